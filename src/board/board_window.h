@@ -1,0 +1,28 @@
+#pragma once
+// What the board link switches on the main window: the button panel, the
+// progress bar, the 200 ms timer, the port label, and the deferred close.
+
+#include <string_view>
+
+namespace vantrel {
+
+class BoardWindow {
+ public:
+  virtual ~BoardWindow() = default;
+
+  virtual void SetPanelEnabled(bool enabled) = 0;  // rzPanel
+  virtual void SetProgressPosition(int position) = 0;
+  virtual void SetProgressMaximum(int maximum) = 0;
+
+  virtual void SetTimerEnabled(bool enabled) = 0;  // rzTimer
+  virtual void SetTimerInterval(int milliseconds) = 0;
+
+  // Developer mode: the "Init FUG" button is visible. Switches the byte monitor on.
+  virtual bool DeveloperMode() const = 0;
+
+  virtual void SetPortLabel(std::string_view text) = 0;
+  // Closes the main window (the deferred close after a confirmed Stop).
+  virtual void CloseWindow() = 0;
+};
+
+}  // namespace vantrel

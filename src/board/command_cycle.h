@@ -1,0 +1,108 @@
+#pragma once
+// The command cycle with the reader board: one command at a time, started by
+// PrepareForComs, advanced by the reply state machine on every arrival of
+// bytes, ended by rzReset, a time-out after ten silent ticks, or Stop.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/board_window.h"
+#include "board/transaction.h"
+#include "platform/log_pane.h"
+#include "platform/message_boxes.h"
+#include "platform/serial_port.h"
+
+namespace vantrel {
+
+// Command codes: the first byte of every command.
+enum BoardCommand : int {
+  cmdBoot = 0,     // firmware re-flash, first state 100
+  cmdInit = 1,     // PC Connect (firmware version query), state 10
+  cmdROMrd = 2,    // ROM read, first state 1100
+  cmdDATAchk = 3,  // RAM test, first state 1120
+  cmdStop = 4,     // stop all hardware functions, state 1150
+};
+
+// Reply states owned by the cycle itself.
+inline constexpr int kStateIdle = 0;
+inline constexpr int kStatePcConnect = 10;
+inline constexpr int kStateStop = 1150;
+
+// Result kinds: indexes into aResults.
+enum ResultKind : int { iresFail = 0, iresOk = 1, iresCancel = 2 };
+inline constexpr const char* aResults[] = {" >FAIL", " >OK", " >CANCEL"};
+
+inline constexpr std::chrono::milliseconds kTickInterval{200};
+inline constexpr int kTimeOutTicks = 10;
+
+inline constexpr const char* kPortNotActive = "ERROR: Communication port not active";
+
+class CommandCycle {
+ public:
+  CommandCycle(SerialPort& port, LogPane& log, MessageBoxes& messages, BoardWindow& window);
+
+  // Transactions of the longer commands register here; the cycle hands them the
+  // reply buffer while iRZindex is one of their states.
+  void AddTransaction(Transaction& transaction);
+
+  // Starting, ending and reporting a command.
+  void PrepareForComs(int iCMD, int iIDX, std::string_view sStr);
+  void rzReset(bool bLine);
+  void AddResultText(int iType);
+  void doRecError();
+
+  // Guards of the command buttons.
+  bool TestSerial();
+  bool TestPortOpen();
+
+  // Events.
+  void ApdComPort1TriggerAvail(std::string_view bytes);  // bytes received, in order
+  void rzTimerTimer();                                  // one 200 ms tick
+  void modeButtClick();                                 // "PC Connect"
+  void stopButtClick();                                 // "Stop"
+  void testButtClick();                                 // "Test": does nothing
+  // A close request: true allows it; while a command runs it is refused and
+  // turned into Stop, and the window closes after the board confirms.
+  bool FormCloseQuery();
+  // Has the PC Connect query sent at the next tick (after the port opened).
+  void ArmInitTest();
+
+  bool IsIdle() const { return iRZindex == kStateIdle; }
+
+  SerialPort& Port() { return port_; }
+  LogPane& Log() { return log_; }
+  MessageBoxes& Messages() { return messages_; }
+  BoardWindow& Window() { return window_; }
+
+  // State of the cycle, read and written by the transactions.
+  int iRZindex = kStateIdle;
+  std::string InStr;  // reply bytes received and not yet consumed
+  int iTimeOut = 0;
+  bool bInitTest = false;
+  bool bStopClose = false;
+  bool bClose = false;
+  int iProgCount = 0;
+  int iProgIndex = 0;
+  int iProgAddr = 0;
+  int iROMcount = 0;
+  bool bPass2 = false;
+  bool bFailed = false;
+
+ private:
+  void ByteMonitor();
+  void PcConnectReply();
+  void StopReply();
+
+  SerialPort& port_;
+  LogPane& log_;
+  MessageBoxes& messages_;
+  BoardWindow& window_;
+  std::vector<Transaction*> transactions_;
+};
+
+// The binary digits of ED, most significant first, at least iLen of them.
+std::string NumToBinary(int ED, int iLen);
+
+}  // namespace vantrel

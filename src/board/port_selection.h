@@ -1,0 +1,36 @@
+#pragma once
+// Choosing and opening the COM port of the board.
+
+#include <string_view>
+
+#include "board/command_cycle.h"
+
+namespace vantrel {
+
+inline constexpr int kMinComPort = 1;
+inline constexpr int kMaxComPort = 255;
+inline constexpr const char* kInvalidComPort = "ERROR: Invalid COM Port";
+
+class PortSelection {
+ public:
+  explicit PortSelection(CommandCycle& cycle) : cycle_(cycle) {}
+
+  // Opens port iSerialPort: on success shows its number and has PC Connect sent
+  // at the next tick; on failure logs the port error and shows "???".
+  void SetComPort();
+  // The open port failed (device unplugged, peer gone): the owner has closed
+  // it. Logged once; a running command then ends by time-out.
+  void OnPortFailed();
+
+  int iSerialPort = 1;
+
+ private:
+  CommandCycle& cycle_;
+};
+
+// The port dialog's number: GetPort gives 1 for text that is not a number;
+// IsValidComPort is okButtClick's test (1..255; text that is not a number is 0).
+int GetPortFromText(std::string_view text);
+bool IsValidComPort(std::string_view text);
+
+}  // namespace vantrel

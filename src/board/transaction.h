@@ -1,0 +1,19 @@
+#pragma once
+// A board transaction that plugs into the command cycle: it owns a range of
+// reply states and handles the reply buffer while the cycle is in one of them.
+
+namespace vantrel {
+
+class CommandCycle;
+
+class Transaction {
+ public:
+  virtual ~Transaction() = default;
+
+  virtual bool OwnsState(int iRZindex) const = 0;
+  // Called after every arrival of bytes while iRZindex is one of this
+  // transaction's states and InStr is not empty.
+  virtual void OnReply(CommandCycle& cycle) = 0;
+};
+
+}  // namespace vantrel

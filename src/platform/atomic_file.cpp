@@ -1,0 +1,105 @@
+#include "platform/atomic_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <random>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+#endif
+
+namespace vantrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TemporaryPattern(const fs::path& target) {
+  // Same folder as the target, so the rename never crosses file systems.
+  return (target.parent_path() / ("." + target.filename().string() + ".tmp-")).string();
+}
+
+#if defined(_WIN32)
+
+bool WriteNewFile(const std::string& target, std::string_view bytes, std::string& tempName) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tempName = TemporaryPattern(target) + std::to_string(random());
+    std::FILE* file = std::fopen(tempName.c_str(), "wbx");  // never reuses a name
+    if (!file) continue;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+  }
+  tempName.clear();
+  return false;
+}
+
+#else
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool WriteNewFile(const std::string& target, std::string_view bytes, std::string& tempName) {
+  std::string pattern = TemporaryPattern(target) + "XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    tempName.clear();
+    return false;
+  }
+  tempName = name.data();
+  // mkstemp creates the file for the owner only; a list file is an ordinary file.
+  ::fchmod(fd, 0644);
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  return written && closed;
+}
+
+#endif
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string tempName;
+  const bool written = WriteNewFile(path, bytes, tempName);
+  std::error_code error;
+  if (written) {
+    fs::rename(tempName, path, error);
+    if (!error) return true;
+  }
+  if (!tempName.empty()) fs::remove(tempName, error);
+  return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size < 0) return false;
+  file.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<std::size_t>(size));
+  file.read(bytes.data(), size);
+  return static_cast<bool>(file) || file.gcount() == size;
+}
+
+}  // namespace vantrel

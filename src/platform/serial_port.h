@@ -1,0 +1,30 @@
+#pragma once
+// The serial port as the board link needs it. The Qt shell implements it with
+// Qt SerialPort (19200 baud, 8 data bits, no parity, 1 stop bit, no flow
+// control, DTR off); tests use an in-memory port.
+//
+// Received bytes are not pulled through this interface: the owner of the port
+// hands every arrival to CommandCycle::ApdComPort1TriggerAvail on the
+// user-interface thread, in order.
+
+#include <cstdint>
+#include <string_view>
+
+namespace vantrel {
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  // Chooses COM port `number` (1..255); an open port is closed and reopened
+  // under the new number. False when that fails (the port is then closed).
+  virtual bool SetComNumber(int number) = 0;
+  // Opens the chosen port; false when it cannot be opened.
+  virtual bool Open() = 0;
+  virtual bool IsOpen() const = 0;
+
+  virtual void PutChar(std::uint8_t byte) = 0;
+  virtual void PutString(std::string_view bytes) = 0;  // every byte unchanged
+};
+
+}  // namespace vantrel

@@ -1,0 +1,37 @@
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+TextList SplitLines(std::string_view text) {
+  TextList lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    lines.emplace_back(text.substr(start, i - start));
+    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+void SetListText(TextList& list, std::string_view text) { list = SplitLines(text); }
+
+std::string ListText(const TextList& list) {
+  std::size_t size = 0;
+  for (const auto& line : list) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const auto& line : list) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace vantrel
