@@ -91,15 +91,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::error_code error;
+  // A folder opens as a stream on some systems and reports a nonsense size.
+  if (fs::is_directory(path, error)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
-  file.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<std::size_t>(size));
-  file.read(bytes.data(), size);
-  return static_cast<bool>(file) || file.gcount() == size;
+  bytes.clear();
+  const auto expected = fs::file_size(path, error);
+  if (!error) bytes.reserve(static_cast<std::size_t>(expected));
+  // Read to the end rather than trust the size: the file may change under us.
+  char buffer[64 * 1024];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+  }
+  return !file.bad();
 }
 
 }  // namespace vantrel

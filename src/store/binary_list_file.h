@@ -34,8 +34,9 @@ bool GetStreamString(std::string_view fileBytes, std::size_t& I, std::string& S)
 // previous file is left untouched and the result is false.
 bool SaveBinaryFile(const std::string& sFileName, const TextList& aList);
 
-// Loads `sFileName` into `aList`. A missing file gives false and leaves `aList`
-// as it was; any other failure gives false with `aList` empty.
+// Loads `sFileName` into `aList`. A missing file (or a folder of that name)
+// gives false and leaves `aList` as it was; any other failure gives false with
+// `aList` empty.
 bool LoadBinaryFile(const std::string& sFileName, TextList& aList);
 
 // Strips "//" comments, turns TABs into blanks, trims trailing blanks and

@@ -57,7 +57,8 @@ TextList BuildAdminList(const AdminSettings& settings);
 // are 0 or more. Returns the geometry to apply, if any. Last occurrence wins.
 std::optional<WindowGeometry> ReadAdminList(const TextList& list, int iItemCount, AdminSettings& settings);
 
-// GetPutAdmin's file side. Load returns the geometry to apply (nullopt when the
+// GetPutAdmin's file side, on sFilePath + "vnt.dat" (sFilePath is the program
+// folder and ends with its separator). Load returns the geometry to apply (nullopt when the
 // file is missing or damaged, or a geometry value is below 0); settings keeps
 // its values for anything the file does not set.
 std::optional<WindowGeometry> LoadAdminFile(const std::string& sFilePath, int iItemCount, AdminSettings& settings);
