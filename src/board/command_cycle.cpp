@@ -1,1 +1,218 @@
-// to be written
+// The command cycle with the reader board.
+//
+// On the wire, PC to board first: every command starts with its one-byte code
+// (0 boot loader, 1 PC Connect, 2 ROM read, 3 RAM test, 4 Stop). The board
+// answers at 19200 baud, 8N1; bytes may come in any number of arrivals, so
+// each state waits until its reply is complete.
+//
+//   PC Connect   PC: 1          board: 1, version      -> "Software Version" line
+//   Stop         PC: 4          board: any byte(s)     -> back to idle
+//
+// A state that expects 1 or 2 bytes acts only when exactly that many are
+// buffered; with more it waits and the command ends by time-out. A complete
+// reply with a wrong value logs the state and sends Stop. Ten ticks of 200 ms
+// without any byte end the command with the board-not-responding message.
+// The longer commands (ROM read, RAM test, re-flash) are Transactions that
+// own their own states and receive the buffer from here.
+
+#include "board/command_cycle.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace vantrel {
+namespace {
+
+constexpr std::string_view kPcConnectLine = "Query: PC Connect...";
+constexpr std::string_view kStopLine = "Cmd: Stop all...";
+constexpr std::string_view kStopAfterErrorLine = "Trying to stop operating hardware functions...";
+constexpr std::string_view kVersionLine = "Software Version         = ";
+constexpr std::string_view kInvalidDataLine = "ERROR: Received invalid data at index: ";
+constexpr std::string_view kTimedOutLine = "ERROR: Communications reception timed out at index: ";
+constexpr std::string_view kNotRespondingMessage =
+    "ERROR: The board is not responding\r\r"
+    "Make sure the board is turned on, and try [PC Connect]\r\r"
+    "Otherwise turn the board off and back on after a few seconds to reset it";
+
+constexpr int kPcConnectReplySize = 2;
+
+std::string WithNumber(std::string_view text, int number) {
+  return std::string(text) + std::to_string(number);
+}
+
+// "65 41 01000001": decimal, two hex digits, eight binary digits.
+std::string MonitorLine(std::uint8_t byte) {
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
+  return std::to_string(byte) + ' ' + hex + ' ' + NumToBinary(byte, 8);
+}
+
+}  // namespace
+
+CommandCycle::CommandCycle(SerialPort& port, LogPane& log, MessageBoxes& messages, BoardWindow& window)
+    : port_(port), log_(log), messages_(messages), window_(window) {}
+
+void CommandCycle::AddTransaction(Transaction& transaction) { transactions_.push_back(&transaction); }
+
+void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
+  window_.SetPanelEnabled(false);
+  window_.SetProgressPosition(0);
+  if (!sStr.empty()) log_.AppendLine(sStr);
+  iRZindex = iIDX;
+  InStr.clear();
+  iTimeOut = 0;
+  iProgCount = 0;
+  iProgAddr = 0;
+  iROMcount = 0;
+  bPass2 = false;
+  bFailed = false;
+  port_.PutChar(static_cast<std::uint8_t>(iCMD & 0xFF));
+  window_.SetTimerEnabled(true);
+}
+
+void CommandCycle::rzReset(bool bLine) {
+  window_.SetTimerEnabled(false);
+  window_.SetPanelEnabled(true);
+  iRZindex = kStateIdle;
+  iTimeOut = 0;
+  InStr.clear();
+  if (bLine) log_.AppendLine("");
+}
+
+void CommandCycle::AddResultText(int iType) {
+  const std::string last = log_.LastLine();
+  if (last.find("...") != std::string::npos) log_.ReplaceLastLine(last + aResults[iType]);
+  log_.AppendLine("");
+}
+
+bool CommandCycle::TestSerial() { return iRZindex == kStateIdle && TestPortOpen(); }
+
+bool CommandCycle::TestPortOpen() {
+  if (port_.IsOpen()) return true;
+  log_.AppendLine(kPortNotActive);
+  return false;
+}
+
+void CommandCycle::ApdComPort1TriggerAvail(std::string_view bytes) {
+  iTimeOut = 0;
+  InStr.append(bytes);
+  if (InStr.empty()) return;
+
+  switch (iRZindex) {
+    case kStateIdle:
+      ByteMonitor();
+      return;
+    case kStatePcConnect:
+      PcConnectReply();
+      return;
+    case kStateStop:
+      StopReply();
+      return;
+    default:
+      break;
+  }
+  const auto owner = std::find_if(transactions_.begin(), transactions_.end(),
+                                  [this](const Transaction* t) { return t->OwnsState(iRZindex); });
+  if (owner != transactions_.end()) (*owner)->OnReply(*this);
+}
+
+// Idle: in developer mode every byte but the newest is logged; the newest
+// waits for the next arrival. Otherwise whatever the board sends is dropped.
+void CommandCycle::ByteMonitor() {
+  if (!window_.DeveloperMode()) {
+    InStr.clear();
+    return;
+  }
+  const std::size_t logged = InStr.size() - 1;
+  for (std::size_t i = 0; i < logged; ++i) log_.AppendLine(MonitorLine(static_cast<std::uint8_t>(InStr[i])));
+  InStr.erase(0, logged);
+}
+
+void CommandCycle::PcConnectReply() {
+  if (InStr.size() != kPcConnectReplySize) return;
+  if (static_cast<std::uint8_t>(InStr[0]) != cmdInit) {
+    doRecError();
+    return;
+  }
+  AddResultText(iresOk);
+  log_.AppendLine(WithNumber(kVersionLine, static_cast<std::uint8_t>(InStr[1])));
+  rzReset(true);
+}
+
+void CommandCycle::StopReply() {
+  AddResultText(iresOk);
+  rzReset(true);
+  if (bStopClose) {
+    bStopClose = false;
+    bClose = true;
+    window_.SetTimerEnabled(true);
+  }
+}
+
+void CommandCycle::doRecError() {
+  AddResultText(iresFail);
+  log_.AppendLine(WithNumber(kInvalidDataLine, iRZindex));
+  rzReset(true);
+  PrepareForComs(cmdStop, kStateStop, kStopAfterErrorLine);
+}
+
+void CommandCycle::rzTimerTimer() {
+  if (bClose) {
+    window_.SetTimerEnabled(false);
+    window_.CloseWindow();
+    return;
+  }
+  if (bInitTest) {
+    bInitTest = false;
+    window_.SetTimerEnabled(false);
+    window_.SetTimerInterval(static_cast<int>(kTickInterval.count()));
+    PrepareForComs(cmdInit, kStatePcConnect, kPcConnectLine);
+    return;
+  }
+  if (++iTimeOut < kTimeOutTicks) return;
+
+  AddResultText(iresFail);
+  log_.AppendLine(WithNumber(kTimedOutLine, iRZindex));
+  rzReset(true);
+  // The close that waited for this command is given up: the window stays, and
+  // a later Stop must not close it.
+  bStopClose = false;
+  messages_.ShowMessage(kNotRespondingMessage);
+}
+
+void CommandCycle::modeButtClick() {
+  if (TestSerial()) PrepareForComs(cmdInit, kStatePcConnect, kPcConnectLine);
+}
+
+void CommandCycle::stopButtClick() {
+  if (TestPortOpen()) PrepareForComs(cmdStop, kStateStop, kStopLine);
+}
+
+void CommandCycle::testButtClick() {}
+
+bool CommandCycle::FormCloseQuery() {
+  if (iRZindex == kStateIdle) return true;
+  stopButtClick();
+  bStopClose = true;
+  return false;
+}
+
+void CommandCycle::ArmInitTest() {
+  bInitTest = true;
+  window_.SetTimerEnabled(true);
+}
+
+std::string NumToBinary(int ED, int iLen) {
+  // Negative values show all 32 bits of their two's complement.
+  auto bits = static_cast<std::uint32_t>(ED);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + (bits & 1u)));
+    bits >>= 1;
+  } while (bits != 0);
+  if (iLen > 0 && digits.size() < static_cast<std::size_t>(iLen)) digits.insert(0, iLen - digits.size(), '0');
+  return digits;
+}
+
+}  // namespace vantrel

@@ -26,6 +26,7 @@ class PortSelection {
 
  private:
   CommandCycle& cycle_;
+  bool failureShown_ = false;  // "port not active" logged since the port last opened
 };
 
 // The port dialog's number: GetPort gives 1 for text that is not a number;

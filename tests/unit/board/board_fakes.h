@@ -1,0 +1,146 @@
+#pragma once
+// In-memory stand-ins for everything the command cycle talks to, and a rig
+// that wires them to one CommandCycle. Used by the protocol tests, the fuzz
+// target and the benchmarks, so it depends on nothing but the core.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/command_cycle.h"
+
+namespace vantrel::fakes {
+
+// Records every byte the program sends, open or not.
+class FakePort : public SerialPort {
+ public:
+  bool SetComNumber(int number) override {
+    if (failSetNumber) {
+      open = false;
+      return false;
+    }
+    comNumber = number;
+    return true;
+  }
+  bool Open() override {
+    ++openCalls;
+    open = !failOpen;
+    return open;
+  }
+  bool IsOpen() const override { return open; }
+  void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
+  void PutString(std::string_view bytes) override { sent.append(bytes); }
+
+  bool open = true;
+  bool failOpen = false;
+  bool failSetNumber = false;
+  int comNumber = 0;
+  int openCalls = 0;
+  std::string sent;
+};
+
+class FakeLog : public LogPane {
+ public:
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+  int LineCount() const override { return static_cast<int>(lines.size()); }
+  std::string LastLine() const override { return lines.empty() ? std::string() : lines.back(); }
+  void ReplaceLastLine(std::string_view line) override {
+    if (!lines.empty()) lines.back() = line;
+  }
+  void Clear() override { lines.clear(); }
+
+  std::vector<std::string> lines;
+};
+
+// Dialogs are answered from a script given in advance. A dialog that the
+// script does not expect goes to `unexpected` (tests make it a failure);
+// `permissive` answers every dialog with its first button instead.
+class ScriptedMessages : public MessageBoxes {
+ public:
+  enum class Kind { Message, YesNo, OkCancel, Information, Error };
+
+  void Expect(Kind kind, bool answer = true) { script.push_back({kind, answer}); }
+
+  void ShowMessage(std::string_view text) override { Answer(Kind::Message, text); }
+  bool ConfirmYesNo(std::string_view text) override { return Answer(Kind::YesNo, text); }
+  bool ConfirmOkCancel(std::string_view text) override { return Answer(Kind::OkCancel, text); }
+  void ShowInformation(std::string_view text) override { Answer(Kind::Information, text); }
+  void ShowError(std::string_view text) override { Answer(Kind::Error, text); }
+
+  bool permissive = false;
+  std::function<void(std::string_view)> unexpected = [](std::string_view text) {
+    std::fprintf(stderr, "unexpected dialog: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::abort();
+  };
+  std::vector<std::string> shown;  // every text shown, in order
+
+ private:
+  struct Step {
+    Kind kind;
+    bool answer;
+  };
+
+  bool Answer(Kind kind, std::string_view text) {
+    shown.emplace_back(text);
+    if (permissive) return true;
+    if (script.empty() || script.front().kind != kind) {
+      unexpected(text);
+      return false;
+    }
+    const bool answer = script.front().answer;
+    script.pop_front();
+    return answer;
+  }
+
+  std::deque<Step> script;
+};
+
+class FakeWindow : public BoardWindow {
+ public:
+  void SetPanelEnabled(bool enabled) override { panelEnabled = enabled; }
+  void SetProgressPosition(int position) override { progressPosition = position; }
+  void SetProgressMaximum(int maximum) override { progressMaximum = maximum; }
+  void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+  void SetTimerInterval(int milliseconds) override { timerInterval = milliseconds; }
+  bool DeveloperMode() const override { return developerMode; }
+  void SetPortLabel(std::string_view text) override { portLabel = text; }
+  void CloseWindow() override { ++closeCalls; }
+
+  bool panelEnabled = true;
+  int progressPosition = 0;
+  int progressMaximum = 2048;
+  bool timerEnabled = false;
+  int timerInterval = 200;
+  bool developerMode = false;
+  std::string portLabel = "?";
+  int closeCalls = 0;
+};
+
+// One command cycle on the fakes. Ticks come only while the timer runs, as
+// from the real timer.
+struct BoardRig {
+  FakePort port;
+  FakeLog log;
+  ScriptedMessages messages;
+  FakeWindow window;
+  CommandCycle cycle{port, log, messages, window};
+
+  void Receive(std::string_view bytes) { cycle.ApdComPort1TriggerAvail(bytes); }
+  // Delivers up to `count` ticks and stops early when the timer goes off;
+  // returns how many were delivered.
+  int Ticks(int count) {
+    int delivered = 0;
+    while (delivered < count && window.timerEnabled) {
+      cycle.rzTimerTimer();
+      ++delivered;
+    }
+    return delivered;
+  }
+};
+
+}  // namespace vantrel::fakes

@@ -1,0 +1,234 @@
+// Starting and ending commands, result suffixes, PC Connect and the framing
+// of its reply, the time-out, and the guards of the command buttons.
+
+#include "board_test.h"
+
+namespace vantrel {
+namespace {
+
+using CommandCycleTest = BoardTest;
+
+TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTimer) {
+  rig.window.progressPosition = 900;
+  rig.cycle.InStr = "left over";
+  rig.cycle.iTimeOut = 4;
+  rig.cycle.iProgCount = rig.cycle.iProgAddr = rig.cycle.iROMcount = 7;
+  rig.cycle.iProgIndex = 7;
+  rig.cycle.bPass2 = rig.cycle.bFailed = true;
+
+  rig.cycle.PrepareForComs(0x102, 1100, "Cmd: Read ROM...");
+
+  ExpectRunning(1100);
+  EXPECT_EQ(rig.port.sent, Bytes({0x02}));  // only the low 8 bits go out
+  EXPECT_EQ(rig.window.progressPosition, 0);
+  EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Read ROM..."});
+  EXPECT_EQ(rig.cycle.InStr, "");
+  EXPECT_EQ(rig.cycle.iTimeOut, 0);
+  EXPECT_EQ(rig.cycle.iProgCount, 0);
+  EXPECT_EQ(rig.cycle.iProgAddr, 0);
+  EXPECT_EQ(rig.cycle.iROMcount, 0);
+  EXPECT_FALSE(rig.cycle.bPass2);
+  EXPECT_FALSE(rig.cycle.bFailed);
+  EXPECT_EQ(rig.cycle.iProgIndex, 7);  // the re-flash keeps its place across commands
+}
+
+TEST_F(CommandCycleTest, StartingWithoutALogLineWritesNone) {
+  rig.cycle.PrepareForComs(cmdStop, kStateStop, "");
+  EXPECT_TRUE(rig.log.lines.empty());
+}
+
+TEST_F(CommandCycleTest, EndingACommandReturnsToIdleWithOrWithoutAnEmptyLine) {
+  for (bool line : {false, true}) {
+    rig.log.Clear();
+    rig.cycle.PrepareForComs(cmdInit, kStatePcConnect, "");
+    rig.Receive("x");
+    rig.cycle.rzReset(line);
+    ExpectIdle();
+    EXPECT_EQ(rig.log.lines, line ? std::vector<std::string>{""} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(CommandCycleTest, ResultSuffixGoesOnlyOnALineThatWaitsForIt) {
+  struct Case {
+    std::vector<std::string> before;
+    int kind;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"Cmd: Read ROM..."}, iresOk, {"Cmd: Read ROM... >OK", ""}},
+      {{"Cmd: Read ROM..."}, iresFail, {"Cmd: Read ROM... >FAIL", ""}},
+      {{"Cmd: Read ROM..."}, iresCancel, {"Cmd: Read ROM... >CANCEL", ""}},
+      {{"a...b"}, iresOk, {"a...b >OK", ""}},
+      {{"Cmd: Read ROM..", "done"}, iresOk, {"Cmd: Read ROM..", "done", ""}},
+      {{}, iresOk, {""}},
+  };
+  for (const Case& c : cases) {
+    rig.log.lines = c.before;
+    rig.cycle.AddResultText(c.kind);
+    EXPECT_EQ(rig.log.lines, c.after) << (c.before.empty() ? "(empty log)" : c.before.back());
+  }
+}
+
+TEST_F(CommandCycleTest, PcConnectLogsTheBoardsVersion) {
+  rig.cycle.modeButtClick();
+  ExpectRunning(kStatePcConnect);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+
+  rig.Receive(Bytes({1, 200}));
+
+  ExpectIdle();
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Query: PC Connect... >OK", "",
+                                                     "Software Version         = 200", ""}));
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+}
+
+// Each case: the arrivals of the reply to PC Connect, and what follows.
+TEST_F(CommandCycleTest, PcConnectReplyFraming) {
+  enum Outcome { Version, InvalidData, Waits };
+  struct Case {
+    const char* name;
+    std::vector<std::string> arrivals;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"one event", {Bytes({1, 5})}, Version},
+      {"two events", {Bytes({1}), Bytes({5})}, Version},
+      {"empty arrival then reply", {"", Bytes({1, 5})}, Version},
+      {"first byte only", {Bytes({1})}, Waits},
+      {"one byte too many", {Bytes({1, 5, 0})}, Waits},
+      {"one byte too many, split", {Bytes({1}), Bytes({5, 0})}, Waits},
+      {"wrong first byte", {Bytes({2, 5})}, InvalidData},
+      {"wrong first byte, split", {Bytes({0}), Bytes({5})}, InvalidData},
+      {"stop code instead of 1", {Bytes({4, 5})}, InvalidData},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig.log.Clear();
+    rig.port.sent.clear();
+    rig.cycle.modeButtClick();
+    for (const std::string& bytes : c.arrivals) rig.Receive(bytes);
+
+    switch (c.outcome) {
+      case Version:
+        ExpectIdle();
+        EXPECT_EQ(rig.log.lines.at(2), "Software Version         = 5");
+        break;
+      case InvalidData:
+        ExpectRunning(kStateStop);
+        EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Query: PC Connect... >FAIL", "",
+                                                           "ERROR: Received invalid data at index: 10", "",
+                                                           "Trying to stop operating hardware functions..."}));
+        EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop}));
+        rig.Receive(Bytes({4}));
+        ExpectIdle();
+        break;
+      case Waits:
+        ExpectRunning(kStatePcConnect);
+        EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Query: PC Connect..."});
+        rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
+        EXPECT_EQ(rig.Ticks(kTimeOutTicks + 5), kTimeOutTicks);
+        ExpectIdle();
+        break;
+    }
+  }
+}
+
+TEST_F(CommandCycleTest, EveryArrivalRestartsTheTimeOut) {
+  rig.cycle.modeButtClick();
+  rig.Ticks(kTimeOutTicks - 1);
+  rig.Receive(Bytes({1}));
+  EXPECT_EQ(rig.Ticks(kTimeOutTicks - 1), kTimeOutTicks - 1);
+  ExpectRunning(kStatePcConnect);
+
+  rig.Receive(Bytes({9}));
+  ExpectIdle();
+  EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST_F(CommandCycleTest, TenSilentTicksEndTheCommandWithTheNotRespondingMessage) {
+  rig.cycle.modeButtClick();
+  EXPECT_EQ(rig.Ticks(kTimeOutTicks - 1), kTimeOutTicks - 1);
+  ExpectRunning(kStatePcConnect);
+  EXPECT_TRUE(rig.messages.shown.empty());
+
+  rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
+  EXPECT_EQ(rig.Ticks(5), 1);
+
+  ExpectIdle();
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Query: PC Connect... >FAIL", "",
+                                                     "ERROR: Communications reception timed out at index: 10",
+                                                     ""}));
+  EXPECT_EQ(rig.messages.shown, std::vector<std::string>{kNotResponding});
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));  // a time-out sends nothing
+}
+
+TEST_F(CommandCycleTest, TimeOutNamesTheStateItWaitedIn) {
+  rig.cycle.PrepareForComs(cmdDATAchk, 1123, "");
+  rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
+  rig.Ticks(kTimeOutTicks);
+  EXPECT_EQ(rig.log.lines.at(1), "ERROR: Communications reception timed out at index: 1123");
+}
+
+TEST_F(CommandCycleTest, FirstTickAfterOpeningSendsPcConnectAtTheNormalPace) {
+  rig.cycle.ArmInitTest();
+  rig.window.timerInterval = 1000;  // as a re-flash leaves it
+  EXPECT_TRUE(rig.window.timerEnabled);
+  EXPECT_TRUE(rig.cycle.bInitTest);
+
+  EXPECT_EQ(rig.Ticks(1), 1);
+
+  EXPECT_FALSE(rig.cycle.bInitTest);
+  EXPECT_EQ(rig.window.timerInterval, 200);
+  ExpectRunning(kStatePcConnect);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+  EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Query: PC Connect..."});
+}
+
+TEST_F(CommandCycleTest, CommandButtonOnAClosedPortLogsAndSendsNothing) {
+  rig.port.open = false;
+  rig.cycle.modeButtClick();
+  ExpectIdle();
+  EXPECT_EQ(rig.port.sent, "");
+  EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
+}
+
+TEST_F(CommandCycleTest, CommandButtonWhileACommandRunsDoesNothing) {
+  rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM...");
+  rig.cycle.iTimeOut = 3;
+  rig.cycle.modeButtClick();
+  ExpectRunning(1100);
+  EXPECT_EQ(rig.cycle.iTimeOut, 3);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdROMrd}));
+  EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Read ROM..."});
+}
+
+TEST_F(CommandCycleTest, GuardsOfTheButtons) {
+  struct Case {
+    bool open;
+    int state;
+    bool serial;  // TestSerial
+    bool portOpen;  // TestPortOpen
+  };
+  const Case cases[] = {{true, 0, true, true}, {true, 10, false, true}, {false, 0, false, false}, {false, 1105, false, false}};
+  for (const Case& c : cases) {
+    rig.port.open = c.open;
+    rig.cycle.iRZindex = c.state;
+    rig.log.Clear();
+    EXPECT_EQ(rig.cycle.TestSerial(), c.serial) << c.open << ' ' << c.state;
+    // a running command hides a closed port: TestSerial is silent then
+    EXPECT_EQ(rig.log.lines.size(), !c.open && c.state == 0 ? 1u : 0u);
+    rig.log.Clear();
+    EXPECT_EQ(rig.cycle.TestPortOpen(), c.portOpen);
+    EXPECT_EQ(rig.log.lines.size(), c.open ? 0u : 1u);
+  }
+}
+
+TEST_F(CommandCycleTest, TestButtonChangesNothing) {
+  rig.cycle.testButtClick();
+  ExpectIdle();
+  EXPECT_EQ(rig.port.sent, "");
+  EXPECT_TRUE(rig.log.lines.empty());
+}
+
+}  // namespace
+}  // namespace vantrel

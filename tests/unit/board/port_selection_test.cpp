@@ -1,0 +1,132 @@
+// Opening the chosen COM port, its label, the first PC Connect after opening,
+// a port that fails while open, and the numbers the port dialog accepts.
+
+#include "board/port_selection.h"
+
+#include "board_test.h"
+
+namespace vantrel {
+namespace {
+
+class PortSelectionTest : public BoardTest {
+ protected:
+  PortSelectionTest() {
+    rig.port.open = false;
+    ports.iSerialPort = 3;
+  }
+  PortSelection ports{rig.cycle};
+};
+
+TEST_F(PortSelectionTest, OpeningShowsTheNumberAndQueriesTheBoardAtTheNextTick) {
+  ports.SetComPort();
+
+  EXPECT_EQ(rig.port.comNumber, 3);
+  EXPECT_TRUE(rig.port.open);
+  EXPECT_EQ(rig.window.portLabel, "3");
+  EXPECT_TRUE(rig.cycle.bInitTest);
+  EXPECT_TRUE(rig.window.timerEnabled);
+  EXPECT_TRUE(rig.log.lines.empty());
+  EXPECT_EQ(rig.port.sent, "");  // the board gets its 200 ms
+
+  rig.Ticks(1);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+  ExpectRunning(kStatePcConnect);
+}
+
+TEST_F(PortSelectionTest, APortThatCannotBeUsedShowsQuestionMarksAndQueriesNothing) {
+  struct Case {
+    const char* name;
+    bool failSetNumber;
+    bool failOpen;
+    int openCalls;
+  };
+  const Case cases[] = {{"number refused", true, false, 0}, {"open refused", false, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig.port = {};
+    rig.port.open = false;
+    rig.port.failSetNumber = c.failSetNumber;
+    rig.port.failOpen = c.failOpen;
+    rig.log.Clear();
+
+    ports.SetComPort();
+
+    EXPECT_EQ(rig.port.openCalls, c.openCalls);
+    EXPECT_EQ(rig.window.portLabel, "???");
+    EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
+    EXPECT_FALSE(rig.cycle.bInitTest);
+    EXPECT_FALSE(rig.window.timerEnabled);
+    EXPECT_EQ(rig.Ticks(20), 0);
+    EXPECT_EQ(rig.port.sent, "");
+    EXPECT_TRUE(rig.messages.shown.empty());
+  }
+}
+
+TEST_F(PortSelectionTest, ChoosingTheOpenPortAgainReopensNothingAndQueriesAgain) {
+  ports.SetComPort();
+  rig.Ticks(1);
+  rig.Receive(Bytes({1, 9}));
+  ExpectIdle();
+
+  ports.SetComPort();
+
+  EXPECT_EQ(rig.port.openCalls, 1);
+  EXPECT_TRUE(rig.cycle.bInitTest);
+  rig.Ticks(1);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdInit}));
+}
+
+TEST_F(PortSelectionTest, APortFailingWhileOpenIsReportedOnce) {
+  ports.SetComPort();
+  rig.port.open = false;
+
+  ports.OnPortFailed();
+  ports.OnPortFailed();
+
+  EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
+  EXPECT_EQ(rig.window.portLabel, "???");
+
+  // reopened, and failing again: reported again
+  ports.SetComPort();
+  rig.port.open = false;
+  ports.OnPortFailed();
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{kPortNotActive, kPortNotActive}));
+}
+
+TEST_F(PortSelectionTest, ACommandCutOffByAFailedPortEndsOnceByTimeOut) {
+  ports.SetComPort();
+  rig.Ticks(1);  // PC Connect on its way
+  rig.port.open = false;
+  ports.OnPortFailed();
+
+  rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
+  EXPECT_EQ(rig.Ticks(100), kTimeOutTicks);
+  ExpectIdle();
+
+  MarkLog();
+  rig.cycle.modeButtClick();
+  rig.cycle.stopButtClick();
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{kPortNotActive, kPortNotActive}));
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+  EXPECT_FALSE(rig.window.timerEnabled);
+  EXPECT_EQ(rig.messages.shown.size(), 1u);
+}
+
+TEST(PortDialogNumbers, TextToPortNumber) {
+  struct Case {
+    const char* text;
+    int port;    // GetPort
+    bool valid;  // okButtClick lets the dialog close
+  };
+  const Case cases[] = {
+      {"1", 1, true},   {"255", 255, true},  {"007", 7, true},   {"0", 0, false}, {"256", 256, false},
+      {"", 1, false},   {"abc", 1, false},   {"-1", -1, false}, {"1a", 1, false}, {" 5", 1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPortFromText(c.text), c.port) << '"' << c.text << '"';
+    EXPECT_EQ(IsValidComPort(c.text), c.valid) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,123 @@
+// Stop, from idle and from a running command, and the close request that
+// waits for the board to confirm Stop.
+
+#include "board_test.h"
+
+namespace vantrel {
+namespace {
+
+using StopAndCloseTest = BoardTest;
+using Kind = fakes::ScriptedMessages::Kind;
+
+TEST_F(StopAndCloseTest, StopWhileIdleWaitsForAnyReplyThenReturnsToIdle) {
+  rig.cycle.stopButtClick();
+  ExpectRunning(kStateStop);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdStop}));
+  EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Stop all..."});
+
+  rig.Receive(Bytes({0xEE, 0x00, 0x7F}));
+
+  ExpectIdle();
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Cmd: Stop all... >OK", "", ""}));
+  EXPECT_EQ(rig.window.closeCalls, 0);
+}
+
+TEST_F(StopAndCloseTest, StopInterruptsARunningCommand) {
+  rig.cycle.modeButtClick();
+  rig.cycle.stopButtClick();
+  ExpectRunning(kStateStop);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop}));
+
+  rig.Receive(Bytes({1}));  // would have been half a PC Connect reply
+
+  ExpectIdle();
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Query: PC Connect...", "Cmd: Stop all... >OK", "", ""}));
+}
+
+TEST_F(StopAndCloseTest, StopOnAClosedPortLogsAndLeavesTheCommandRunning) {
+  rig.cycle.modeButtClick();
+  rig.port.open = false;
+  MarkLog();
+  rig.cycle.stopButtClick();
+  ExpectRunning(kStatePcConnect);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+  EXPECT_EQ(NewLines(), std::vector<std::string>{kPortNotActive});
+}
+
+TEST_F(StopAndCloseTest, UnansweredStopEndsByTimeOut) {
+  rig.cycle.stopButtClick();
+  rig.messages.Expect(Kind::Message);
+  EXPECT_EQ(rig.Ticks(kTimeOutTicks + 1), kTimeOutTicks);
+  ExpectIdle();
+  EXPECT_EQ(rig.log.lines.at(2), "ERROR: Communications reception timed out at index: 1150");
+}
+
+TEST_F(StopAndCloseTest, CloseWhileIdleIsGrantedAndSendsNothing) {
+  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+  EXPECT_EQ(rig.port.sent, "");
+  EXPECT_FALSE(rig.cycle.bStopClose);
+}
+
+TEST_F(StopAndCloseTest, CloseWhileRunningStopsTheBoardAndClosesOnTheTickAfterItConfirms) {
+  rig.cycle.PrepareForComs(cmdROMrd, 1105, "Cmd: Read ROM...");
+
+  EXPECT_FALSE(rig.cycle.FormCloseQuery());
+  EXPECT_TRUE(rig.cycle.bStopClose);
+  ExpectRunning(kStateStop);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdROMrd, cmdStop}));
+  EXPECT_EQ(rig.log.lines.back(), "Cmd: Stop all...");
+
+  rig.Receive(Bytes({cmdStop}));
+  EXPECT_EQ(rig.cycle.iRZindex, kStateIdle);
+  EXPECT_FALSE(rig.cycle.bStopClose);
+  EXPECT_TRUE(rig.cycle.bClose);
+  EXPECT_TRUE(rig.window.timerEnabled);
+  EXPECT_EQ(rig.window.closeCalls, 0);
+
+  EXPECT_EQ(rig.Ticks(5), 1);
+  EXPECT_EQ(rig.window.closeCalls, 1);
+  EXPECT_FALSE(rig.window.timerEnabled);
+}
+
+TEST_F(StopAndCloseTest, CloseStaysWithASilentBoardAndTheNextCloseIsGranted) {
+  rig.cycle.modeButtClick();
+  EXPECT_FALSE(rig.cycle.FormCloseQuery());
+
+  rig.messages.Expect(Kind::Message);
+  rig.Ticks(kTimeOutTicks);
+  ExpectIdle();
+  EXPECT_EQ(rig.window.closeCalls, 0);
+
+  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+}
+
+TEST_F(StopAndCloseTest, AGivenUpCloseDoesNotCloseTheWindowOnALaterStop) {
+  rig.cycle.modeButtClick();
+  rig.cycle.FormCloseQuery();
+  rig.messages.Expect(Kind::Message);
+  rig.Ticks(kTimeOutTicks);
+
+  rig.cycle.stopButtClick();
+  rig.Receive(Bytes({cmdStop}));
+
+  ExpectIdle();
+  EXPECT_FALSE(rig.cycle.bClose);
+  EXPECT_EQ(rig.Ticks(5), 0);
+  EXPECT_EQ(rig.window.closeCalls, 0);
+}
+
+TEST_F(StopAndCloseTest, CloseWhileRunningOnAClosedPortEndsByTimeOutAndStays) {
+  rig.cycle.modeButtClick();
+  rig.port.open = false;
+  EXPECT_FALSE(rig.cycle.FormCloseQuery());
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+
+  rig.messages.Expect(Kind::Message);
+  rig.Ticks(kTimeOutTicks);
+  ExpectIdle();
+  EXPECT_EQ(rig.window.closeCalls, 0);
+  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+}
+
+}  // namespace
+}  // namespace vantrel
