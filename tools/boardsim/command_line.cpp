@@ -1,0 +1,109 @@
+#include "boardsim/command_line.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "boardsim/numbers.h"
+
+namespace vantrel::boardsim {
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool TakesValue(std::string_view option) {
+  return option == "--folder" || option == "--com" || option == "--version" || option == "--fault" ||
+         option == "--seed" || option == "--record";
+}
+
+std::optional<std::string> Apply(std::string_view option, const std::string& value,
+                                 ProgramOptions& options) {
+  if (option == "--folder") {
+    if (value.empty()) return "the option --folder needs a folder";
+    options.folder = value;
+  } else if (option == "--com") {
+    auto number = ParseUnsigned(value, 255);
+    if (!number || *number == 0) return "the COM port number must be from 1 to 255, not " + Quoted(value);
+    options.com = static_cast<int>(*number);
+  } else if (option == "--version") {
+    auto version = ParseUnsigned(value, 255);
+    if (!version) return "the firmware version must be from 0 to 255, not " + Quoted(value);
+    options.board.version = static_cast<std::uint8_t>(*version);
+  } else if (option == "--seed") {
+    auto seed = ParseUnsigned(value, UINT64_MAX);
+    if (!seed) return "the seed must be a whole number of at most 64 bits, not " + Quoted(value);
+    options.board.seed = *seed;
+    options.seedGiven = true;
+  } else if (option == "--fault") {
+    return AddFault(value, options.board.faults);
+  } else if (option == "--record") {
+    if (value.empty()) return "the option --record needs a file name";
+    options.recordPath = value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments,
+                                            ProgramOptions& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      return std::nullopt;
+    }
+    if (argument == "--pace") {
+      options.pace = true;
+      continue;
+    }
+    if (argument == "--once") {
+      options.once = true;
+      continue;
+    }
+    // --option VALUE or --option=VALUE
+    const std::size_t equals = argument.find('=');
+    const std::string_view option = argument.substr(0, equals);
+    if (!TakesValue(option)) return "unknown option " + Quoted(argument) + " (see --help)";
+    std::string value;
+    if (equals != std::string_view::npos) {
+      value = std::string(argument.substr(equals + 1));
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return "the option " + std::string(option) + " needs a value";
+    }
+    if (auto error = Apply(option, value, options)) return error;
+  }
+  if (options.folder.empty()) return "say where to link the port, with --folder DIR";
+  return std::nullopt;
+}
+
+std::string UsageText() {
+  return "Usage: vantrel-boardsim --folder DIR [--com N] [--version V] [--fault NAME[=VALUE]]...\n"
+         "                        [--seed S] [--pace] [--record FILE] [--once]\n"
+         "\n"
+         "Plays the ROM reader board on a pseudo-terminal linked as DIR/COM<N>.\n"
+         "Prints \"ready COM<N> -> /dev/pts/X\" when the port can be opened, and serves\n"
+         "until interrupted.\n"
+         "\n"
+         "  --folder DIR     folder that receives the link COM<N> (a program folder)\n"
+         "  --com N          COM port number, 1 to 255 (default 1)\n"
+         "  --version V      firmware version told by PC Connect, 0 to 255 (default 23)\n"
+         "  --fault F        misbehave; may be repeated:\n"
+         "                     silence             never answer\n"
+         "                     wrong-first-byte[=BYTE]\n"
+         "                                         acknowledge commands with a wrong first byte\n"
+         "                     split-reply[=MS]    send each reply as two writes, MS apart (100)\n"
+         "                     double-reply        send each reply twice in one write\n"
+         "                     hangup-after=N      close the line after sending N bytes, and end\n"
+         "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
+         "  --pace           write no faster than a 19200 baud line\n"
+         "  --record FILE    append every byte received to FILE, in hex, one a line\n"
+         "  --once           end when the first client closes the port\n"
+         "\n"
+         "Exit status: 0 when stopped or hung up as told, 1 on bad options or when the\n"
+         "port cannot be set up, 3 when a byte arrived that the board did not expect.\n";
+}
+
+}  // namespace vantrel::boardsim
