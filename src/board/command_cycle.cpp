@@ -72,7 +72,9 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
 }
 
 void CommandCycle::rzReset(bool bLine) {
-  window_.SetTimerEnabled(false);
+  // A first query or a close still due keeps its tick: left for later, it
+  // would fire in the middle of the next command.
+  window_.SetTimerEnabled(bInitTest || bClose);
   window_.SetPanelEnabled(true);
   iRZindex = kStateIdle;
   iTimeOut = 0;

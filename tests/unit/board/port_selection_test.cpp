@@ -76,6 +76,20 @@ TEST_F(PortSelectionTest, ChoosingTheOpenPortAgainReopensNothingAndQueriesAgain)
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdInit}));
 }
 
+TEST_F(PortSelectionTest, TheFirstQueryStillGoesOutWhenAStopEndsBeforeItsTick) {
+  ports.SetComPort();
+  rig.cycle.stopButtClick();
+  rig.Receive(Bytes({cmdStop}));
+  EXPECT_TRUE(rig.window.timerEnabled);
+
+  // the next command is not taken over by the query left behind
+  rig.Ticks(1);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdStop, cmdInit}));
+  rig.Receive(Bytes({1, 9}));
+  ExpectIdle();
+  EXPECT_FALSE(rig.cycle.bInitTest);
+}
+
 TEST_F(PortSelectionTest, APortFailingWhileOpenIsReportedOnce) {
   ports.SetComPort();
   rig.port.open = false;

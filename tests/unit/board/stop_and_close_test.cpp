@@ -119,5 +119,20 @@ TEST_F(StopAndCloseTest, CloseWhileRunningOnAClosedPortEndsByTimeOutAndStays) {
   EXPECT_TRUE(rig.cycle.FormCloseQuery());
 }
 
+// Stop is outside the panel, so it can end a command before a due tick.
+TEST_F(StopAndCloseTest, ADueCloseStillHappensWhenAStopEndsBeforeItsTick) {
+  rig.cycle.modeButtClick();
+  rig.cycle.FormCloseQuery();
+  rig.Receive(Bytes({cmdStop}));
+  ASSERT_TRUE(rig.cycle.bClose);
+
+  rig.cycle.stopButtClick();
+  rig.Receive(Bytes({cmdStop}));
+  EXPECT_TRUE(rig.window.timerEnabled);
+
+  rig.Ticks(1);
+  EXPECT_EQ(rig.window.closeCalls, 1);
+}
+
 }  // namespace
 }  // namespace vantrel
