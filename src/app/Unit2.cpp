@@ -1,0 +1,186 @@
+#include "app/Unit2.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "board/Uport.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/latin1.h"
+#include "platform/qt/window_placement.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kDeveloperMarker = "vntfug.dat";
+constexpr const char* kClearQuestion = "Confirm!\rClear information text?";
+
+}  // namespace
+
+TForm2::TForm2(const QString& programFolder, QWidget* parent)
+    : QWidget(parent),
+      ui_(BuildForm2Controls(*this)),
+      log_(*ui_.rzMemo),
+      messages_(this),
+      port_(programFolder),
+      cycle_(port_, log_, messages_, *this),
+      ports_(cycle_) {
+  setWindowTitle(QStringLiteral("Vantrel - v081022"));
+  setFont(DesignFont(QStringLiteral("Tahoma"), 8));
+  // The design size is also the smallest; Qt bounds the client area, not the frame.
+  setMinimumSize(kDesignClientWidth, kDesignClientHeight);
+  resize(kDesignClientWidth, kDesignClientHeight);
+  CentreOnScreen(*this);
+  ConnectControls();
+  FormCreate(programFolder);
+}
+
+TForm2::~TForm2() {
+  // FormDestroy
+  GetPutAdmin(bSaveFile);
+}
+
+void TForm2::FormCreate(const QString& programFolder) {
+  bNew = true;
+  // The window's text lists (progList, fugFileList, compList, romDataList,
+  // comparisonList) come with the commands that use them.
+  sFilePath = QFile::encodeName(QDir::toNativeSeparators(QDir(programFolder).absolutePath()) + QDir::separator())
+                  .toStdString();
+  ports_.iSerialPort = 1;
+  bIgnrMsgs = false;
+
+  // Only the marker's existence counts; it is never opened.
+  ui_.fugButt->setVisible(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile());
+  const bool developer = DeveloperMode();
+  ui_.redRamCB->setVisible(developer);
+  ui_.testButt->setVisible(developer);
+  ui_.flashButt->setVisible(developer);
+}
+
+void TForm2::ConnectControls() {
+  connect(ui_.rzTimer, &QTimer::timeout, this, [this] { cycle_.rzTimerTimer(); });
+  connect(ui_.modeButt, &QPushButton::clicked, this, [this] { cycle_.modeButtClick(); });
+  connect(ui_.stopButt, &QPushButton::clicked, this, [this] { cycle_.stopButtClick(); });
+  connect(ui_.testButt, &QPushButton::clicked, this, [this] { cycle_.testButtClick(); });
+  connect(ui_.clearButt, &QPushButton::clicked, this, &TForm2::clearButtClick);
+  connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
+  // Commands of the catalogue, the ROM read, the RAM test and the re-flash
+  // connect here as they are built: romCB, addSB, delSB, modSB, SpeedButton1,
+  // orderSB, listOpsSB, RRbutt (mouse down), WDbutt, fugButt, flashButt.
+
+  port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
+  port_.OnFailed([this] { ports_.OnPortFailed(); });
+}
+
+// The first showing counts as the first activation: some window managers,
+// and the headless displays, never activate a window. The start-up runs once
+// the window is on screen.
+void TForm2::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (bNew) QMetaObject::invokeMethod(this, &TForm2::FormActivate, Qt::QueuedConnection);
+}
+
+void TForm2::FormActivate() {
+  if (!bNew) return;
+  bNew = false;
+  // LoadRomsFile and LoadSortOrderList fill the catalogue and the ROM
+  // selector here, before the settings pick the selection.
+  GetPutAdmin(bLoadFile);
+  ports_.SetComPort();
+  // doRomParams applies the selection here.
+  SetButtsEnabled();
+  emit startedUp();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // FormCloseQuery: while a command runs the close becomes a Stop.
+  if (cycle_.FormCloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignForm2Controls(ui_, size());
+}
+
+void TForm2::GetPutAdmin(bool bLoadType) {
+  AdminSettings settings;
+  settings.iSerialPort = ports_.iSerialPort;
+  settings.iSelIndex = ui_.romCB->currentIndex();
+  settings.bIgnrMsgs = bIgnrMsgs;
+  settings.geometry = OuterGeometry();
+  if (bLoadType == bSaveFile) {
+    SaveAdminFile(sFilePath, settings);  // a failed write is not reported
+    return;
+  }
+  const std::optional<WindowGeometry> geometry = LoadAdminFile(sFilePath, ui_.romCB->count(), settings);
+  ports_.iSerialPort = settings.iSerialPort;
+  // Only the user's choice emits activated(), the selector's click: setting
+  // the index here runs no click handler.
+  ui_.romCB->setCurrentIndex(settings.iSelIndex);
+  bIgnrMsgs = settings.bIgnrMsgs;
+  if (geometry) SetOuterGeometry(*geometry);
+}
+
+WindowGeometry TForm2::OuterGeometry() const {
+  const QRect frame = frameGeometry();
+  return {frame.x(), frame.y(), frame.height(), frame.width()};
+}
+
+void TForm2::SetOuterGeometry(const WindowGeometry& geometry) {
+  move(geometry.left, geometry.top);  // a window's position is its frame's
+  const QSize frameExtra = frameGeometry().size() - size();
+  resize(QSize(geometry.width, geometry.height) - frameExtra);  // the minimum size still holds
+}
+
+void TForm2::SetButtsEnabled() {
+  ui_.RRbutt->setEnabled(iRomSize > 0);
+  ui_.WDbutt->setEnabled(iRamSize > 0);
+  const bool selected = ui_.romCB->currentIndex() >= 0;
+  ui_.delSB->setEnabled(selected);
+  ui_.modSB->setEnabled(selected);
+}
+
+void TForm2::clearButtClick() {
+  if (messages_.ConfirmYesNo(kClearQuestion)) log_.Clear();
+}
+
+void TForm2::portButtClick() {
+  TportFM dialog(this, messages_);
+  dialog.SetPort(ports_.iSerialPort);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ports_.iSerialPort = dialog.GetPort();
+  ports_.SetComPort();
+}
+
+void TForm2::SetPanelEnabled(bool enabled) { ui_.rzPanel->setEnabled(enabled); }
+
+void TForm2::SetProgressPosition(int position) { ui_.rzProgress->setValue(position); }
+
+void TForm2::SetProgressMaximum(int maximum) { ui_.rzProgress->setMaximum(maximum); }
+
+void TForm2::SetTimerEnabled(bool enabled) {
+  // Like a window timer, enabling a running timer does not restart its period.
+  if (!enabled) {
+    ui_.rzTimer->stop();
+  } else if (!ui_.rzTimer->isActive()) {
+    ui_.rzTimer->start();
+  }
+}
+
+void TForm2::SetTimerInterval(int milliseconds) { ui_.rzTimer->setInterval(milliseconds); }
+
+bool TForm2::DeveloperMode() const { return !ui_.fugButt->isHidden(); }
+
+void TForm2::SetPortLabel(std::string_view text) {
+  ui_.portLabel->setText(FromLatin1(text));
+  ui_.portLabel->adjustSize();
+}
+
+void TForm2::CloseWindow() { close(); }
+
+}  // namespace vantrel

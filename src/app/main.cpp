@@ -1,0 +1,17 @@
+// Vantrel: drives the HP calculator ROM reader board on a serial port.
+
+#include <QByteArray>
+
+#include "app/Unit2.h"
+#include "platform/qt/application.h"
+
+int main(int argc, char* argv[]) {
+  // The windows are laid out in pixels at 96 pixels per inch and are not
+  // scaled to the screen's density.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  vantrel::VantrelApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+  vantrel::TForm2 Form2;
+  Form2.show();
+  return application.exec();
+}

@@ -1,0 +1,68 @@
+#include "platform/qt/qt_log_pane.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/latin1.h"
+
+namespace vantrel {
+
+void SetUpLogWidget(QPlainTextEdit& widget) {
+  widget.setFont(DesignFont(QStringLiteral("Courier New"), 10, QFont::TypeWriter));
+  widget.setLineWrapMode(QPlainTextEdit::NoWrap);
+  widget.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  widget.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  widget.setFocusPolicy(Qt::ClickFocus);  // not reached with Tab
+  widget.setReadOnly(false);
+  // An undo history of every logged line would only grow.
+  widget.setUndoRedoEnabled(false);
+}
+
+QtLogPane::QtLogPane(QPlainTextEdit& widget) : widget_(widget) {}
+
+QTextBlock QtLogPane::LastLineBlock() const {
+  const QTextBlock last = widget_.document()->lastBlock();
+  if (last.length() > 1) return last;  // typed text after the last line break
+  return last.previous();              // invalid when the pane is empty
+}
+
+void QtLogPane::AppendLine(std::string_view line) {
+  QTextCursor cursor(widget_.document());
+  cursor.movePosition(QTextCursor::End);
+  if (widget_.document()->lastBlock().length() > 1) cursor.insertBlock();
+  cursor.insertText(FromLatin1(line));
+  cursor.insertBlock();
+  // Keep the newest line in view, as the memo's caret would.
+  widget_.setTextCursor(cursor);
+}
+
+int QtLogPane::LineCount() const {
+  const QTextDocument& document = *widget_.document();
+  return document.blockCount() - (document.lastBlock().length() > 1 ? 0 : 1);
+}
+
+std::string QtLogPane::LastLine() const {
+  const QTextBlock block = LastLineBlock();
+  return block.isValid() ? ToLatin1(block.text()) : std::string();
+}
+
+void QtLogPane::ReplaceLastLine(std::string_view line) {
+  const QTextBlock block = LastLineBlock();
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(FromLatin1(line));
+}
+
+void QtLogPane::Clear() { widget_.clear(); }
+
+std::vector<std::string> QtLogPane::Lines() const {
+  std::vector<std::string> lines;
+  QTextBlock block = widget_.document()->firstBlock();
+  for (int count = LineCount(); count > 0; --count, block = block.next()) lines.push_back(ToLatin1(block.text()));
+  return lines;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,55 @@
+#pragma once
+// The board's serial port on Qt SerialPort: 19200 baud, 8 data bits, no
+// parity, 1 stop bit, no flow control, DTR off.
+//
+// COM port n is the entry "COM<n>" in the program folder when there is one (a
+// link to /dev/ttyUSB0 or to the simulator's pseudo-terminal); otherwise the
+// system's own n-th port.
+
+#include <QSerialPort>
+#include <QString>
+#include <functional>
+#include <string_view>
+
+#include "platform/serial_port.h"
+
+namespace vantrel {
+
+// The device that COM port `number` opens, for the program folder `folder`.
+QString ComPortDevice(const QString& folder, int number);
+
+class QtSerialPort final : public SerialPort {
+ public:
+  explicit QtSerialPort(QString programFolder);
+
+  // Every arrival of bytes, in order, on the user-interface thread.
+  void OnBytesReceived(std::function<void(std::string_view)> handler);
+  // The open port failed (device gone, peer hung up); it is already closed.
+  // Called once per failure; a later Open or SetComNumber starts afresh.
+  void OnFailed(std::function<void()> handler);
+
+  bool SetComNumber(int number) override;
+  bool Open() override;
+  bool IsOpen() const override;
+  // Bytes for a closed port are dropped.
+  void PutChar(std::uint8_t byte) override;
+  void PutString(std::string_view bytes) override;
+
+  void Close();
+  int ComNumber() const { return number_; }
+  QString DeviceName() const { return port_.portName(); }
+
+ private:
+  void ReadArrivals();
+  void OnError(QSerialPort::SerialPortError error);
+
+  QString folder_;
+  int number_ = 1;
+  QSerialPort port_;
+  bool configuring_ = false;  // refusals while setting modem lines are normal
+  bool failing_ = false;      // a failure is being handled: one report only
+  std::function<void(std::string_view)> received_;
+  std::function<void()> failed_;
+};
+
+}  // namespace vantrel
