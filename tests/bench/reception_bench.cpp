@@ -1,0 +1,95 @@
+// Cost of one received byte through the command cycle: idle with the byte
+// monitor off (dropped) and on (one log line a byte), and the PC Connect
+// reply arriving one byte per event. The log keeps only its last line, so
+// the figures are the core's own, not a widget's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "../unit/board/board_fakes.h"
+
+namespace {
+
+using namespace vantrel;
+
+class NullPort : public SerialPort {
+ public:
+  bool SetComNumber(int) override { return true; }
+  bool Open() override { return true; }
+  bool IsOpen() const override { return true; }
+  void PutChar(std::uint8_t) override {}
+  void PutString(std::string_view) override {}
+};
+
+class LastLineLog : public LogPane {
+ public:
+  void AppendLine(std::string_view line) override {
+    last_ = line;
+    ++count_;
+  }
+  int LineCount() const override { return count_; }
+  std::string LastLine() const override { return last_; }
+  void ReplaceLastLine(std::string_view line) override { last_ = line; }
+  void Clear() override {
+    last_.clear();
+    count_ = 0;
+  }
+
+ private:
+  std::string last_;
+  int count_ = 0;
+};
+
+struct Rig {
+  NullPort port;
+  LastLineLog log;
+  fakes::ScriptedMessages messages;
+  fakes::FakeWindow window;
+  CommandCycle cycle{port, log, messages, window};
+};
+
+void ReportBytes(benchmark::State& state, std::int64_t bytes) {
+  state.SetItemsProcessed(bytes);
+  state.counters["time_per_byte"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Idle, arrivals of state.range(0) bytes each.
+void IdleReception(benchmark::State& state, bool developerMode) {
+  Rig rig;
+  rig.window.developerMode = developerMode;
+  std::string arrival;
+  for (std::int64_t i = 0; i < state.range(0); ++i) arrival.push_back(static_cast<char>(i * 37));
+  for (auto _ : state) {
+    rig.cycle.ApdComPort1TriggerAvail(arrival);
+    benchmark::DoNotOptimize(rig.cycle.InStr.data());
+  }
+  ReportBytes(state, static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_IdleMonitorOff(benchmark::State& state) { IdleReception(state, false); }
+void BM_IdleMonitorOn(benchmark::State& state) { IdleReception(state, true); }
+BENCHMARK(BM_IdleMonitorOff)->Arg(1)->Arg(64);
+BENCHMARK(BM_IdleMonitorOn)->Arg(1)->Arg(64);
+
+// A whole PC Connect: the command starts, then its two reply bytes arrive
+// in separate events and end it. Per byte, so the start is shared by two.
+void BM_PcConnectOneByteEvents(benchmark::State& state) {
+  Rig rig;
+  const std::string first(1, static_cast<char>(cmdInit));
+  const std::string version(1, static_cast<char>(42));
+  for (auto _ : state) {
+    rig.cycle.modeButtClick();
+    rig.cycle.ApdComPort1TriggerAvail(first);
+    rig.cycle.ApdComPort1TriggerAvail(version);
+    benchmark::DoNotOptimize(rig.cycle.iRZindex);
+  }
+  ReportBytes(state, static_cast<std::int64_t>(state.iterations()) * 2);
+}
+BENCHMARK(BM_PcConnectOneByteEvents);
+
+}  // namespace
+
+BENCHMARK_MAIN();
