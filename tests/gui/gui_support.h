@@ -1,0 +1,61 @@
+#pragma once
+// What the GUI tests share: the application object of the program, a program
+// folder of their own, scripted message boxes, and the main window started up.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/Unit2.h"
+#include "platform/qt/application.h"
+#include "platform/qt/qt_message_boxes.h"
+
+namespace vantrel::gui_test {
+
+// A program folder for one test, so that no settings file leaks between
+// tests. Every COM number points nowhere unless the test links it to a
+// device: no test opens a real serial port by chance.
+class ProgramFolder {
+ public:
+  ProgramFolder();
+
+  QString Path() const { return dir_.path(); }
+  QString FilePath(const QString& name) const { return dir_.filePath(name); }
+  void CreateFile(const QString& name) const;
+  // COM<number> becomes a link to `device`.
+  void LinkComPort(int number, const QString& device) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Starts a script of message boxes; on leaving, the test fails on any box
+// that was not expected or an expected one that did not come.
+class ScriptedBoxes {
+ public:
+  ScriptedBoxes();
+  ~ScriptedBoxes();
+  // Call at the end of the test body (QVERIFY needs the test function).
+  [[nodiscard]] bool AllAsExpected() const;
+  QString Report() const;
+};
+
+// The main window of `folder`, shown, after its first activation.
+std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder);
+
+template <typename Widget>
+Widget* Control(const QWidget& window, const char* name) {
+  return window.findChild<Widget*>(QString::fromLatin1(name));
+}
+
+}  // namespace vantrel::gui_test
+
+// Like QTEST_MAIN, with the program's own application object.
+#define VANTREL_GUI_TEST_MAIN(TestClass)                     \
+  int main(int argc, char** argv) {                          \
+    vantrel::VantrelApplication application(argc, argv);     \
+    QCoreApplication::setApplicationName("Vantrel");         \
+    TestClass test;                                          \
+    return QTest::qExec(&test, argc, argv);                  \
+  }
