@@ -1,0 +1,125 @@
+// The main window in this process, with the real serial port, against the
+// board simulator on a pseudo-terminal.
+
+#include <QLabel>
+#include <QTest>
+
+#include "e2e_support.h"
+
+namespace vantrel {
+namespace {
+
+using gui_test::Control;
+using gui_test::ProgramFolder;
+using gui_test::ScriptedBoxes;
+using gui_test::StartForm2;
+using namespace e2e_test;
+
+constexpr int kTimeOutMs = 6000;  // ten ticks of 200 ms and some slack
+
+}  // namespace
+
+class BoardLinkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pcConnectAtStartLogsTheBoardsVersion() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--version", "42"});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 42"); }, kTimeOutMs));
+    QVERIFY(HasLine(*form, "Query: PC Connect... >OK"));
+    QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
+    QVERIFY(form->Cycle().IsIdle());
+    QCOMPARE(ReceivedBytes(folder), QStringList{QStringLiteral("01")});
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  void pcConnectButtonAsksAgainOnTheChosenPort() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 7, {"--version", "9"});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);  // COM1 points nowhere
+    QVERIFY(HasLine(*form, kPortNotActive));
+
+    form->Ports().iSerialPort = 7;
+    form->Ports().SetComPort();
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 9"); }, kTimeOutMs));
+    QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Software Version         = 9") == 2; },
+                            kTimeOutMs));
+    QCOMPARE(ReceivedBytes(folder), (QStringList{QStringLiteral("01"), QStringLiteral("01")}));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  void silentBoardEndsWithTheTimeOut() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--fault", "silence"});
+    ScriptedBoxes boxes;
+    MessageScript::Expect(BoxKind::Message);
+    auto form = StartForm2(folder);
+
+    QVERIFY(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0; }, kTimeOutMs));
+    const auto lines = form->Log().Lines();
+    QCOMPARE(CountLines(lines, "Query: PC Connect... >FAIL"), 1);
+    QCOMPARE(CountLines(lines, "ERROR: Communications reception timed out at index: 10"), 1);
+    QVERIFY(MessageScript::Shown().front().text.starts_with("ERROR: The board is not responding\r\r"));
+    QVERIFY(form->Cycle().IsIdle());
+    QVERIFY(Control<QWidget>(*form, "rzPanel")->isEnabled());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  void wrongReplyIsReportedAndStopsTheBoard() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--fault", "wrong-first-byte=7"});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Trying to stop operating hardware functions... >OK"); },
+                            kTimeOutMs));
+    QVERIFY(HasLine(*form, "Query: PC Connect... >FAIL"));
+    QVERIFY(HasLine(*form, "ERROR: Received invalid data at index: 10"));
+    QCOMPARE(ReceivedBytes(folder), (QStringList{QStringLiteral("01"), QStringLiteral("04")}));
+    QVERIFY(form->Cycle().IsIdle());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  void replySplitOverTwoWritesIsOneReply() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--version", "5", "--fault", "split-reply=300"});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 5"); }, kTimeOutMs));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  void hangUpMidReplyClosesThePortWithoutAFlood() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--fault", "hangup-after=1"});
+    ScriptedBoxes boxes;
+    MessageScript::Expect(BoxKind::Message);  // the command then ends as with a silent board
+    auto form = StartForm2(folder);
+
+    QVERIFY(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0; }, kTimeOutMs));
+    QTest::qWait(600);  // a few more ticks: nothing may repeat
+    const auto lines = form->Log().Lines();
+    QCOMPARE(CountLines(lines, kPortNotActive), 1);
+    QCOMPARE(CountLines(lines, "ERROR: Communications reception timed out at index: 10"), 1);
+    QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
+    QVERIFY(!form->Port().IsOpen());
+    QVERIFY(form->Cycle().IsIdle());
+
+    // Later commands only report the closed port.
+    QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 2);
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+};
+
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::BoardLinkTest)
+#include "board_link_test.moc"

@@ -1,0 +1,41 @@
+#pragma once
+// What the end-to-end tests share: a program folder with the board simulator
+// linked as one of its COM ports, and a look into the log pane.
+
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boardsim_process.h"
+#include "gui_support.h"
+
+namespace vantrel::e2e_test {
+
+// The simulator serving COM<number> of `folder`, started with `extra` options;
+// every byte it receives is recorded in the folder's file "received.hex".
+inline std::unique_ptr<BoardsimProcess> StartBoard(const gui_test::ProgramFolder& folder, int number,
+                                                   std::vector<std::string> extra = {}) {
+  QFile::remove(folder.FilePath(QStringLiteral("COM%1").arg(number)));
+  std::vector<std::string> arguments = {"--folder", folder.Path().toStdString(), "--com", std::to_string(number),
+                                        "--record", folder.FilePath(QStringLiteral("received.hex")).toStdString()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return std::make_unique<BoardsimProcess>(VANTREL_BOARDSIM, arguments);
+}
+
+// The bytes the simulator has received so far, as two hex digits each.
+inline QStringList ReceivedBytes(const gui_test::ProgramFolder& folder) {
+  QFile file(folder.FilePath(QStringLiteral("received.hex")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+inline int CountLines(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+inline bool HasLine(TForm2& form, const std::string& line) { return CountLines(form.Log().Lines(), line) > 0; }
+
+}  // namespace vantrel::e2e_test
