@@ -45,7 +45,8 @@ bool QtSerialPort::SetComNumber(int number) {
 bool QtSerialPort::Open() {
   if (port_.isOpen()) return true;
   failing_ = false;
-  port_.setPortName(ComPortDevice(folder_, number_));
+  device_ = ComPortDevice(folder_, number_);
+  port_.setPortName(device_);
   port_.setBaudRate(QSerialPort::Baud19200);
   port_.setDataBits(QSerialPort::Data8);
   port_.setParity(QSerialPort::NoParity);

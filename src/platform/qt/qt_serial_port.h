@@ -37,7 +37,8 @@ class QtSerialPort final : public SerialPort {
 
   void Close();
   int ComNumber() const { return number_; }
-  QString DeviceName() const { return port_.portName(); }
+  // The device of the last Open, as ComPortDevice found it.
+  QString DeviceName() const { return device_; }
 
  private:
   void ReadArrivals();
@@ -45,6 +46,7 @@ class QtSerialPort final : public SerialPort {
 
   QString folder_;
   int number_ = 1;
+  QString device_;
   QSerialPort port_;
   bool configuring_ = false;  // refusals while setting modem lines are normal
   bool failing_ = false;      // a failure is being handled: one report only

@@ -1,0 +1,100 @@
+// The log pane on the real text widget: lines as the program appends and
+// amends them, and text the user typed at the end counting as lines.
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "gui_support.h"
+#include "platform/qt/qt_log_pane.h"
+
+using namespace vantrel;
+
+using Lines = std::vector<std::string>;
+
+class LogPaneTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void linesAsAppendedAndAmended_data();
+  void linesAsAppendedAndAmended();
+  void emptyPaneHasNoLastLine();
+  void typedTextCountsAsALine();
+  void newestLineStaysInView();
+};
+
+namespace {
+
+// One step: "+text" appends a line, "=text" replaces the last line, "clear".
+void Apply(QtLogPane& pane, const QString& step) {
+  const std::string text = step.mid(1).toStdString();
+  if (step.startsWith('+')) pane.AppendLine(text);
+  if (step.startsWith('=')) pane.ReplaceLastLine(text);
+  if (step == QStringLiteral("clear")) pane.Clear();
+}
+
+}  // namespace
+
+void LogPaneTest::linesAsAppendedAndAmended_data() {
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<Lines>("lines");
+
+  QTest::newRow("one line") << QStringList{"+Query: PC Connect..."} << Lines{"Query: PC Connect..."};
+  QTest::newRow("result added to the last line")
+      << QStringList{"+Query: PC Connect...", "=Query: PC Connect... >OK", "+"}
+      << Lines{"Query: PC Connect... >OK", ""};
+  QTest::newRow("empty lines count") << QStringList{"+", "+", "+x"} << Lines{"", "", "x"};
+  QTest::newRow("replace amends only the last") << QStringList{"+a", "+b", "=c"} << Lines{"a", "c"};
+  QTest::newRow("replace on an empty pane does nothing") << QStringList{"=a"} << Lines{};
+  QTest::newRow("clear empties") << QStringList{"+a", "+b", "clear"} << Lines{};
+  QTest::newRow("append after clear") << QStringList{"+a", "clear", "+b"} << Lines{"b"};
+}
+
+void LogPaneTest::linesAsAppendedAndAmended() {
+  QFETCH(QStringList, steps);
+  QFETCH(Lines, lines);
+  QPlainTextEdit widget;
+  QtLogPane pane(widget);
+  for (const QString& step : steps) Apply(pane, step);
+
+  QCOMPARE(pane.Lines(), lines);
+  QCOMPARE(pane.LineCount(), static_cast<int>(lines.size()));
+  QCOMPARE(pane.LastLine(), lines.empty() ? std::string() : lines.back());
+}
+
+void LogPaneTest::emptyPaneHasNoLastLine() {
+  QPlainTextEdit widget;
+  QtLogPane pane(widget);
+  QCOMPARE(pane.LineCount(), 0);
+  QCOMPARE(pane.LastLine(), std::string());
+}
+
+void LogPaneTest::typedTextCountsAsALine() {
+  QPlainTextEdit widget;
+  QtLogPane pane(widget);
+  pane.AppendLine("65 41 01000001");
+  pane.AppendLine("\xb5s \xe9t\xe9");  // 8-bit text comes back byte for byte
+  QTextCursor cursor(widget.document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral("note"));
+
+  QCOMPARE(pane.LineCount(), 3);
+  QCOMPARE(pane.LastLine(), std::string("note"));
+  pane.AppendLine("Cmd: Stop all...");
+  QCOMPARE(pane.Lines(), (Lines{"65 41 01000001", "\xb5s \xe9t\xe9", "note", "Cmd: Stop all..."}));
+}
+
+void LogPaneTest::newestLineStaysInView() {
+  QPlainTextEdit widget;
+  widget.resize(300, 120);
+  widget.show();
+  QtLogPane pane(widget);
+  for (int i = 0; i < 200; ++i) pane.AppendLine("line " + std::to_string(i));
+  QCoreApplication::processEvents();
+  const QTextBlock newest = widget.document()->findBlockByNumber(pane.LineCount() - 1);
+  QCOMPARE(newest.text(), QStringLiteral("line 199"));
+  QVERIFY(widget.viewport()->rect().contains(widget.cursorRect(QTextCursor(newest))));
+}
+
+VANTREL_GUI_TEST_MAIN(LogPaneTest)
+#include "log_pane_test.moc"

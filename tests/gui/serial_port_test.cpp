@@ -1,0 +1,198 @@
+// The serial port adapter on a real pseudo-terminal: which device a COM
+// number opens, bytes both ways, and a peer that hangs up.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <string>
+
+#include "gui_support.h"
+#include "platform/qt/qt_serial_port.h"
+
+using namespace vantrel;
+using namespace vantrel::gui_test;
+
+namespace {
+
+// The board's end of a pseudo-terminal; the adapter opens the other end.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) qFatal("no pseudo-terminal");
+    device_ = QString::fromLocal8Bit(ptsname(master_));
+  }
+  ~PseudoTerminal() { HangUp(); }
+
+  QString Device() const { return device_; }
+  void Send(std::string_view bytes) const {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) qFatal("write failed");
+  }
+  // What the adapter sent, waiting up to `milliseconds` for the first byte.
+  std::string Received(int milliseconds) const {
+    std::string bytes;
+    pollfd readable{master_, POLLIN, 0};
+    while (poll(&readable, 1, bytes.empty() ? milliseconds : 50) > 0) {
+      char buffer[64];
+      const ssize_t count = read(master_, buffer, sizeof buffer);
+      if (count <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  }
+  void HangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
+ private:
+  int master_ = -1;
+  QString device_;
+};
+
+struct Recorder {
+  std::string received;
+  int failures = 0;
+
+  void Attach(QtSerialPort& port) {
+    port.OnBytesReceived([this](std::string_view bytes) { received.append(bytes); });
+    port.OnFailed([this] { ++failures; });
+  }
+};
+
+}  // namespace
+
+class SerialPortTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void comNumberChoosesTheDevice_data();
+  void comNumberChoosesTheDevice();
+  void bytesTravelBothWaysUnchanged();
+  void peerHangingUpClosesThePortAndReportsOnce();
+  void portThatFailedOpensAgain();
+  void numberChangeMovesAnOpenPort();
+  void closedPortDropsWrites();
+};
+
+void SerialPortTest::comNumberChoosesTheDevice_data() {
+  QTest::addColumn<QString>("entry");  // what COM3 in the program folder is
+  QTest::addColumn<QString>("device");
+  QTest::newRow("no entry: the system's port") << "none" << "/dev/ttyS2";
+  QTest::newRow("link to a device") << "link" << "<target>";
+  QTest::newRow("link to nothing: its target") << "dangling" << "<folder>/gone";
+  QTest::newRow("plain entry") << "file" << "<folder>/COM3";
+}
+
+void SerialPortTest::comNumberChoosesTheDevice() {
+  QFETCH(QString, entry);
+  QFETCH(QString, device);
+  QTemporaryDir folder;
+  const QString target = folder.filePath(QStringLiteral("ttyFAKE"));
+  QFile(target).open(QIODevice::WriteOnly);
+  const QString com3 = folder.filePath(QStringLiteral("COM3"));
+  if (entry == "link") QFile::link(target, com3);
+  if (entry == "dangling") QFile::link(folder.filePath(QStringLiteral("gone")), com3);
+  if (entry == "file") QFile(com3).open(QIODevice::WriteOnly);
+  device.replace(QStringLiteral("<target>"), QFileInfo(target).canonicalFilePath());
+  device.replace(QStringLiteral("<folder>"), folder.path());
+
+  QCOMPARE(ComPortDevice(folder.path(), 3), device);
+}
+
+void SerialPortTest::bytesTravelBothWaysUnchanged() {
+  ProgramFolder folder;
+  PseudoTerminal board;
+  folder.LinkComPort(5, board.Device());
+  QtSerialPort port(folder.Path());
+  Recorder recorder;
+  recorder.Attach(port);
+
+  QVERIFY(port.SetComNumber(5));
+  QVERIFY(port.Open());
+  QVERIFY(port.IsOpen());
+  QCOMPARE(port.DeviceName(), board.Device());
+
+  const std::string all(reinterpret_cast<const char*>("\x00\x01\x0a\x0d\x11\x13\x7f\x80\xff"), 9);
+  board.Send(all);
+  QTRY_COMPARE(recorder.received, all);
+
+  port.PutChar(1);
+  port.PutString(all);
+  std::string sent;
+  QTRY_COMPARE((sent += board.Received(0), sent), std::string("\x01") + all);
+}
+
+void SerialPortTest::peerHangingUpClosesThePortAndReportsOnce() {
+  ProgramFolder folder;
+  PseudoTerminal board;
+  folder.LinkComPort(2, board.Device());
+  QtSerialPort port(folder.Path());
+  Recorder recorder;
+  recorder.Attach(port);
+  QVERIFY(port.SetComNumber(2) && port.Open());
+
+  board.HangUp();
+
+  QTRY_COMPARE(recorder.failures, 1);
+  QVERIFY(!port.IsOpen());
+  // No more reports and no busy loop: the event loop stays idle.
+  QTest::qWait(300);
+  QCOMPARE(recorder.failures, 1);
+  port.PutChar(4);  // dropped
+}
+
+void SerialPortTest::portThatFailedOpensAgain() {
+  ProgramFolder folder;
+  auto first = std::make_unique<PseudoTerminal>();
+  folder.LinkComPort(2, first->Device());
+  QtSerialPort port(folder.Path());
+  Recorder recorder;
+  recorder.Attach(port);
+  QVERIFY(port.SetComNumber(2) && port.Open());
+  first->HangUp();
+  QTRY_COMPARE(recorder.failures, 1);
+
+  PseudoTerminal second;
+  folder.LinkComPort(2, second.Device());
+  QVERIFY(port.SetComNumber(2));
+  QVERIFY(port.Open());
+  QCOMPARE(port.DeviceName(), second.Device());
+  second.Send("\x01\x05");
+  QTRY_COMPARE(recorder.received, std::string("\x01\x05"));
+  QCOMPARE(recorder.failures, 1);
+}
+
+void SerialPortTest::numberChangeMovesAnOpenPort() {
+  ProgramFolder folder;
+  PseudoTerminal one;
+  PseudoTerminal two;
+  folder.LinkComPort(1, one.Device());
+  folder.LinkComPort(2, two.Device());
+  QtSerialPort port(folder.Path());
+  QVERIFY(port.SetComNumber(1) && port.Open());
+
+  QVERIFY(port.SetComNumber(1));  // the same number: the open port stays
+  QCOMPARE(port.DeviceName(), one.Device());
+  QVERIFY(port.SetComNumber(2));
+  QVERIFY(port.IsOpen());
+  QCOMPARE(port.DeviceName(), two.Device());
+  QVERIFY(!port.SetComNumber(3));  // COM3 points nowhere
+  QVERIFY(!port.IsOpen());
+}
+
+void SerialPortTest::closedPortDropsWrites() {
+  ProgramFolder folder;
+  QtSerialPort port(folder.Path());
+  QVERIFY(!port.Open());  // COM1 points nowhere
+  QVERIFY(!port.IsOpen());
+  port.PutChar(1);
+  port.PutString("\x04");
+}
+
+VANTREL_GUI_TEST_MAIN(SerialPortTest)
+#include "serial_port_test.moc"
