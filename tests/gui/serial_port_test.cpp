@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "gui_support.h"
@@ -64,6 +65,21 @@ struct Recorder {
   }
 };
 
+// A port whose COM number is linked to a pseudo-terminal of its own.
+struct LinkedPort {
+  explicit LinkedPort(int number) : port(folder.Path()) {
+    folder.LinkComPort(number, board.Device());
+    recorder.Attach(port);
+  }
+
+  ProgramFolder folder;
+  PseudoTerminal board;
+  QtSerialPort port;
+  Recorder recorder;
+};
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 }  // namespace
 
 class SerialPortTest : public QObject {
@@ -105,12 +121,8 @@ void SerialPortTest::comNumberChoosesTheDevice() {
 }
 
 void SerialPortTest::bytesTravelBothWaysUnchanged() {
-  ProgramFolder folder;
-  PseudoTerminal board;
-  folder.LinkComPort(5, board.Device());
-  QtSerialPort port(folder.Path());
-  Recorder recorder;
-  recorder.Attach(port);
+  LinkedPort linked(5);
+  auto& [folder, board, port, recorder] = linked;
 
   QVERIFY(port.SetComNumber(5));
   QVERIFY(port.Open());
@@ -128,33 +140,28 @@ void SerialPortTest::bytesTravelBothWaysUnchanged() {
 }
 
 void SerialPortTest::peerHangingUpClosesThePortAndReportsOnce() {
-  ProgramFolder folder;
-  PseudoTerminal board;
-  folder.LinkComPort(2, board.Device());
-  QtSerialPort port(folder.Path());
-  Recorder recorder;
-  recorder.Attach(port);
+  LinkedPort linked(2);
+  auto& [folder, board, port, recorder] = linked;
   QVERIFY(port.SetComNumber(2) && port.Open());
 
   board.HangUp();
 
   QTRY_COMPARE(recorder.failures, 1);
   QVERIFY(!port.IsOpen());
-  // No more reports and no busy loop: the event loop stays idle.
-  QTest::qWait(300);
+  // No more reports, and no busy loop on a dead device: a spinning read
+  // notifier would burn the whole wait in CPU time, an idle loop next to none.
+  const double cpuBefore = CpuSeconds();
+  QTest::qWait(400);
+  QVERIFY(CpuSeconds() - cpuBefore < 0.2);
   QCOMPARE(recorder.failures, 1);
   port.PutChar(4);  // dropped
 }
 
 void SerialPortTest::portThatFailedOpensAgain() {
-  ProgramFolder folder;
-  auto first = std::make_unique<PseudoTerminal>();
-  folder.LinkComPort(2, first->Device());
-  QtSerialPort port(folder.Path());
-  Recorder recorder;
-  recorder.Attach(port);
+  LinkedPort linked(2);
+  auto& [folder, first, port, recorder] = linked;
   QVERIFY(port.SetComNumber(2) && port.Open());
-  first->HangUp();
+  first.HangUp();
   QTRY_COMPARE(recorder.failures, 1);
 
   PseudoTerminal second;
