@@ -20,7 +20,11 @@ void SetUpLogWidget(QPlainTextEdit& widget) {
   widget.setUndoRedoEnabled(false);
 }
 
-QtLogPane::QtLogPane(QPlainTextEdit& widget) : widget_(widget) {}
+QtLogPane::QtLogPane(QPlainTextEdit& widget) : widget_(widget) {
+  scrollToEnd_.setSingleShot(true);
+  scrollToEnd_.setInterval(0);
+  QObject::connect(&scrollToEnd_, &QTimer::timeout, &widget_, [this] { widget_.moveCursor(QTextCursor::End); });
+}
 
 QTextBlock QtLogPane::LastLineBlock() const {
   const QTextBlock last = widget_.document()->lastBlock();
@@ -32,10 +36,8 @@ void QtLogPane::AppendLine(std::string_view line) {
   QTextCursor cursor(widget_.document());
   cursor.movePosition(QTextCursor::End);
   if (widget_.document()->lastBlock().length() > 1) cursor.insertBlock();
-  cursor.insertText(FromLatin1(line));
-  cursor.insertBlock();
-  // Keep the newest line in view, as the memo's caret would.
-  widget_.setTextCursor(cursor);
+  cursor.insertText(FromLatin1(line) + QLatin1Char('\n'));
+  if (!scrollToEnd_.isActive()) scrollToEnd_.start();
 }
 
 int QtLogPane::LineCount() const {

@@ -3,9 +3,11 @@
 // break after every line, so the document's last block is the empty line the
 // caret rests on; the user may type into it, and what is typed counts as lines.
 // Every operation works at the end of the document, so it costs the same
-// however long the log has grown.
+// however long the log has grown. Like the memo's caret, the view follows the
+// newest line.
 
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ class QtLogPane final : public LogPane {
   QTextBlock LastLineBlock() const;
 
   QPlainTextEdit& widget_;
+  // Brings the newest line into view once per turn of the event loop, not
+  // once per line: each scroll moves the whole picture.
+  QTimer scrollToEnd_;
 };
 
 }  // namespace vantrel

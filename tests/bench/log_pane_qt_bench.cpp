@@ -1,0 +1,145 @@
+// The shell's own costs: appending to the real log widget when it already
+// holds a million lines against appending to an empty one (appends must not
+// grow with the log), and the start-up, from process start until the first
+// activation of the main window has run.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/Unit2.h"
+#include "platform/qt/qt_message_boxes.h"
+
+namespace {
+
+using namespace vantrel;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAppendedLines = 10'000;
+constexpr int kFullLogLines = 1'000'000;
+// A line of a ROM listing, as wide as the real ones.
+constexpr const char* kLine = "0123  1010101010  0x2AA  A EXCHANGE C[W]         OK";
+
+// Seconds of one timed round, by benchmark, for the ratio printed at the end.
+std::map<std::string, double> g_roundSeconds;
+
+// A program folder whose COM1 points nowhere: the window starts without a board.
+class QuietFolder {
+ public:
+  QuietFolder() { QFile::link(dir_.filePath("nowhere"), dir_.filePath("COM1")); }
+  QString Path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+std::unique_ptr<TForm2> StartedWindow(const QuietFolder& folder) {
+  auto form = std::make_unique<TForm2>(folder.Path());
+  form->show();
+  if (!QTest::qWaitFor([&] { return form->StartedUp(); }, 10'000)) qFatal("the main window did not start up");
+  return form;
+}
+
+double AppendRound(TForm2& form) {
+  const auto start = Clock::now();
+  for (int i = 0; i < kAppendedLines; ++i) form.Log().AppendLine(kLine);
+  QCoreApplication::processEvents();  // layout and paint, as the program would
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void RunAppendRounds(benchmark::State& state, const std::string& key, TForm2& form,
+                     const std::function<void()>& restore) {
+  double total = 0;
+  for (auto _ : state) {
+    const double seconds = AppendRound(form);
+    state.SetIterationTime(seconds);
+    total += seconds;
+    restore();
+  }
+  g_roundSeconds[key] = total / static_cast<double>(state.iterations());
+  state.counters["ns_per_line"] = total / static_cast<double>(state.iterations()) / kAppendedLines * 1e9;
+}
+
+void BM_AppendToEmptyLog(benchmark::State& state) {
+  QuietFolder folder;
+  auto form = StartedWindow(folder);
+  form->Log().Clear();
+  RunAppendRounds(state, "empty", *form, [&] { form->Log().Clear(); });
+}
+
+void BM_AppendToMillionLineLog(benchmark::State& state) {
+  QuietFolder folder;
+  auto form = StartedWindow(folder);
+  QPlainTextEdit& memo = *form->Controls().rzMemo;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(kFullLogLines) * (std::char_traits<char>::length(kLine) + 1));
+  for (int i = 0; i < kFullLogLines; ++i) (text += kLine) += '\n';
+  memo.setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  QCoreApplication::processEvents();
+  RunAppendRounds(state, "full", *form, [&] {
+    // Back to a million lines for the next round.
+    QTextCursor cursor(memo.document()->findBlockByNumber(kFullLogLines));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  });
+}
+
+BENCHMARK(BM_AppendToEmptyLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AppendToMillionLineLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Seconds since this process started, from the kernel's record of its start.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string field;
+  // Field 22 is the start time in clock ticks after boot; field 2 may hold
+  // blanks, so skip to its closing parenthesis first.
+  std::getline(stat, field, ')');
+  for (int i = 3; i <= 22 && stat >> field;) ++i;
+  const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto mainEntered = Clock::now();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  MessageScript::Begin();  // no box may block a benchmark
+  {
+    QuietFolder folder;
+    auto form = StartedWindow(folder);
+    const double fromMain = std::chrono::duration<double>(Clock::now() - mainEntered).count();
+    std::printf("start-up: first activation done %.1f ms after process start (%.1f ms after main)\n",
+                SecondsSinceProcessStart() * 1e3, fromMain * 1e3);
+  }
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  const auto empty = g_roundSeconds.find("empty");
+  const auto full = g_roundSeconds.find("full");
+  if (empty != g_roundSeconds.end() && full != g_roundSeconds.end()) {
+    std::printf("log pane: %d lines appended to a million-line log take %.2f times as long as to an empty one\n",
+                kAppendedLines, full->second / empty->second);
+  }
+  MessageScript::End();
+  return 0;
+}
