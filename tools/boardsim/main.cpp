@@ -23,6 +23,10 @@ using namespace vantrel::boardsim;
 constexpr int kExitBadSetUp = 1;
 constexpr int kExitUnexpectedBytes = 3;
 
+std::string Count(std::size_t count, const char* thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 std::uint64_t DrawSeed() {
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
@@ -45,11 +49,11 @@ int Serve(ProgramOptions options) {
 
   Server server(board, terminal, record.get(), stopSignals.Descriptor(), {options.pace, options.once});
   if (server.Run() == Server::Ending::HungUp) {
-    std::cerr << "vantrel-boardsim: hung up after " << board.BytesSent() << " bytes, as told" << std::endl;
+    std::cerr << "vantrel-boardsim: hung up after " << Count(board.BytesSent(), "byte") << ", as told" << std::endl;
   }
   if (!board.Unexpected().empty()) {
-    std::cerr << "vantrel-boardsim: " << board.Unexpected().size()
-              << " unexpected bytes received (seed " << settings.seed << ")" << std::endl;
+    std::cerr << "vantrel-boardsim: " << Count(board.Unexpected().size(), "unexpected byte")
+              << " received (seed " << settings.seed << ")" << std::endl;
     return kExitUnexpectedBytes;
   }
   return 0;
