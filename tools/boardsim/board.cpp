@@ -29,7 +29,7 @@ Board::Board(BoardSettings settings) : faults_(std::move(settings.faults), setti
 }
 
 void Board::AddCommand(std::uint8_t code, std::unique_ptr<CommandHandler> handler) {
-  if (running_ == commands_[code].get()) running_ = nullptr;
+  if (running_ == commands_[code].get()) running_ = nullptr;  // replacing it ends it
   commands_[code] = std::move(handler);
 }
 

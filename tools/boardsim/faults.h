@@ -22,7 +22,7 @@ struct FaultSettings {
   bool silence = false;         // never answer
   bool wrongFirstByte = false;  // a command's acknowledgement starts with a wrong byte
   std::optional<std::uint8_t> wrongFirstByteValue;  // empty: drawn from the seed
-  std::optional<std::chrono::milliseconds> splitReplyGap;  // a reply comes as two writes
+  std::optional<std::chrono::milliseconds> splitReplyGap;  // a reply of 2 bytes or more comes as two writes
   bool doubleReply = false;                        // every reply is sent twice, in one write
   std::optional<std::size_t> hangUpAfterBytes;     // close the line after that many bytes
 
