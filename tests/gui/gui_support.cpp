@@ -1,6 +1,11 @@
 #include "gui_support.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <utility>
 
 namespace vantrel::gui_test {
 
@@ -19,6 +24,48 @@ void ProgramFolder::LinkComPort(int number, const QString& device) const {
   if (!QFile::link(device, link)) qFatal("cannot link %s", qPrintable(link));
 }
 
+PseudoTerminal::PseudoTerminal() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) qFatal("no pseudo-terminal");
+  device_ = QString::fromLocal8Bit(ptsname(master_));
+}
+
+PseudoTerminal::~PseudoTerminal() { HangUp(); }
+
+void PseudoTerminal::Send(std::string_view bytes) const {
+  if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) qFatal("write failed");
+}
+
+void PseudoTerminal::Drain() {
+  pollfd readable{master_, POLLIN, 0};
+  while (master_ >= 0 && poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
+    char buffer[256];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count <= 0) break;
+    received_.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+bool PseudoTerminal::Receives(std::string_view bytes) {
+  (void)QTest::qWaitFor([&] {
+    Drain();
+    return received_.size() >= bytes.size();
+  });
+  const std::string taken = received_.substr(0, bytes.size());
+  received_.erase(0, taken.size());
+  return taken == bytes;
+}
+
+std::string PseudoTerminal::Pending() {
+  Drain();
+  return std::exchange(received_, {});
+}
+
+void PseudoTerminal::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 ScriptedBoxes::ScriptedBoxes() { MessageScript::Begin(); }
 
 ScriptedBoxes::~ScriptedBoxes() { MessageScript::End(); }
@@ -31,6 +78,12 @@ QString ScriptedBoxes::Report() const {
   QString report = QStringLiteral("%1 expected box(es) did not come").arg(MessageScript::Unanswered());
   for (const std::string& failure : MessageScript::Failures()) report += QStringLiteral("; ") + QString::fromStdString(failure);
   return report;
+}
+
+QStringList LogLines(TForm2& form) {
+  QStringList lines;
+  for (const std::string& line : form.Log().Lines()) lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+  return lines;
 }
 
 std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder) {

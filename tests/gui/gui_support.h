@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/Unit2.h"
 #include "platform/qt/application.h"
@@ -30,6 +32,32 @@ class ProgramFolder {
   QTemporaryDir dir_;
 };
 
+// The board's end of a pseudo-terminal; the serial port under test opens the
+// other end (link it as a COM number).
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  QString Device() const { return device_; }
+  void Send(std::string_view bytes) const;
+  // Runs the event loop until as many bytes as `bytes` have come from the
+  // port (5 s at most), takes them, and tells whether they are `bytes`.
+  [[nodiscard]] bool Receives(std::string_view bytes);
+  // Bytes come in but were not taken yet.
+  std::string Pending();
+  void HangUp();
+
+ private:
+  void Drain();
+
+  int master_ = -1;
+  QString device_;
+  std::string received_;
+};
+
 // Starts a script of message boxes; on leaving, the test fails on any box
 // that was not expected or an expected one that did not come.
 class ScriptedBoxes {
@@ -43,6 +71,9 @@ class ScriptedBoxes {
 
 // The main window of `folder`, shown, after its first activation.
 std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder);
+
+// The log's lines, as a list that QCOMPARE prints when it differs.
+QStringList LogLines(TForm2& form);
 
 template <typename Widget>
 Widget* Control(const QWidget& window, const char* name) {

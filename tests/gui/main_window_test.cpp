@@ -278,7 +278,7 @@ void MainWindowTest::portThatDoesNotOpenAtStartUpIsLoggedAndNotQueried() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
 
-  QCOMPARE(Lines(*form), std::vector<std::string>{"ERROR: Communication port not active"});
+  QCOMPARE(LogLines(*form), QStringList{"ERROR: Communication port not active"});
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
   QVERIFY(!form->Port().IsOpen());
   // No timer: no PC Connect goes out and no time-out can follow.

@@ -1,10 +1,6 @@
 // The serial port adapter on a real pseudo-terminal: which device a COM
 // number opens, bytes both ways, and a peer that hangs up.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
@@ -18,42 +14,6 @@ using namespace vantrel;
 using namespace vantrel::gui_test;
 
 namespace {
-
-// The board's end of a pseudo-terminal; the adapter opens the other end.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) qFatal("no pseudo-terminal");
-    device_ = QString::fromLocal8Bit(ptsname(master_));
-  }
-  ~PseudoTerminal() { HangUp(); }
-
-  QString Device() const { return device_; }
-  void Send(std::string_view bytes) const {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) qFatal("write failed");
-  }
-  // What the adapter sent, waiting up to `milliseconds` for the first byte.
-  std::string Received(int milliseconds) const {
-    std::string bytes;
-    pollfd readable{master_, POLLIN, 0};
-    while (poll(&readable, 1, bytes.empty() ? milliseconds : 50) > 0) {
-      char buffer[64];
-      const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return bytes;
-  }
-  void HangUp() {
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
-
- private:
-  int master_ = -1;
-  QString device_;
-};
 
 struct Recorder {
   std::string received;
@@ -135,8 +95,7 @@ void SerialPortTest::bytesTravelBothWaysUnchanged() {
 
   port.PutChar(1);
   port.PutString(all);
-  std::string sent;
-  QTRY_COMPARE((sent += board.Received(0), sent), std::string("\x01") + all);
+  QVERIFY(board.Receives(std::string("\x01") + all));
 }
 
 void SerialPortTest::peerHangingUpClosesThePortAndReportsOnce() {

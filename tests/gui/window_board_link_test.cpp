@@ -1,0 +1,102 @@
+// The window's part in the board link, on a pseudo-terminal standing in for
+// the board: received bytes and timer ticks reach the command cycle, a close
+// while a command runs waits for Stop, and a port that dies is reported once
+// and can be opened again with "Set Port".
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "board/Uport.h"
+#include "gui_support.h"
+
+using namespace vantrel;
+using namespace vantrel::gui_test;
+
+namespace {
+
+const std::string kPcConnect("\x01", 1);
+const std::string kStop("\x04", 1);
+
+}  // namespace
+
+class WindowBoardLinkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pcConnectAtStartUpIsAnswered();
+  void closeWhileACommandRunsWaitsForStop();
+  void portThatDiesIsReportedOnceAndOpensAgain();
+};
+
+void WindowBoardLinkTest::pcConnectAtStartUpIsAnswered() {
+  ProgramFolder folder;
+  PseudoTerminal board;
+  folder.LinkComPort(1, board.Device());
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
+
+  QVERIFY(board.Receives(kPcConnect));  // at the first tick
+  QVERIFY(!Control<QWidget>(*form, "rzPanel")->isEnabled());
+  board.Send("\x01");
+  board.Send("\x17");
+
+  QTRY_VERIFY(form->Cycle().IsIdle());
+  QCOMPARE(LogLines(*form), (QStringList{"Query: PC Connect... >OK", "", "Software Version         = 23", ""}));
+  QVERIFY(Control<QWidget>(*form, "rzPanel")->isEnabled());
+  QVERIFY(!Control<QTimer>(*form, "rzTimer")->isActive());
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void WindowBoardLinkTest::closeWhileACommandRunsWaitsForStop() {
+  ProgramFolder folder;
+  PseudoTerminal board;
+  folder.LinkComPort(1, board.Device());
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QVERIFY(board.Receives(kPcConnect));  // the board stays silent: a command runs
+
+  QVERIFY(!form->close());
+  QVERIFY(form->isVisible());
+  QVERIFY(board.Receives(kStop));
+  board.Send(kStop);
+
+  QTRY_VERIFY(!form->isVisible());  // closed at the tick after the reply
+  QCOMPARE(LogLines(*form).value(1), QStringLiteral("Cmd: Stop all... >OK"));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void WindowBoardLinkTest::portThatDiesIsReportedOnceAndOpensAgain() {
+  ProgramFolder folder;
+  auto first = std::make_unique<PseudoTerminal>();
+  folder.LinkComPort(1, first->Device());
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QVERIFY(first->Receives(kPcConnect));
+  first->Send("\x01\x17");
+  QTRY_VERIFY(form->Cycle().IsIdle());
+
+  first->HangUp();
+  QTRY_COMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
+  QTest::qWait(300);
+  QCOMPARE(LogLines(*form).count(QString::fromLatin1(kPortNotActive)), 1);
+  QVERIFY(!form->Port().IsOpen());
+
+  PseudoTerminal second;
+  folder.LinkComPort(1, second.Device());
+  QTimer::singleShot(0, form.get(), [] {
+    if (auto* dialog = qobject_cast<TportFM*>(QApplication::activeModalWidget())) dialog->okButtClick();
+  });
+  QTest::mouseClick(Control<QPushButton>(*form, "portButt"), Qt::LeftButton);
+
+  QVERIFY(form->Port().IsOpen());
+  QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
+  QVERIFY(second.Receives(kPcConnect));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+VANTREL_GUI_TEST_MAIN(WindowBoardLinkTest)
+#include "window_board_link_test.moc"
