@@ -20,6 +20,18 @@ namespace {
 const std::string kPcConnect("\x01", 1);
 const std::string kStop("\x04", 1);
 
+// The main window started with COM1 linked to a pseudo-terminal of its own.
+struct LinkedWindow {
+  LinkedWindow() {
+    folder.LinkComPort(1, board.Device());
+    form = StartForm2(folder);
+  }
+
+  ProgramFolder folder;
+  PseudoTerminal board;
+  std::unique_ptr<TForm2> form;
+};
+
 }  // namespace
 
 class WindowBoardLinkTest : public QObject {
@@ -32,11 +44,9 @@ class WindowBoardLinkTest : public QObject {
 };
 
 void WindowBoardLinkTest::pcConnectAtStartUpIsAnswered() {
-  ProgramFolder folder;
-  PseudoTerminal board;
-  folder.LinkComPort(1, board.Device());
   ScriptedBoxes boxes;
-  auto form = StartForm2(folder);
+  LinkedWindow linked;
+  auto& [folder, board, form] = linked;
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
 
   QVERIFY(board.Receives(kPcConnect));  // at the first tick
@@ -52,11 +62,9 @@ void WindowBoardLinkTest::pcConnectAtStartUpIsAnswered() {
 }
 
 void WindowBoardLinkTest::closeWhileACommandRunsWaitsForStop() {
-  ProgramFolder folder;
-  PseudoTerminal board;
-  folder.LinkComPort(1, board.Device());
   ScriptedBoxes boxes;
-  auto form = StartForm2(folder);
+  LinkedWindow linked;
+  auto& [folder, board, form] = linked;
   QVERIFY(board.Receives(kPcConnect));  // the board stays silent: a command runs
 
   QVERIFY(!form->close());
@@ -70,16 +78,14 @@ void WindowBoardLinkTest::closeWhileACommandRunsWaitsForStop() {
 }
 
 void WindowBoardLinkTest::portThatDiesIsReportedOnceAndOpensAgain() {
-  ProgramFolder folder;
-  auto first = std::make_unique<PseudoTerminal>();
-  folder.LinkComPort(1, first->Device());
   ScriptedBoxes boxes;
-  auto form = StartForm2(folder);
-  QVERIFY(first->Receives(kPcConnect));
-  first->Send("\x01\x17");
+  LinkedWindow linked;
+  auto& [folder, first, form] = linked;
+  QVERIFY(first.Receives(kPcConnect));
+  first.Send("\x01\x17");
   QTRY_VERIFY(form->Cycle().IsIdle());
 
-  first->HangUp();
+  first.HangUp();
   QTRY_COMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
   QTest::qWait(300);
   QCOMPARE(LogLines(*form).count(QString::fromLatin1(kPortNotActive)), 1);
