@@ -32,4 +32,5 @@ sleep 1
 pids+=($!)
 sleep "${SCREENSHOT_DELAY:-3}"
 DISPLAY=$display import -window root "$out"
+convert "$out" -trim +repage "$out"  # the bare screen around the window
 echo "wrote $out"
