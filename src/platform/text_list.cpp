@@ -22,15 +22,23 @@ TextList SplitLines(std::string_view text) {
 
 void SetListText(TextList& list, std::string_view text) { list = SplitLines(text); }
 
-std::string ListText(const TextList& list) {
+std::size_t ListTextSize(const TextList& list) {
   std::size_t size = 0;
   for (const auto& line : list) size += line.size() + 2;
-  std::string text;
-  text.reserve(size);
+  return size;
+}
+
+void AppendListText(const TextList& list, std::string& text) {
   for (const auto& line : list) {
     text += line;
     text += "\r\n";
   }
+}
+
+std::string ListText(const TextList& list) {
+  std::string text;
+  text.reserve(ListTextSize(list));
+  AppendListText(list, text);
   return text;
 }
 

@@ -20,4 +20,9 @@ void SetListText(TextList& list, std::string_view text);
 // The text of a list: every line followed by CR LF, the last one included.
 std::string ListText(const TextList& list);
 
+// ListText's length, and ListText appended to `text` (for callers that put
+// something before it without copying the text again).
+std::size_t ListTextSize(const TextList& list);
+void AppendListText(const TextList& list, std::string& text);
+
 }  // namespace vantrel

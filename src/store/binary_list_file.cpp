@@ -1,6 +1,8 @@
 #include "store/binary_list_file.h"
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/atomic_file.h"
@@ -14,15 +16,62 @@ constexpr std::string_view kTagLine = "NeWe";
 
 char Unscramble(char byte) { return static_cast<char>(static_cast<std::uint8_t>(byte) ^ iDecryptVal); }
 
+// XOR of a whole buffer, eight bytes at a step: files of many thousand lines
+// are read and written in one piece.
+void UnscrambleInPlace(char* data, std::size_t size) {
+  constexpr std::uint64_t kKeyWord = 0x0101010101010101ull * iDecryptVal;
+  std::size_t i = 0;
+  for (; i + sizeof kKeyWord <= size; i += sizeof kKeyWord) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    word ^= kKeyWord;
+    std::memcpy(data + i, &word, sizeof word);
+  }
+  for (; i < size; ++i) data[i] = Unscramble(data[i]);
+}
+
+// Where the body lies: after the tag line and the count line, as long as the
+// count says. Nothing when the header is damaged or the body is cut short.
+struct BodyRange {
+  std::size_t start = 0;
+  std::size_t size = 0;
+};
+
+std::optional<BodyRange> FindBody(std::string_view fileBytes) {
+  std::size_t position = 0;
+  std::string tagLine;  // any first line is accepted
+  std::string countLine;
+  if (!GetStreamString(fileBytes, position, tagLine)) return std::nullopt;
+  if (!GetStreamString(fileBytes, position, countLine)) return std::nullopt;
+  const std::int32_t count = StrToIntDef(countLine, -1);
+  if (count < 0) return std::nullopt;
+  const std::size_t size = static_cast<std::size_t>(count);
+  if (fileBytes.size() - position < size) return std::nullopt;  // bytes after the body are ignored
+  return BodyRange{position, size};
+}
+
+// DecodeBinaryList on bytes of our own, unscrambling the body where it lies
+// rather than copying it.
+bool DecodeReadBytes(std::string& bytes, TextList& list) {
+  list.clear();
+  const auto body = FindBody(bytes);
+  if (!body) return false;
+  char* const text = bytes.data() + body->start;
+  UnscrambleInPlace(text, body->size);
+  SetListText(list, std::string_view(text, body->size));
+  return body->size == 0 || !list.empty();  // a body of one byte or more always gives a line
+}
+
 }  // namespace
 
 std::string EncodeBinaryList(const TextList& list) {
-  const std::string body = ListText(list);
-  const std::string countLine = std::to_string(body.size());
+  const std::size_t bodySize = ListTextSize(list);
+  const std::string countLine = std::to_string(bodySize);
   std::string bytes;
-  bytes.reserve(kTagLine.size() + countLine.size() + 2 + body.size());
-  bytes.append(kTagLine).append(1, kCR).append(countLine).append(1, kCR).append(body);
-  for (char& byte : bytes) byte = Unscramble(byte);
+  bytes.reserve(kTagLine.size() + countLine.size() + 2 + bodySize);
+  bytes.append(kTagLine).append(1, kCR).append(countLine).append(1, kCR);
+  AppendListText(list, bytes);
+  UnscrambleInPlace(bytes.data(), bytes.size());
   return bytes;
 }
 
@@ -39,21 +88,8 @@ bool GetStreamString(std::string_view fileBytes, std::size_t& I, std::string& S)
 }
 
 bool DecodeBinaryList(std::string_view fileBytes, TextList& list) {
-  list.clear();
-  std::size_t position = 0;
-  std::string tagLine;  // any first line is accepted
-  std::string countLine;
-  if (!GetStreamString(fileBytes, position, tagLine)) return false;
-  if (!GetStreamString(fileBytes, position, countLine)) return false;
-  const std::int32_t count = StrToIntDef(countLine, -1);
-  if (count < 0) return false;
-  if (count == 0) return true;
-  const std::size_t bodySize = static_cast<std::size_t>(count);
-  if (fileBytes.size() - position < bodySize) return false;  // bytes after the body are ignored
-  std::string body(fileBytes.substr(position, bodySize));
-  for (char& byte : body) byte = Unscramble(byte);
-  SetListText(list, body);
-  return !list.empty();
+  std::string bytes(fileBytes);
+  return DecodeReadBytes(bytes, list);
 }
 
 bool SaveBinaryFile(const std::string& sFileName, const TextList& aList) {
@@ -67,7 +103,7 @@ bool LoadBinaryFile(const std::string& sFileName, TextList& aList) {
   aList.clear();
   std::string bytes;
   if (!ReadWholeFile(sFileName, bytes)) return false;
-  return DecodeBinaryList(bytes, aList);
+  return DecodeReadBytes(bytes, aList);
 }
 
 void DeleteComments(TextList& L) {
