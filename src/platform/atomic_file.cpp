@@ -24,7 +24,9 @@ namespace {
 
 std::string TemporaryPattern(const fs::path& target) {
   // Same folder as the target, so the rename never crosses file systems.
-  return (target.parent_path() / ("." + target.filename().string() + ".tmp-")).string();
+  std::string name = ".";
+  name.append(target.filename().string()).append(".tmp-");
+  return (target.parent_path() / name).string();
 }
 
 #if defined(_WIN32)
@@ -44,6 +46,14 @@ bool WriteNewFile(const std::string& target, std::string_view bytes, std::string
 }
 
 #else
+
+mode_t PermissionsFor(const std::string& target) {
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  const mode_t mask = ::umask(0);  // reading the mask means setting it
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -67,8 +77,9 @@ bool WriteNewFile(const std::string& target, std::string_view bytes, std::string
     return false;
   }
   tempName = name.data();
-  // mkstemp creates the file for the owner only; a list file is an ordinary file.
-  ::fchmod(fd, 0644);
+  // mkstemp creates the file for the owner only: give it the permissions of
+  // the file it replaces, or those of a newly created file.
+  ::fchmod(fd, PermissionsFor(target));
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   return written && closed;
