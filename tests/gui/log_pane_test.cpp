@@ -21,6 +21,7 @@ class LogPaneTest : public QObject {
   void emptyPaneHasNoLastLine();
   void typedTextCountsAsALine();
   void newestLineStaysInView();
+  void charactersBeyondEightBitsBecomeQuestionMarks();
 };
 
 namespace {
@@ -94,6 +95,17 @@ void LogPaneTest::newestLineStaysInView() {
   const QTextBlock newest = widget.document()->findBlockByNumber(pane.LineCount() - 1);
   QCOMPARE(newest.text(), QStringLiteral("line 199"));
   QVERIFY(widget.viewport()->rect().contains(widget.cursorRect(QTextCursor(newest))));
+}
+
+// Taking the low byte would turn U+0100 into a NUL and U+20AC into a
+// control character; a question mark keeps the text readable.
+void LogPaneTest::charactersBeyondEightBitsBecomeQuestionMarks() {
+  QPlainTextEdit widget;
+  QtLogPane pane(widget);
+  QTextCursor cursor(widget.document());
+  cursor.insertText(QString::fromUtf8("A\u0100\u20ac\u00e9"));
+
+  QCOMPARE(pane.LastLine(), std::string("A??\xe9"));
 }
 
 VANTREL_GUI_TEST_MAIN(LogPaneTest)
