@@ -1,6 +1,5 @@
 #include "gui_support.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -24,23 +23,22 @@ void ProgramFolder::LinkComPort(int number, const QString& device) const {
   if (!QFile::link(device, link)) qFatal("cannot link %s", qPrintable(link));
 }
 
-PseudoTerminal::PseudoTerminal() {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) qFatal("no pseudo-terminal");
-  device_ = QString::fromLocal8Bit(ptsname(master_));
-}
+PseudoTerminal::PseudoTerminal() = default;
 
-PseudoTerminal::~PseudoTerminal() { HangUp(); }
+PseudoTerminal::~PseudoTerminal() = default;
 
 void PseudoTerminal::Send(std::string_view bytes) const {
-  if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) qFatal("write failed");
+  if (write(line_.BoardSide(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    qFatal("write failed");
+  }
 }
 
 void PseudoTerminal::Drain() {
-  pollfd readable{master_, POLLIN, 0};
-  while (master_ >= 0 && poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
+  const int master = line_.BoardSide();
+  pollfd readable{master, POLLIN, 0};
+  while (master >= 0 && poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
     char buffer[256];
-    const ssize_t count = read(master_, buffer, sizeof buffer);
+    const ssize_t count = read(master, buffer, sizeof buffer);
     if (count <= 0) break;
     received_.append(buffer, static_cast<std::size_t>(count));
   }
@@ -61,10 +59,7 @@ std::string PseudoTerminal::Pending() {
   return std::exchange(received_, {});
 }
 
-void PseudoTerminal::HangUp() {
-  if (master_ >= 0) close(master_);
-  master_ = -1;
-}
+void PseudoTerminal::HangUp() { line_.HangUp(); }
 
 ScriptedBoxes::ScriptedBoxes() { MessageScript::Begin(); }
 

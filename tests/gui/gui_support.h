@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/Unit2.h"
+#include "boardsim/pseudo_terminal.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_message_boxes.h"
 
@@ -41,7 +42,7 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  QString Device() const { return device_; }
+  QString Device() const { return QString::fromStdString(line_.DevicePath()); }
   void Send(std::string_view bytes) const;
   // Runs the event loop until as many bytes as `bytes` have come from the
   // port (5 s at most), takes them, and tells whether they are `bytes`.
@@ -53,8 +54,7 @@ class PseudoTerminal {
  private:
   void Drain();
 
-  int master_ = -1;
-  QString device_;
+  boardsim::PseudoTerminal line_;
   std::string received_;
 };
 
