@@ -7,8 +7,6 @@
 
 namespace vantrel {
 
-inline constexpr int kMinComPort = 1;
-inline constexpr int kMaxComPort = 255;
 inline constexpr const char* kInvalidComPort = "ERROR: Invalid COM Port";
 
 class PortSelection {

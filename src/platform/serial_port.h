@@ -12,6 +12,10 @@
 
 namespace vantrel {
 
+// The COM port numbers the program offers and stores.
+inline constexpr int kMinComPort = 1;
+inline constexpr int kMaxComPort = 255;
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;

@@ -4,13 +4,11 @@
 #include <array>
 
 #include "platform/conversions.h"
+#include "platform/serial_port.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace {
-
-constexpr int kLowestPort = 1;
-constexpr int kHighestPort = 255;
 
 std::string Item(int aNum, std::string_view value) { return FormatLineItem(aNum).append(value); }
 
@@ -51,7 +49,7 @@ std::optional<WindowGeometry> ReadAdminList(const TextList& list, int iItemCount
     switch (item) {
       case advPort: {
         const int port = StrToIntDef(value, 0);
-        settings.iSerialPort = (port < kLowestPort || port > kHighestPort) ? kLowestPort : port;
+        settings.iSerialPort = (port < kMinComPort || port > kMaxComPort) ? kMinComPort : port;
         break;
       }
       case advIdx: {
