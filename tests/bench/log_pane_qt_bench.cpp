@@ -21,7 +21,7 @@
 #include <map>
 #include <string>
 
-#include "app/Unit2.h"
+#include "app/main_window.h"
 #include "platform/qt/qt_message_boxes.h"
 
 namespace {

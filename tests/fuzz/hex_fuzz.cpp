@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "catalogue/rrData.h"
+#include "catalogue/definition_record.h"
 
 namespace {
 

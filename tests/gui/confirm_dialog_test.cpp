@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/cnfrm.h"
+#include "app/confirm_dialog.h"
 #include "gui_support.h"
 
 using namespace vantrel;

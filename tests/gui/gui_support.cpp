@@ -23,17 +23,17 @@ void ProgramFolder::LinkComPort(int number, const QString& device) const {
   if (!QFile::link(device, link)) qFatal("cannot link %s", qPrintable(link));
 }
 
-PseudoTerminal::PseudoTerminal() = default;
+HandPlayedBoard::HandPlayedBoard() = default;
 
-PseudoTerminal::~PseudoTerminal() = default;
+HandPlayedBoard::~HandPlayedBoard() = default;
 
-void PseudoTerminal::Send(std::string_view bytes) const {
+void HandPlayedBoard::Send(std::string_view bytes) const {
   if (write(line_.BoardSide(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
     qFatal("write failed");
   }
 }
 
-void PseudoTerminal::Drain() {
+void HandPlayedBoard::Drain() {
   const int master = line_.BoardSide();
   pollfd readable{master, POLLIN, 0};
   while (master >= 0 && poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
@@ -44,7 +44,7 @@ void PseudoTerminal::Drain() {
   }
 }
 
-bool PseudoTerminal::Receives(std::string_view bytes) {
+bool HandPlayedBoard::Receives(std::string_view bytes) {
   (void)QTest::qWaitFor([&] {
     Drain();
     return received_.size() >= bytes.size();
@@ -54,12 +54,12 @@ bool PseudoTerminal::Receives(std::string_view bytes) {
   return taken == bytes;
 }
 
-std::string PseudoTerminal::Pending() {
+std::string HandPlayedBoard::Pending() {
   Drain();
   return std::exchange(received_, {});
 }
 
-void PseudoTerminal::HangUp() { line_.HangUp(); }
+void HandPlayedBoard::HangUp() { line_.HangUp(); }
 
 ScriptedBoxes::ScriptedBoxes() { MessageScript::Begin(); }
 

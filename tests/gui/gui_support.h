@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Unit2.h"
+#include "app/main_window.h"
 #include "boardsim/pseudo_terminal.h"
-#include "platform/qt/application.h"
+#include "platform/qt/error_boundary_application.h"
 #include "platform/qt/qt_message_boxes.h"
 
 namespace vantrel::gui_test {
@@ -35,12 +35,12 @@ class ProgramFolder {
 
 // The board's end of a pseudo-terminal; the serial port under test opens the
 // other end (link it as a COM number).
-class PseudoTerminal {
+class HandPlayedBoard {
  public:
-  PseudoTerminal();
-  ~PseudoTerminal();
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  HandPlayedBoard();
+  ~HandPlayedBoard();
+  HandPlayedBoard(const HandPlayedBoard&) = delete;
+  HandPlayedBoard& operator=(const HandPlayedBoard&) = delete;
 
   QString Device() const { return QString::fromStdString(line_.DevicePath()); }
   void Send(std::string_view bytes) const;
@@ -85,7 +85,7 @@ Widget* Control(const QWidget& window, const char* name) {
 // Like QTEST_MAIN, with the program's own application object.
 #define VANTREL_GUI_TEST_MAIN(TestClass)                     \
   int main(int argc, char** argv) {                          \
-    vantrel::VantrelApplication application(argc, argv);     \
+    vantrel::ErrorBoundaryApplication application(argc, argv);     \
     QCoreApplication::setApplicationName("Vantrel");         \
     TestClass test;                                          \
     return QTest::qExec(&test, argc, argv);                  \

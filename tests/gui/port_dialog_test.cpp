@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "board/Uport.h"
+#include "app/port_dialog.h"
 #include "gui_support.h"
 
 using namespace vantrel;

@@ -33,7 +33,7 @@ struct LinkedPort {
   }
 
   ProgramFolder folder;
-  PseudoTerminal board;
+  HandPlayedBoard board;
   QtSerialPort port;
   Recorder recorder;
 };
@@ -123,7 +123,7 @@ void SerialPortTest::portThatFailedOpensAgain() {
   first.HangUp();
   QTRY_COMPARE(recorder.failures, 1);
 
-  PseudoTerminal second;
+  HandPlayedBoard second;
   folder.LinkComPort(2, second.Device());
   QVERIFY(port.SetComNumber(2));
   QVERIFY(port.Open());
@@ -135,8 +135,8 @@ void SerialPortTest::portThatFailedOpensAgain() {
 
 void SerialPortTest::numberChangeMovesAnOpenPort() {
   ProgramFolder folder;
-  PseudoTerminal one;
-  PseudoTerminal two;
+  HandPlayedBoard one;
+  HandPlayedBoard two;
   folder.LinkComPort(1, one.Device());
   folder.LinkComPort(2, two.Device());
   QtSerialPort port(folder.Path());

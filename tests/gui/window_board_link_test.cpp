@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "board/Uport.h"
+#include "app/port_dialog.h"
 #include "gui_support.h"
 
 using namespace vantrel;
@@ -28,7 +28,7 @@ struct LinkedWindow {
   }
 
   ProgramFolder folder;
-  PseudoTerminal board;
+  HandPlayedBoard board;
   std::unique_ptr<TForm2> form;
 };
 
@@ -91,7 +91,7 @@ void WindowBoardLinkTest::portThatDiesIsReportedOnceAndOpensAgain() {
   QCOMPARE(LogLines(*form).count(QString::fromLatin1(kPortNotActive)), 1);
   QVERIFY(!form->Port().IsOpen());
 
-  PseudoTerminal second;
+  HandPlayedBoard second;
   folder.LinkComPort(1, second.Device());
   QTimer::singleShot(0, form.get(), [] {
     if (auto* dialog = qobject_cast<TportFM*>(QApplication::activeModalWidget())) dialog->okButtClick();

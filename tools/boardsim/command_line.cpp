@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "boardsim/numbers.h"
+#include "boardsim/command_line_numbers.h"
 
 namespace vantrel::boardsim {
 

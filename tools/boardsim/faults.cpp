@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "boardsim/numbers.h"
+#include "boardsim/command_line_numbers.h"
 
 namespace vantrel::boardsim {
 

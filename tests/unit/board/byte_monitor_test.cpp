@@ -1,12 +1,12 @@
 // What the board sends while no command runs: logged byte by byte in
 // developer mode, dropped otherwise; and the binary digits of those lines.
 
-#include "board_test.h"
+#include "command_cycle_fixture.h"
 
 namespace vantrel {
 namespace {
 
-using ByteMonitorTest = BoardTest;
+using ByteMonitorTest = CommandCycleFixture;
 
 TEST_F(ByteMonitorTest, ASingleByteWaitsUntilTheNextOneArrives) {
   rig.window.developerMode = true;

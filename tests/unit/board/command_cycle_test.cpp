@@ -1,12 +1,12 @@
 // Starting and ending commands, result suffixes, PC Connect and the framing
 // of its reply, the time-out, and the guards of the command buttons.
 
-#include "board_test.h"
+#include "command_cycle_fixture.h"
 
 namespace vantrel {
 namespace {
 
-using CommandCycleTest = BoardTest;
+using CommandCycleTest = CommandCycleFixture;
 
 TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTimer) {
   rig.window.progressPosition = 900;

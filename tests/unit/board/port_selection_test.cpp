@@ -3,12 +3,12 @@
 
 #include "board/port_selection.h"
 
-#include "board_test.h"
+#include "command_cycle_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class PortSelectionTest : public BoardTest {
+class PortSelectionTest : public CommandCycleFixture {
  protected:
   PortSelectionTest() {
     rig.port.open = false;

@@ -1,12 +1,12 @@
 // Stop, from idle and from a running command, and the close request that
 // waits for the board to confirm Stop.
 
-#include "board_test.h"
+#include "command_cycle_fixture.h"
 
 namespace vantrel {
 namespace {
 
-using StopAndCloseTest = BoardTest;
+using StopAndCloseTest = CommandCycleFixture;
 using Kind = fakes::ScriptedMessages::Kind;
 
 TEST_F(StopAndCloseTest, StopWhileIdleWaitsForAnyReplyThenReturnsToIdle) {

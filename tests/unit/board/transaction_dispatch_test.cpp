@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "board_test.h"
+#include "command_cycle_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -38,7 +38,7 @@ class StepTransaction : public Transaction {
   int last_;
 };
 
-class TransactionDispatchTest : public BoardTest {
+class TransactionDispatchTest : public CommandCycleFixture {
  protected:
   TransactionDispatchTest() {
     rig.cycle.AddTransaction(flash);

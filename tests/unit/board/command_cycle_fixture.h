@@ -18,9 +18,9 @@ inline std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-class BoardTest : public ::testing::Test {
+class CommandCycleFixture : public ::testing::Test {
  protected:
-  BoardTest() {
+  CommandCycleFixture() {
     rig.messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
   }
 

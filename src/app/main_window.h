@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/form2_controls.h"
+#include "app/main_window_controls.h"
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/application.h"
+#include "platform/qt/error_boundary_application.h"
 
 #include <exception>
 
@@ -14,9 +14,9 @@ void ReportEscapedError(const char* text) {
 
 }  // namespace
 
-VantrelApplication::VantrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ErrorBoundaryApplication::ErrorBoundaryApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool VantrelApplication::notify(QObject* receiver, QEvent* event) {
+bool ErrorBoundaryApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {

@@ -1,11 +1,11 @@
-#include "app/Unit2.h"
+#include "app/main_window.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "board/Uport.h"
+#include "app/port_dialog.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/window_placement.h"

@@ -6,9 +6,9 @@
 
 namespace vantrel {
 
-class VantrelApplication final : public QApplication {
+class ErrorBoundaryApplication final : public QApplication {
  public:
-  VantrelApplication(int& argc, char** argv);
+  ErrorBoundaryApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,4 +1,4 @@
-#include "catalogue/rrData.h"
+#include "catalogue/definition_record.h"
 
 #include <algorithm>
 #include <vector>

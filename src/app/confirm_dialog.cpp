@@ -1,4 +1,4 @@
-#include "app/cnfrm.h"
+#include "app/confirm_dialog.h"
 
 #include <QStyle>
 

@@ -1,4 +1,4 @@
-#include "boardsim/numbers.h"
+#include "boardsim/command_line_numbers.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "board/Uport.h"
+#include "app/port_dialog.h"
 
 #include <QRegularExpressionValidator>
 

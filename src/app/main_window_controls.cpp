@@ -1,4 +1,4 @@
-#include "app/form2_controls.h"
+#include "app/main_window_controls.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
