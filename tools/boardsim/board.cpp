@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "boardsim/boot_loader.h"
 #include "boardsim/pc_connect.h"
 
 namespace vantrel::boardsim {
@@ -26,6 +27,7 @@ std::string UnexpectedByte::Describe() const {
 Board::Board(BoardSettings settings) : faults_(std::move(settings.faults), settings.seed) {
   // The commands the board knows; each lives in its own file.
   AddCommand(kPcConnectCode, std::make_unique<PcConnect>(settings.version));
+  AddCommand(kBootCode, std::make_unique<BootLoader>(settings.boot));
 }
 
 void Board::AddCommand(std::uint8_t code, std::unique_ptr<CommandHandler> handler) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boardsim/boot_loader.h"
 #include "boardsim/command_handler.h"
 #include "boardsim/faults.h"
 #include "boardsim/response.h"
@@ -30,6 +31,7 @@ struct BoardSettings {
   std::uint8_t version = kDefaultVersion;  // firmware version told by PC Connect
   FaultSettings faults;
   std::uint64_t seed = 0;  // for the faults' random choices
+  BootLoaderSettings boot;
 };
 
 struct UnexpectedByte {

@@ -11,13 +11,32 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The boot loader's options.
+bool IsBootLoaderOption(std::string_view option) {
+  return option == "--boot-fail-block" || option == "--boot-silent-block" || option == "--flash-file";
+}
+
+std::optional<std::string> ApplyBootLoaderOption(std::string_view option, const std::string& value,
+                                                 BootLoaderSettings& boot) {
+  if (option == "--flash-file") {
+    if (value.empty()) return "the option --flash-file needs a file name";
+    boot.flashFile = value;
+    return std::nullopt;
+  }
+  auto block = ParseUnsigned(value, UINT32_MAX);
+  if (!block || *block == 0) return "the block number of " + std::string(option) + " must be 1 or more, not " + Quoted(value);
+  (option == "--boot-fail-block" ? boot.failVerifyOfBlock : boot.silentFromBlock) = static_cast<std::size_t>(*block);
+  return std::nullopt;
+}
+
 bool TakesValue(std::string_view option) {
   return option == "--folder" || option == "--com" || option == "--version" || option == "--fault" ||
-         option == "--seed" || option == "--record";
+         option == "--seed" || option == "--record" || IsBootLoaderOption(option);
 }
 
 std::optional<std::string> Apply(std::string_view option, const std::string& value,
                                  ProgramOptions& options) {
+  if (IsBootLoaderOption(option)) return ApplyBootLoaderOption(option, value, options.board.boot);
   if (option == "--folder") {
     if (value.empty()) return "the option --folder needs a folder";
     options.folder = value;
@@ -82,6 +101,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
 std::string UsageText() {
   return "Usage: vantrel-boardsim --folder DIR [--com N] [--version V] [--fault NAME[=VALUE]]...\n"
          "                        [--seed S] [--pace] [--record FILE] [--once]\n"
+         "                        [--boot-fail-block N] [--boot-silent-block N] [--flash-file FILE]\n"
          "\n"
          "Plays the ROM reader board on a pseudo-terminal linked as DIR/COM<N>.\n"
          "Prints \"ready COM<N> -> /dev/pts/X\" when the port can be opened, and serves\n"
@@ -101,6 +121,9 @@ std::string UsageText() {
          "  --pace           write no faster than a 19200 baud line\n"
          "  --record FILE    append every byte received to FILE, in hex, one a line\n"
          "  --once           end when the first client closes the port\n"
+         "  --boot-fail-block N    the boot loader fails the verify of the N-th block (from 1)\n"
+         "  --boot-silent-block N  the boot loader falls silent when the N-th block starts\n"
+         "  --flash-file FILE      the boot loader writes the flashed blocks to FILE at its exit\n"
          "\n"
          "Exit status: 0 when stopped or hung up as told, 1 on bad options or when the\n"
          "port cannot be set up, 3 when a byte arrived that the board did not expect.\n";

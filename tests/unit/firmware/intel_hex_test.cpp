@@ -78,7 +78,9 @@ TEST_P(HexReaderTest, ReadsOrRefusesTheFile) {
   const HexCase& c = GetParam();
   HexWords words = {0x1111};  // the reader clears what was there
   ASSERT_EQ(doINHX8M(c.text, words), c.ok);
-  if (c.ok) EXPECT_EQ(words, c.words);
+  if (c.ok) {
+    EXPECT_EQ(words, c.words);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HexReaderTest, ::testing::ValuesIn(Cases()),
