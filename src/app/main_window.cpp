@@ -56,6 +56,7 @@ void TForm2::FormCreate(const QString& programFolder) {
   ui_.redRamCB->setVisible(developer);
   ui_.testButt->setVisible(developer);
   ui_.flashButt->setVisible(developer);
+  SetUpFirmware();
 }
 
 void TForm2::ConnectControls() {

@@ -13,6 +13,9 @@
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
+#include "board/reflash.h"
+#include "firmware/fug_image.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
@@ -82,6 +85,19 @@ class TForm2 final : public QWidget, public BoardWindow {
   QtSerialPort port_;
   CommandCycle cycle_;
   PortSelection ports_;
+
+  // Firmware re-flash: the image and its FUG file, the open dialog, the
+  // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
+ public:
+  void flashButtClick();
+  void fugButtClick();
+  FugImage& Firmware() { return fug_; }
+
+ private:
+  void SetUpFirmware();
+  FugImage fug_{messages_};
+  QtFileDialogs fileDialogs_{this};
+  Reflash reflash_{cycle_, fug_, fileDialogs_};
 };
 
 }  // namespace vantrel

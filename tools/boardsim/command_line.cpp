@@ -118,7 +118,7 @@ std::string UsageText() {
          "                     double-reply        send each reply twice in one write\n"
          "                     hangup-after=N      close the line after sending N bytes, and end\n"
          "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
-         "  --pace           write no faster than a 19200 baud line\n"
+         "  --pace           hear and write no faster than a 19200 baud line\n"
          "  --record FILE    append every byte received to FILE, in hex, one a line\n"
          "  --once           end when the first client closes the port\n"
          "  --boot-fail-block N    the boot loader fails the verify of the N-th block (from 1)\n"

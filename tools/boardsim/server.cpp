@@ -65,6 +65,9 @@ void Server::ReadAvailable() {
       clientPresent_ = true;
       const std::span<const unsigned char> bytes(buffer, static_cast<std::size_t>(count));
       if (record_ != nullptr) record_->Add(bytes);
+      // A paced board hears the bytes at the line's speed too: its answer to
+      // a packet cannot start before the packet's last byte is in.
+      if (settings_.pace) inputEnd_ = std::max(Clock::now(), inputEnd_) + kByteTimeAt19200Baud * count;
       Queue(board_.Receive(bytes));
       ReportUnexpected();
       continue;
@@ -87,7 +90,7 @@ void Server::ReadAvailable() {
 }
 
 void Server::Queue(const Response& response) {
-  Clock::time_point start = std::max(Clock::now(), outputEnd_);
+  Clock::time_point start = std::max({Clock::now(), outputEnd_, inputEnd_});
   for (const Write& write : response.writes) {
     start += write.pauseBefore;
     if (settings_.pace) {
