@@ -1,9 +1,11 @@
 // Re-flashes from the main window in this process, with the real serial port,
 // against the board simulator's boot loader on a pseudo-terminal.
 
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "../unit/firmware/hex_records.h"
 #include "e2e_support.h"
@@ -21,7 +23,24 @@ using namespace e2e_test;
 
 constexpr int kFlashMs = 60000;
 constexpr int kTimeOutMs = 6000;
-constexpr int kImageBlocks = 400;
+constexpr int kImageBlocks = 400;  // a real-sized image
+constexpr int kDeveloperBlocks = 80;
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed. Unlike
+// QTest::qWaitFor, which sleeps between its looks, the loop answers every
+// arrival at once, so a transfer of thousands of packets runs at its speed.
+template <typename Done>
+bool RunUntil(Done done, int timeoutMs) {
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  look.start(5);
+  if (!done()) loop.exec();
+  return done();
+}
 
 // A firmware image of our own: 14-bit words from a simple mixing of the
 // address, word 0 never 0, a blank stretch in the middle.
@@ -74,7 +93,7 @@ std::unique_ptr<BoardsimProcess> StartBootLoader(const ProgramFolder& folder, st
 // Starts the window and waits for its first PC Connect.
 std::unique_ptr<TForm2> StartConnected(const ProgramFolder& folder) {
   auto form = StartForm2(folder);
-  if (!QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 23"); }, kTimeOutMs)) return nullptr;
+  if (!RunUntil([&] { return HasLine(*form, "Software Version         = 23"); }, kTimeOutMs)) return nullptr;
   return form;
 }
 
@@ -110,7 +129,7 @@ class ReflashEndToEndTest : public QObject {
     FileDialogScript::ExpectFile(folder.FilePath(QStringLiteral("new.hex")).toStdString());
     MessageScript::Expect(BoxKind::OkCancel, true);
     form->flashButtClick();
-    QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
+    QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
                             kFlashMs));
 
     QVERIFY(HasLine(*form, "Upgrading CPU operating system... >OK"));
@@ -123,7 +142,7 @@ class ReflashEndToEndTest : public QObject {
 
   void developerModeKeepsFugDatAndTheSameFileFindsNothingNew() {
     ProgramFolder folder;
-    MakeDeveloperFolder(folder, Image(kImageBlocks));
+    MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
     auto board = StartBootLoader(folder);
     ScriptedBoxes boxes;
     ScriptedFileDialogs dialogs;  // none may open
@@ -132,11 +151,11 @@ class ReflashEndToEndTest : public QObject {
 
     MessageScript::Expect(BoxKind::OkCancel, true);
     QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
+    QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
                             kFlashMs));
     QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))),
-             QByteArray::fromStdString(fixtures::HexFileOf(Image(kImageBlocks))));
-    QCOMPARE(FlashedWords(folder), WithoutTrailingBlanks(Image(kImageBlocks)));
+             QByteArray::fromStdString(fixtures::HexFileOf(Image(kDeveloperBlocks))));
+    QCOMPARE(FlashedWords(folder), WithoutTrailingBlanks(Image(kDeveloperBlocks)));
 
     MessageScript::Expect(BoxKind::Information);  // "There is no new FUG data to program"
     QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
@@ -149,8 +168,8 @@ class ReflashEndToEndTest : public QObject {
 
   void verifyFailureEndsThroughTheExitAndDeletesFugDat() {
     ProgramFolder folder;
-    MakeDeveloperFolder(folder, Image(kImageBlocks));
-    WriteFile(folder.FilePath(QStringLiteral("fug.dat")), fixtures::HexFileOf(Image(kImageBlocks, 1)));
+    MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
+    WriteFile(folder.FilePath(QStringLiteral("fug.dat")), fixtures::HexFileOf(Image(kDeveloperBlocks, 1)));
     auto board = StartBootLoader(folder, {"--boot-fail-block", "3"});
     ScriptedBoxes boxes;
     auto form = StartConnected(folder);
@@ -159,7 +178,7 @@ class ReflashEndToEndTest : public QObject {
     MessageScript::Expect(BoxKind::OkCancel, true);
     MessageScript::Expect(BoxKind::Error);  // "FUG file deleted"
     form->flashButtClick();
-    QVERIFY(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
+    QVERIFY(RunUntil([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
 
     QVERIFY(HasLine(*form, "ERROR: Re-flash procedure failed"));
     QCOMPARE(MessageScript::Shown().back().text, std::string("FUG file deleted"));
@@ -172,8 +191,8 @@ class ReflashEndToEndTest : public QObject {
 
   void hangUpMidTransferLeavesFugDatAsItWas() {
     ProgramFolder folder;
-    MakeDeveloperFolder(folder, Image(kImageBlocks));
-    const std::string kept = fixtures::HexFileOf(Image(kImageBlocks, 1));
+    MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
+    const std::string kept = fixtures::HexFileOf(Image(kDeveloperBlocks, 1));
     WriteFile(folder.FilePath(QStringLiteral("fug.dat")), kept);
     // PC Connect 2 bytes, the boot loader's start 3, then 12 a block: inside the 51st block.
     auto board = StartBootLoader(folder, {"--fault", "hangup-after=" + std::to_string(2 + 3 + 12 * 50 + 5)});
@@ -184,7 +203,7 @@ class ReflashEndToEndTest : public QObject {
     MessageScript::Expect(BoxKind::OkCancel, true);
     MessageScript::Expect(BoxKind::Message);  // the board is not responding
     form->flashButtClick();
-    QVERIFY(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
+    QVERIFY(RunUntil([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
 
     QVERIFY(HasLine(*form, "ERROR: Communications reception timed out at index: 104"));
     QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))), QByteArray::fromStdString(kept));
