@@ -166,6 +166,50 @@ class ReflashEndToEndTest : public QObject {
     QCOMPARE(board->Stop(), 0);
   }
 
+  void initFugMakesTheBaselineSoOnlyChangedBlocksGo() {
+    ProgramFolder folder;
+    HexWords firmware = Image(kDeveloperBlocks);
+    MakeDeveloperFolder(folder, firmware);
+    auto board = StartBootLoader(folder);
+    ScriptedBoxes boxes;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    QTest::mouseClick(Control<QPushButton>(*form, "fugButt"), Qt::LeftButton);
+    QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))),
+             ReadFile(folder.FilePath(QStringLiteral("firmware.hex"))));
+
+    firmware[5 * progBlkSize + 3] ^= 1;  // one word of block 5 changes
+    WriteFile(folder.FilePath(QStringLiteral("firmware.hex")), fixtures::HexFileOf(firmware));
+    MessageScript::Expect(BoxKind::OkCancel, true);
+    QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
+    QVERIFY(RunUntil([&] { return HasLine(*form, "Upgrading CPU operating system... >OK"); }, kFlashMs));
+    HexWords flashed = FlashedWords(folder);
+    QCOMPARE(flashed.size(), std::size_t{6 * progBlkSize});  // block 5 alone, at its address
+    QCOMPARE(HexWords(flashed.begin() + 5 * progBlkSize, flashed.end()),
+             HexWords(firmware.begin() + 5 * progBlkSize, firmware.begin() + 6 * progBlkSize));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void cancelledFileDialogSendsNothing() {
+    ProgramFolder folder;
+    auto board = StartBootLoader(folder);
+    ScriptedBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    FileDialogScript::ExpectCancel();
+    form->flashButtClick();
+    QTest::qWait(300);
+    QCOMPARE(form->Log().Lines().back(), std::string("Processing update data..."));
+    QCOMPARE(ReceivedBytes(folder), QStringList{QStringLiteral("01")});  // the first PC Connect only
+    QVERIFY(FileDialogScript::Failures().empty());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
   void verifyFailureEndsThroughTheExitAndDeletesFugDat() {
     ProgramFolder folder;
     MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
