@@ -7,11 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "boardsim_process.h"
+#include "run_until.h"
 #include "firmware/hex_records.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_message_boxes.h"
@@ -43,19 +42,6 @@ HexWords FullImage() {
   for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::uint16_t>((i * 2654435761u >> 9) & 0x3FFF);
   words[0] = 0x2805;
   return words;
-}
-
-template <typename Done>
-bool RunUntil(Done done, int timeoutMs) {
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  look.start(2);
-  if (!done()) loop.exec();
-  return done();
 }
 
 bool HasLine(TForm2& form, const std::string& line) {
@@ -103,7 +89,7 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
     MessageScript::Expect(BoxKind::OkCancel, true);
     const auto start = Clock::now();
     form.flashButtClick();
-    const bool done = RunUntil([&] { return HasLine(form, "Upgrading CPU operating system... >OK"); }, kWaitMs);
+    const bool done = RunUntil([&] { return HasLine(form, "Upgrading CPU operating system... >OK"); }, kWaitMs, 2);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!done) {
       state.SkipWithError("the re-flash did not end with success");

@@ -1,14 +1,13 @@
 // Re-flashes from the main window in this process, with the real serial port,
 // against the board simulator's boot loader on a pseudo-terminal.
 
-#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "../unit/firmware/hex_records.h"
 #include "e2e_support.h"
+#include "run_until.h"
 #include "firmware/fug_image.h"
 #include "platform/qt/qt_file_dialogs.h"
 
@@ -25,22 +24,6 @@ constexpr int kFlashMs = 60000;
 constexpr int kTimeOutMs = 6000;
 constexpr int kImageBlocks = 400;  // a real-sized image
 constexpr int kDeveloperBlocks = 80;
-
-// Runs the event loop until `done` holds or `timeoutMs` has passed. Unlike
-// QTest::qWaitFor, which sleeps between its looks, the loop answers every
-// arrival at once, so a transfer of thousands of packets runs at its speed.
-template <typename Done>
-bool RunUntil(Done done, int timeoutMs) {
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  look.start(5);
-  if (!done()) loop.exec();
-  return done();
-}
 
 // A firmware image of our own: 14-bit words from a simple mixing of the
 // address, word 0 never 0, a blank stretch in the middle.

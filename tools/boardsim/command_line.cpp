@@ -24,7 +24,9 @@ std::optional<std::string> ApplyBootLoaderOption(std::string_view option, const 
     return std::nullopt;
   }
   auto block = ParseUnsigned(value, UINT32_MAX);
-  if (!block || *block == 0) return "the block number of " + std::string(option) + " must be 1 or more, not " + Quoted(value);
+  if (!block || *block == 0) {
+    return "the block number of " + std::string(option) + " must be 1 or more, not " + Quoted(value);
+  }
   (option == "--boot-fail-block" ? boot.failVerifyOfBlock : boot.silentFromBlock) = static_cast<std::size_t>(*block);
   return std::nullopt;
 }

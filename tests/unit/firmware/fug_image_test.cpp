@@ -187,20 +187,21 @@ TEST_F(FugImageTest, InitFugWithoutADefaultFileSavesNothing) {
   EXPECT_EQ(ReadBytes(image.FugFilePath()), HexFileOf(Counting(3)));
 }
 
-TEST_F(FugImageTest, FailedSaveIsReportedAndTheOldFileDeleted) {
-  WriteFug(Counting(3));
+TEST_F(FugImageTest, FailedSaveIsReported) {
   image.sFilePath = folder.File("no such folder") + "/";
   image.fugFileList = {"x"};
   image.SaveFUGfile();
   EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to save FUG file"}}));
+}
 
-  // In a folder that exists but takes no new file, the old copy goes.
-  messages.shown.clear();
-  image.sFilePath = folder.WithSeparator();
+// In a folder that takes no new file, the old copy cannot go either.
+TEST_F(FugImageTest, FailedSaveOfAnOldFileThatStaysAsksToDeleteItByHand) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  WriteFug(Counting(3));
+  image.fugFileList = {"x"};
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   image.SaveFUGfile();
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
                                 {Kind::Error, "ERROR: Failed to save FUG file"},
                                 {Kind::Error, "ERROR: Failed to delete FUG file\rDelete manually"}}));
