@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "firmware/hex_records.h"
@@ -194,14 +192,13 @@ TEST_F(FugImageTest, FailedSaveIsReported) {
   EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to save FUG file"}}));
 }
 
-// In a folder that takes no new file, the old copy cannot go either.
-TEST_F(FugImageTest, FailedSaveOfAnOldFileThatStaysAsksToDeleteItByHand) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  WriteFug(Counting(3));
+// A "fug.dat" that can be neither replaced nor deleted (here a folder with
+// something in it) is left to the user.
+TEST_F(FugImageTest, FugDatThatCannotBeReplacedNorDeletedIsLeftToTheUser) {
+  std::filesystem::create_directory(image.FugFilePath());
+  WriteBytes(image.FugFilePath() + "/inside", "x");
   image.fugFileList = {"x"};
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   image.SaveFUGfile();
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
                                 {Kind::Error, "ERROR: Failed to save FUG file"},
                                 {Kind::Error, "ERROR: Failed to delete FUG file\rDelete manually"}}));
