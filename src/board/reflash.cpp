@@ -131,9 +131,10 @@ void Reflash::doSendWords() {
   cycle_.Port().PutString(packet);
 }
 
-void Reflash::OnReply(CommandCycle& cycle) {
-  SerialPort& port = cycle.Port();
-  switch (cycle.iRZindex) {
+// The cycle that calls is the one this transaction was made for.
+void Reflash::OnReply(CommandCycle&) {
+  SerialPort& port = cycle_.Port();
+  switch (cycle_.iRZindex) {
     case kBootAcknowledged:
       if (!Reply(1, cmdBoot)) return;
       Next(kEepromWriteAcknowledged);
@@ -146,29 +147,29 @@ void Reflash::OnReply(CommandCycle& cycle) {
       return;
     case kOpeningOperandsAcknowledged:
       if (!Reply(1, cmdBtWTeep)) return;
-      cycle.Window().SetProgressMaximum(image_.progList.back().address);
+      cycle_.Window().SetProgressMaximum(image_.progList.back().address);
       Next(kBlockStarted);
       SendBlockStart();
       return;
     case kBlockStarted:
       if (!Reply(1, cmdBtInit)) return;
       Next(kWordsBuffered);
-      cycle.iProgIndex = kFirstWordField;
+      cycle_.iProgIndex = kFirstWordField;
       doSendWords();
       return;
     case kWordsBuffered:
       if (!Reply(1, cmdBtBuff)) return;
-      cycle.InStr.clear();
+      cycle_.InStr.clear();
       doSendWords();
-      if (cycle.iProgIndex >= kBlockComplete) {
-        cycle.iProgAddr = image_.progList[static_cast<std::size_t>(cycle.iProgCount)].address;
+      if (cycle_.iProgIndex >= kBlockComplete) {
+        cycle_.iProgAddr = image_.progList[static_cast<std::size_t>(cycle_.iProgCount)].address;
         Next(kLastWordsBuffered);
       }
       return;
     case kLastWordsBuffered:
       if (!Reply(1, cmdBtBuff)) return;
-      ++cycle.iProgCount;
-      cycle.Window().SetProgressPosition(cycle.iProgAddr);  // the bar repaints at once
+      ++cycle_.iProgCount;
+      cycle_.Window().SetProgressPosition(cycle_.iProgAddr);  // the bar repaints at once
       Next(kWritten);
       port.PutChar(cmdBtWrite);
       return;
@@ -179,12 +180,12 @@ void Reflash::OnReply(CommandCycle& cycle) {
       return;
     case kVerified: {
       if (!Reply(2, cmdBtVerify)) return;
-      const auto status = static_cast<std::uint8_t>(cycle.InStr[1]);
+      const auto status = static_cast<std::uint8_t>(cycle_.InStr[1]);
       if (status == bootNotVerified) {
-        cycle.Log().AppendLine(kFailedLine);
+        cycle_.Log().AppendLine(kFailedLine);
         Next(kExitedAfterFailure);
         port.PutChar(cmdBtExit);
-      } else if (static_cast<std::size_t>(cycle.iProgCount) < image_.progList.size()) {
+      } else if (static_cast<std::size_t>(cycle_.iProgCount) < image_.progList.size()) {
         Next(kBlockStarted);
         SendBlockStart();
       } else {
