@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "boardsim/board.h"
@@ -42,7 +43,7 @@ class Server {
   void Queue(const Response& response);
   void WriteDue();
   void ReadAvailable();
-  int PollTimeoutMs() const;
+  std::optional<Clock::duration> PollTimeout() const;
   void ReportUnexpected();
 
   Board& board_;
