@@ -61,18 +61,6 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool bIgnrMsgs = false;
   std::string sFilePath;  // the program folder, with a trailing separator
 
-  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
-  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
-  // catalogue commands and their dialogs.
-  Catalogue& RomCatalogue() { return catalogue_; }
-  void addSBMouseDown(bool shiftHeld);
-  void addSBClick();
-  void delSBClick();
-  void modSBClick();
-  void listSB();
-  void orderSBClick();
-  bool bShift = false;
-
  signals:
   void startedUp();
 
@@ -94,7 +82,20 @@ class TForm2 final : public QWidget, public BoardWindow {
   CommandCycle cycle_;
   PortSelection ports_;
 
-  // ROM IC catalogue
+  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
+  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
+  // catalogue commands and their dialogs (main_window_catalogue.cpp).
+ public:
+  Catalogue& RomCatalogue() { return catalogue_; }
+  void addSBMouseDown(bool shiftHeld);
+  void addSBClick();
+  void delSBClick();
+  void modSBClick();
+  void listSB();
+  void orderSBClick();
+  bool bShift = false;
+
+ private:
   void ConnectCatalogueControls();
   bool eventFilter(QObject* watched, QEvent* event) override;
   RomSelectorView catalogueView_;
