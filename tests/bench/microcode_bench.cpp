@@ -10,6 +10,7 @@
 #include "../unit/platform/temp_folder.h"
 #include "catalogue/definition_record.h"
 #include "microcode/microcode.h"
+#include "own_rom_words.h"
 #include "platform/conversions.h"
 #include "store/binary_list_file.h"
 
@@ -19,31 +20,24 @@ using namespace vantrel;
 
 constexpr std::string_view kIdent = "BENCH-67";
 
-// 1024 words of our own making, spread over every word class.
-TextList BenchWords() {
-  TextList words;
-  std::uint32_t state = 12345;
-  for (int i = 0; i < kOpcodeCount; ++i) {
-    state = state * 1103515245u + 12345u;
-    words.push_back(IntToHex((state >> 16) & 0x3FF, 3));
-  }
-  return words;
-}
-
+// A program folder with the shipped codes file and a comparison file of our
+// own words, and the microcode working in it.
 struct BenchFolder {
   BenchFolder() {
     std::filesystem::copy_file(VANTREL_CODES_FILE, folder.File("OCM.dat"));
-    SaveBinaryFile(folder.File(std::string(kIdent) + ".hfl"), BenchWords());
+    SaveBinaryFile(folder.File(std::string(kIdent) + ".hfl"), words);
+    microcode.sFilePath = folder.WithSeparator();
   }
+  const TextList words = bench::OwnRomWords(12345);
   fixtures::TempFolder folder;
+  fakes::FakeLog log;
+  fakes::ScriptedMessages messages;
+  Microcode microcode{log, messages};
 };
 
 void BM_BuildFileWithShippedCodes(benchmark::State& state) {
   BenchFolder bench;
-  fakes::FakeLog log;
-  fakes::ScriptedMessages messages;
-  Microcode microcode(log, messages);
-  microcode.sFilePath = bench.folder.WithSeparator();
+  Microcode& microcode = bench.microcode;
   for (auto _ : state) {
     if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
     benchmark::DoNotOptimize(microcode.aOpCodes.data());
@@ -53,17 +47,13 @@ BENCHMARK(BM_BuildFileWithShippedCodes)->Unit(benchmark::kMicrosecond);
 
 void BM_FindCalcCodePerWord(benchmark::State& state) {
   BenchFolder bench;
-  fakes::FakeLog log;
-  fakes::ScriptedMessages messages;
-  Microcode microcode(log, messages);
-  microcode.sFilePath = bench.folder.WithSeparator();
+  Microcode& microcode = bench.microcode;
   if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
   microcode.iRomStart = 0x400;
   microcode.bIfGotoModel = true;
-  const TextList words = BenchWords();
   std::vector<std::int32_t> values;
-  for (const std::string& word : words) values.push_back(StrToHexDef(word, 0));
-  log.AppendLine("0400  000 nop");
+  for (const std::string& word : bench.words) values.push_back(StrToHexDef(word, 0));
+  bench.log.AppendLine("0400  000 nop");
   for (auto _ : state) {
     microcode.iROMcount = 0;
     for (std::int32_t value : values) {

@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <chrono>
 
-#include "../unit/platform/interface_fakes.h"
 #include "microcode/microcode.h"
+#include "own_rom_words.h"
 #include "platform/conversions.h"
 #include "platform/qt/qt_log_pane.h"
 #include "store/binary_list_file.h"
@@ -34,12 +34,7 @@ void BM_ListingOf1024WordsIntoTheLogPane(benchmark::State& state) {
   if (!LoadBinaryFile(VANTREL_CODES_FILE, records)) state.SkipWithError("no codes file");
   DeleteComments(records);
   const OpcodeTable table = BuildOpcodeTable(records, "67");
-  TextList words;
-  std::uint32_t seed = 977;
-  for (int i = 0; i < kOpcodeCount; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    words.push_back(IntToHex((seed >> 16) & 0x3FF, 3));
-  }
+  const TextList words = bench::OwnRomWords(977);
 
   QPlainTextEdit memo;
   SetUpLogWidget(memo);
