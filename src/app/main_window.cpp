@@ -25,7 +25,8 @@ TForm2::TForm2(const QString& programFolder, QWidget* parent)
       messages_(this),
       port_(programFolder),
       cycle_(port_, log_, messages_, *this),
-      ports_(cycle_) {
+      ports_(cycle_),
+      microcode_(log_, messages_) {
   setWindowTitle(QStringLiteral("Vantrel - v081022"));
   setFont(DesignFont(QStringLiteral("Tahoma"), 8));
   // The design size is also the smallest; Qt bounds the client area, not the frame.
@@ -47,6 +48,7 @@ void TForm2::FormCreate(const QString& programFolder) {
   // comparisonList) come with the commands that use them.
   sFilePath = QFile::encodeName(QDir::toNativeSeparators(QDir(programFolder).absolutePath()) + QDir::separator())
                   .toStdString();
+  microcode_.sFilePath = sFilePath;
   ports_.iSerialPort = 1;
   bIgnrMsgs = false;
 

@@ -13,6 +13,7 @@
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
+#include "microcode/microcode.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
@@ -62,6 +63,9 @@ class TForm2 final : public QWidget, public BoardWindow {
   int iRamSize = 0;
   std::string sFilePath;  // the program folder, with a trailing separator
 
+  // Microcode: the opcode table, the comparison data and the ROM listing.
+  Microcode& Codes() { return microcode_; }
+
  signals:
   void startedUp();
 
@@ -82,6 +86,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   QtSerialPort port_;
   CommandCycle cycle_;
   PortSelection ports_;
+  Microcode microcode_;
 };
 
 }  // namespace vantrel
