@@ -74,6 +74,16 @@ const std::string* Catalogue::SelectedRecord() const {
   return &romDataList_[static_cast<std::size_t>(iItemIndex_)];
 }
 
+std::string Catalogue::SelectedField(int field) const {
+  const std::string* record = SelectedRecord();
+  return record ? GTW(*record, field) : std::string();
+}
+
+std::string Catalogue::SelectedFileIdent() const {
+  const std::string* record = SelectedRecord();
+  return record ? CalcIdModel(*record, bHyphen) : std::string();
+}
+
 bool Catalogue::ComparisonFileExists(std::string_view record) const {
   const std::optional<std::string> path = ComparisonFilePath(sFilePath_, record);
   return path && FileExists(*path);

@@ -45,6 +45,13 @@ class Catalogue {
   const RomParams& Params() const { return params_; }
   // The selected record, or nullptr when nothing is selected.
   const std::string* SelectedRecord() const;
+  // Field `field` of the selected record (rdCalcModel, rdVolts, ...); empty
+  // when nothing is selected.
+  std::string SelectedField(int field) const;
+  // The selected record's file ident ("1818-0229-67"); empty when nothing is
+  // selected. Form paths from a record with ComparisonFilePath and
+  // DefinitionFilePath (catalogue_files.h), which keep them in the folder.
+  std::string SelectedFileIdent() const;
 
   // The commands. Each returns true when the catalogue changed.
   // Add (or clone): a checked record from the edit dialog.

@@ -50,13 +50,27 @@ class NoView : public vantrel::CatalogueView {
   void SetButtsEnabled() override {}
 };
 
-const std::string& Folder() {
-  static const std::string folder = [] {
+// A program folder for the whole run, removed at its end.
+class FuzzFolder {
+ public:
+  FuzzFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
     Require(::mkdtemp(pattern.data()) != nullptr);
-    return pattern + "/";
-  }();
-  return folder;
+    path_ = pattern + "/";
+  }
+  ~FuzzFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& Folder() {
+  static const FuzzFolder folder;
+  return folder.Path();
 }
 
 // A path formed from a record is the folder, then one plain name.

@@ -53,6 +53,8 @@ TEST(doRomParams, AppliesTheSelectionAndLooksForItsComparisonFile) {
   EXPECT_EQ(rig.view.buttonUpdates, 1);
   ASSERT_NE(rig.catalogue.SelectedRecord(), nullptr);
   EXPECT_EQ(GTW(*rig.catalogue.SelectedRecord(), rdVolts), "-1");
+  EXPECT_EQ(rig.catalogue.SelectedField(rdVolts), "-1");
+  EXPECT_EQ(rig.catalogue.SelectedFileIdent(), "1818-0300-67");
 
   rig.catalogue.romCBClick(0);
   EXPECT_EQ(rig.catalogue.Params().iRomStart, 0);
@@ -73,6 +75,8 @@ TEST(doRomParams, WithoutASelectionChangesNothing) {
     rig.catalogue.doRomParams();
     EXPECT_EQ(rig.catalogue.ItemIndex(), -1) << "an index past the list selects nothing";
     EXPECT_EQ(rig.catalogue.SelectedRecord(), nullptr);
+    EXPECT_EQ(rig.catalogue.SelectedField(rdCalcModel), "");
+    EXPECT_EQ(rig.catalogue.SelectedFileIdent(), "");
     EXPECT_EQ(rig.catalogue.Params(), before);
     EXPECT_EQ(rig.view.panels, panels);
   }
