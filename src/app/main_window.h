@@ -15,9 +15,10 @@
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
 #include "board/reflash.h"
-#include "firmware/fug_image.h"
-#include "platform/qt/qt_file_dialogs.h"
 #include "catalogue/catalogue.h"
+#include "firmware/fug_image.h"
+#include "microcode/microcode.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
@@ -64,6 +65,29 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool bIgnrMsgs = false;
   std::string sFilePath;  // the program folder, with a trailing separator
 
+  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
+  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
+  // catalogue commands and their dialogs (main_window_catalogue.cpp).
+  Catalogue& RomCatalogue() { return catalogue_; }
+  void addSBMouseDown(bool shiftHeld);
+  void addSBClick();
+  void delSBClick();
+  void modSBClick();
+  void listSB();
+  void orderSBClick();
+  bool bShift = false;
+
+  // Microcode: the opcode table, the comparison data and the ROM listing
+  // (main_window_microcode.cpp).
+  Microcode& Codes() { return microcode_; }
+  void listOpsSBClick();
+
+  // Firmware re-flash: the image and its FUG file, the open dialog, the
+  // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
+  void flashButtClick();
+  void fugButtClick();
+  FugImage& Firmware() { return fug_; }
+
  signals:
   void startedUp();
 
@@ -85,36 +109,20 @@ class TForm2 final : public QWidget, public BoardWindow {
   CommandCycle cycle_;
   PortSelection ports_;
 
-  // Firmware re-flash: the image and its FUG file, the open dialog, the
-  // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
- public:
-  void flashButtClick();
-  void fugButtClick();
-  FugImage& Firmware() { return fug_; }
-
- private:
+  // Firmware re-flash
   void SetUpFirmware();
   FugImage fug_{messages_};
   QtFileDialogs fileDialogs_{this};
   Reflash reflash_{cycle_, fug_, fileDialogs_};
-  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
-  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
-  // catalogue commands and their dialogs (main_window_catalogue.cpp).
- public:
-  Catalogue& RomCatalogue() { return catalogue_; }
-  void addSBMouseDown(bool shiftHeld);
-  void addSBClick();
-  void delSBClick();
-  void modSBClick();
-  void listSB();
-  void orderSBClick();
-  bool bShift = false;
 
- private:
+  // ROM IC catalogue
   void ConnectCatalogueControls();
   bool eventFilter(QObject* watched, QEvent* event) override;
   RomSelectorView catalogueView_;
   Catalogue catalogue_;
+
+  // Microcode
+  Microcode microcode_;
 };
 
 }  // namespace vantrel
