@@ -69,19 +69,6 @@ TEST_F(CommandCycleTest, ResultSuffixGoesOnlyOnALineThatWaitsForIt) {
   }
 }
 
-TEST_F(CommandCycleTest, PcConnectLogsTheBoardsVersion) {
-  rig.cycle.modeButtClick();
-  ExpectRunning(kStatePcConnect);
-  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
-
-  rig.Receive(Bytes({1, 200}));
-
-  ExpectIdle();
-  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Query: PC Connect... >OK", "",
-                                                     "Software Version         = 200", ""}));
-  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
-}
-
 // Each case: the arrivals of the reply to PC Connect, and what follows.
 TEST_F(CommandCycleTest, PcConnectReplyFraming) {
   enum Outcome { Version, InvalidData, Waits };
