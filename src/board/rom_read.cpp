@@ -45,7 +45,6 @@ void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
     return;
   }
   if (!VoltWarning()) return;
-  comparisonList_.clear();
   if (!microcode_.PrepareRead(*selected)) return;
   parameters_ = *selected;
   cycle_.PrepareForComs(cmdROMrd, kStateRomReadFirst, "Cmd: Read ROM...");
@@ -98,17 +97,18 @@ void RomRead::Header(CommandCycle& cycle) {
 // 1105: every two bytes are a word; a byte left over waits for its partner.
 void RomRead::Words(CommandCycle& cycle) {
   LogPane& log = cycle.Log();
+  TextList& words = microcode_.comparisonList();
   std::size_t used = 0;
   const std::string& in = cycle.InStr;
   while (in.size() - used >= 2) {
     if (cycle.iROMcount < parameters_.iRomSize) {
       const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
       const unsigned word = pair >> kWordShift;
-      comparisonList_.push_back(Hex(word, 3));
+      words.push_back(Hex(word, 3));
       line_.clear();
       AppendHex(line_, static_cast<unsigned>(parameters_.iRomStart + cycle.iProgCount), 4);
       line_ += "  ";
-      line_ += comparisonList_.back();
+      line_ += words.back();
       line_ += ' ';
       line_ += microcode_.FindCalcCode(static_cast<int>(word), cycle.iROMcount);
       log.AppendLine(line_);
@@ -136,7 +136,7 @@ void RomRead::End(CommandCycle& cycle) {
   cycle.AddResultText(iresOk);
   cycle.rzReset(true);
   if (microcode_.HasReferenceWords()) return;
-  if (cycle.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile(comparisonList_);
+  if (cycle.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile();
 }
 
 }  // namespace vantrel

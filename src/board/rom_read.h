@@ -37,7 +37,9 @@ struct RomReadParameters {
   int iBScodeOut = 0;
   int iBScodeIn = 0;
   bool bBSinit = false;
+  bool bIfGotoModel = false;
   std::string sCalcModel;
+  std::string sFileIdent;  // names the chip's comparison data
 };
 
 // What a read needs of the microcode of the selected chip.
@@ -52,8 +54,10 @@ class ReadMicrocode {
   virtual std::string FindCalcCode(int I, int iROMcount) = 0;
   // Reference words were loaded for the chip.
   virtual bool HasReferenceWords() const = 0;
-  // Saves `words` as the chip's comparison data, reporting in the log.
-  virtual void CreateComparisonFile(const TextList& words) = 0;
+  // The words of the current or last read, 3 hex digits each, in read order.
+  virtual TextList& comparisonList() = 0;
+  // Saves comparisonList as the chip's comparison data, reporting in the log.
+  virtual void CreateComparisonFile() = 0;
 };
 
 class RomRead final : public Transaction {
@@ -72,8 +76,7 @@ class RomRead final : public Transaction {
   }
   void OnReply(CommandCycle& cycle) override;
 
-  // The words of the current or last read, 3 hex digits each, in read order.
-  const TextList& comparisonList() const { return comparisonList_; }
+  const TextList& comparisonList() const { return microcode_.comparisonList(); }
 
  private:
   void Parameter(CommandCycle& cycle, int value, int byteCount);
@@ -84,7 +87,6 @@ class RomRead final : public Transaction {
   CommandCycle& cycle_;
   ReadMicrocode& microcode_;
   RomReadParameters parameters_;
-  TextList comparisonList_;
   std::string line_;  // reused for every word line
 };
 

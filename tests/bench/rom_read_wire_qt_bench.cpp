@@ -89,7 +89,7 @@ double ReadOnce(bool paced) {
   log.onSuccess = [&] { loop.quit(); };
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
   const Clock::time_point start = Clock::now();
-  romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, "67"}, [] { return true; });
+  romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""}, [] { return true; });
   loop.exec();
   if (romRead.comparisonList().size() != kWords) throw std::runtime_error("the read did not finish");
   return std::chrono::duration<double>(log.success - start).count();

@@ -35,7 +35,7 @@ boardsim::BoardSettings Board(std::vector<boardsim::RomImage> roms, const char* 
 }
 
 RomReadParameters Chip(int start, int size, bool secondBank = false) {
-  return {start, size, 0x230, 0x230 << 6, secondBank, "67"};
+  return {start, size, 0x230, 0x230 << 6, secondBank, false, "67", ""};
 }
 
 class RomReadLoopbackTest : public LoopbackFixture {

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 using Kind = fakes::ScriptedMessages::Kind;
 
 RomReadParameters Chip(int start, int size, bool bankSwitchAtStart = false) {
-  return {start, size, 0x230, 0x230 << 6, bankSwitchAtStart, "67"};
+  return {start, size, 0x230, 0x230 << 6, bankSwitchAtStart, false, "67", ""};
 }
 
 class RomReadTest : public CommandCycleFixture {
@@ -44,7 +44,7 @@ TEST_F(RomReadTest, SendsItsParametersHighByteFirstOneAcknowledgementAtATime) {
   const Case cases[] = {
       {Chip(0x10400, 1024), Bytes({2, 0x04, 0x00, 0x02, 0x30, 0x8C, 0x00, 0}), "ROM Read Start Address:  = $10400"},
       {Chip(0x0000, 2048, true), Bytes({2, 0x00, 0x00, 0x02, 0x30, 0x8C, 0x00, 1}), "ROM Read Start Address:  = $00000"},
-      {{0x1FFF, 1, 0x1234, 0xABCD, false, "97"}, Bytes({2, 0x0F, 0xFF, 0x12, 0x34, 0xAB, 0xCD, 0}),
+      {{0x1FFF, 1, 0x1234, 0xABCD, false, false, "97", ""}, Bytes({2, 0x0F, 0xFF, 0x12, 0x34, 0xAB, 0xCD, 0}),
        "ROM Read Start Address:  = $01FFF"},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@ class StandInMicrocode : public ReadMicrocode {
  public:
   bool PrepareRead(const RomReadParameters& parameters) override {
     ++prepared;
+    words.clear();
     iRomStart = parameters.iRomStart;
     return prepareResult;
   }
@@ -24,9 +25,11 @@ class StandInMicrocode : public ReadMicrocode {
     return std::string(text) + (reference[n] == std::string(text + 2) ? " OK" : " Fail");
   }
   bool HasReferenceWords() const override { return !reference.empty(); }
-  void CreateComparisonFile(const TextList& words) override { created.push_back(words); }
+  TextList& comparisonList() override { return words; }
+  void CreateComparisonFile() override { created.push_back(words); }
 
   TextList reference;
+  TextList words;
   bool prepareResult = true;
   int prepared = 0;
   int iRomStart = 0;
