@@ -10,11 +10,12 @@ root=$PWD
 
 scripts/ensure-packages.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target vantrel vantrel-boardsim
+cmake --build build -j "$(nproc)" --target vantrel vantrel-boardsim codes_file
 
 folder=${VANTREL_FOLDER:-$root/build/run}
 mkdir -p "$folder"
 install -m 755 build/bin/vantrel "$folder/vantrel"
+cp -u build/bin/OCM.dat "$folder/"  # a codes file edited there since the build stays
 if [ -d data/run ]; then
   cp -n data/run/* "$folder/" 2>/dev/null || true
 fi
