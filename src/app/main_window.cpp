@@ -52,8 +52,9 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate(const QString& programFolder) {
   bNew = true;
-  // The window's text lists (progList, fugFileList, compList, comparisonList)
-  // come with the commands that use them; romDataList is the catalogue's.
+  // The window's text lists (progList, fugFileList) come with the commands
+  // that use them; romDataList is the catalogue's, compList and
+  // comparisonList the microcode's.
   microcode_.sFilePath = sFilePath;
   ports_.iSerialPort = 1;
   bIgnrMsgs = false;
@@ -74,9 +75,9 @@ void TForm2::ConnectControls() {
   connect(ui_.clearButt, &QPushButton::clicked, this, &TForm2::clearButtClick);
   connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
   ConnectCatalogueControls();
+  connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
   ConnectBoardControls();
-  // Commands of the ROM listing and the re-flash connect here as they are
-  // built: listOpsSB, fugButt, flashButt.
+  // Commands of the re-flash connect here as they are built: fugButt, flashButt.
 
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });

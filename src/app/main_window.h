@@ -81,6 +81,7 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   // Microcode: the opcode table, the comparison data and the ROM listing.
   Microcode& Codes() { return microcode_; }
+  void listOpsSBClick();
 
   // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
   // voltage question before both.
