@@ -77,8 +77,7 @@ void TForm2::ConnectControls() {
   connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
   ConnectCatalogueControls();
   connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
-  // Commands of the ROM read, the RAM test and the re-flash connect here as
-  // they are built: RRbutt (mouse down), WDbutt, fugButt, flashButt.
+  ConnectBoardControls();
 
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });

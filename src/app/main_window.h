@@ -14,7 +14,12 @@
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
+#include "app/voltage_dialog.h"
+#include "board/microcode_of_read.h"
+#include "board/ram_test.h"
 #include "board/reflash.h"
+#include "board/rom_read.h"
+#include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
@@ -82,6 +87,13 @@ class TForm2 final : public QWidget, public BoardWindow {
   Microcode& Codes() { return microcode_; }
   void listOpsSBClick();
 
+  // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
+  // voltage question before both.
+  void RRbuttMouseDown(bool shift);
+  void WDbuttClick();
+  bool VoltWarning();
+  const RomRead& Read() const { return romRead_; }
+
   // Firmware re-flash: the image and its FUG file, the open dialog, the
   // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
   void flashButtClick();
@@ -123,6 +135,13 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   // Microcode
   Microcode microcode_;
+
+  // ROM read and RAM test
+  void ConnectBoardControls();
+  VoltageDialog voltageDialog_{this};
+  MicrocodeOfRead microcodeOfRead_{microcode_};
+  RomRead romRead_{cycle_, microcodeOfRead_};
+  RamTest ramTest_{cycle_};
 };
 
 }  // namespace vantrel
