@@ -150,10 +150,11 @@ void TForm2::clearButtClick() {
 }
 
 void TForm2::portButtClick() {
-  TportFM dialog(this, messages_);
+  TportFM dialog(this, messages_, *portList_, std::filesystem::path(sFilePath));
   dialog.SetPort(ports_.iSerialPort);
   if (dialog.exec() != QDialog::Accepted) return;
   ports_.iSerialPort = dialog.GetPort();
+  if (dialog.Linked()) port_.Close();  // the number may lead elsewhere now
   ports_.SetComPort();
 }
 

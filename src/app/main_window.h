@@ -16,6 +16,7 @@
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
+#include "platform/qt/qt_serial_port_list.h"
 #include "store/settings.h"
 
 namespace vantrel {
@@ -82,6 +83,14 @@ class TForm2 final : public QWidget, public BoardWindow {
   QtSerialPort port_;
   CommandCycle cycle_;
   PortSelection ports_;
+
+  // The port list of "Set Port": the system's serial ports, or a test's own.
+ public:
+  void UseSerialPortList(SerialPortList& list) { portList_ = &list; }
+
+ private:
+  QtSerialPortList systemPortList_;
+  SerialPortList* portList_ = &systemPortList_;
 };
 
 }  // namespace vantrel
