@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/port_hints.h"
 #include "platform/conversions.h"
 
 namespace vantrel {
@@ -18,16 +19,19 @@ void PortSelection::SetComPort() {
     cycle_.ArmInitTest();
     return;
   }
-  failureShown_ = true;
-  cycle_.Log().AppendLine(kPortNotActive);
-  cycle_.Window().SetPortLabel("???");
+  ReportPortNotActive();
 }
 
 void PortSelection::OnPortFailed() {
-  // A failing device may be reported more than once; the user needs one line.
+  // A failing device may be reported more than once; the user needs one report.
   if (failureShown_) return;
+  ReportPortNotActive();
+}
+
+void PortSelection::ReportPortNotActive() {
   failureShown_ = true;
   cycle_.Log().AppendLine(kPortNotActive);
+  for (const std::string& hint : PortTroubleHints(cycle_.Port().Trouble())) cycle_.Log().AppendLine(hint);
   cycle_.Window().SetPortLabel("???");
 }
 

@@ -23,6 +23,8 @@ class PortSelection {
   int iSerialPort = 1;
 
  private:
+  void ReportPortNotActive();
+
   CommandCycle& cycle_;
   bool failureShown_ = false;  // "port not active" logged since the port last opened
 };

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/port_trouble.h"
+
 namespace vantrel {
 
 // The COM port numbers the program offers and stores.
@@ -26,6 +28,8 @@ class SerialPort {
   // Opens the chosen port; false when it cannot be opened.
   virtual bool Open() = 0;
   virtual bool IsOpen() const = 0;
+  // Why the last Open failed, or the open port failed; None while it works.
+  virtual PortTroubleInfo Trouble() const { return {}; }
 
   virtual void PutChar(std::uint8_t byte) = 0;
   virtual void PutString(std::string_view bytes) = 0;  // every byte unchanged

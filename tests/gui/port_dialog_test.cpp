@@ -251,7 +251,7 @@ void PortDialogTest::acceptedNumberBecomesThePort() {
   QCOMPARE(form->Ports().iSerialPort, 7);
   // COM7 points nowhere in the test folder: the window tried it and says so.
   QCOMPARE(form->Port().ComNumber(), 7);
-  QCOMPARE(form->Log().LastLine(), std::string("ERROR: Communication port not active"));
+  QCOMPARE(LogLines(*form).last(2).first(), QStringLiteral("ERROR: Communication port not active"));
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
   QCOMPARE(LinkTarget(folder, 7), folder.FilePath("nowhere"));  // no pick, no link
 }

@@ -31,6 +31,7 @@ class QtSerialPort final : public SerialPort {
   bool SetComNumber(int number) override;
   bool Open() override;
   bool IsOpen() const override;
+  PortTroubleInfo Trouble() const override { return trouble_; }
   // Bytes for a closed port are dropped.
   void PutChar(std::uint8_t byte) override;
   void PutString(std::string_view bytes) override;
@@ -41,6 +42,8 @@ class QtSerialPort final : public SerialPort {
   QString DeviceName() const { return device_; }
 
  private:
+  class Device;
+  OpenAttempt TryOpen();
   void ReadArrivals();
   void OnError(QSerialPort::SerialPortError error);
 
@@ -48,6 +51,7 @@ class QtSerialPort final : public SerialPort {
   int number_ = 1;
   QString device_;
   QSerialPort port_;
+  PortTroubleInfo trouble_;
   bool configuring_ = false;  // refusals while setting modem lines are normal
   bool failing_ = false;      // a failure is being handled: one report only
   std::function<void(std::string_view)> received_;
