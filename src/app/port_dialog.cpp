@@ -103,7 +103,7 @@ void TportFM::okButtClick() {
   }
   const std::string device = PickedDevice();
   if (!device.empty()) {
-    const LinkResult link = LinkComPort(folder_, GetPort(), device);
+    const LinkResult link = LinkComPort(folder_, GetPort(), LastingDeviceName(device));
     if (link.outcome != LinkOutcome::Linked) {
       messages_.ShowMessage(LinkFailureMessage(GetPort(), device, link));  // nothing changed; the dialog stays open
       return;

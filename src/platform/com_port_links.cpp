@@ -58,6 +58,19 @@ std::vector<int> ComNumbersOf(const std::vector<ComLink>& links, const fs::path&
   return numbers;
 }
 
+fs::path LastingDeviceName(const fs::path& device, const fs::path& identityFolder) {
+  const fs::path wanted = Resolved(device);
+  if (wanted.empty()) return device;
+  std::vector<fs::path> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(identityFolder, error), end; !error && entry != end; entry.increment(error)) {
+    if (Resolved(entry->path()) == wanted) names.push_back(entry->path());
+  }
+  if (names.empty()) return device;
+  // One adapter with several names (its interfaces): the same one every time.
+  return *std::min_element(names.begin(), names.end());
+}
+
 LinkResult LinkComPort(const fs::path& folder, int number, const fs::path& device) {
   const fs::path name = folder / ComName(number);
   std::error_code error;

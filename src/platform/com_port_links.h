@@ -31,6 +31,13 @@ struct LinkResult {
   std::string reason;  // the system's reason when it failed
 };
 
+// The name under which the system keeps `device` by its identity (USB
+// adapters have one in /dev/serial/by-id): a link to it stays with the adapter
+// when it comes back under another ttyUSB number. `device` itself when none
+// of the links in `identityFolder` leads to it.
+std::filesystem::path LastingDeviceName(const std::filesystem::path& device,
+                                        const std::filesystem::path& identityFolder = "/dev/serial/by-id");
+
 // Makes COM<number> in `folder` a link to `device`. An existing link of that
 // name is replaced in one step, so the name always leads somewhere.
 LinkResult LinkComPort(const std::filesystem::path& folder, int number, const std::filesystem::path& device);

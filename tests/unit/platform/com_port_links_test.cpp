@@ -61,6 +61,20 @@ TEST(ComLinksTest, AMissingFolderHasNoLinks) {
   EXPECT_TRUE(ReadComLinks("/nonexistent/vantrel-folder").empty());
 }
 
+TEST(LastingDeviceNameTest, TheAdaptersIdentityWhenTheSystemKeepsOne) {
+  DeviceFolder devices;
+  const fs::path byId = devices.folder.Path() / "by-id";
+  fs::create_directory(byId);
+  fs::create_symlink(devices.Device("ttyA"), byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  fs::create_symlink(devices.Device("ttyA"), byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if01-port0");
+  fs::create_symlink(devices.folder.Path() / "gone", byId / "usb-unplugged-if00-port0");
+
+  EXPECT_EQ(LastingDeviceName(devices.Device("ttyA"), byId), byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  EXPECT_EQ(LastingDeviceName(devices.Device("ttyB"), byId), devices.Device("ttyB"));
+  EXPECT_EQ(LastingDeviceName(devices.Device("ttyA"), devices.folder.Path() / "none"), devices.Device("ttyA"));
+  EXPECT_EQ(LastingDeviceName("/nonexistent/ttyUSB9", byId), fs::path("/nonexistent/ttyUSB9"));
+}
+
 TEST(LinkComPortTest, CreatesTheLinkWhereNothingIs) {
   DeviceFolder devices;
   const LinkResult result = LinkComPort(devices.folder.Path(), 3, devices.Device("ttyA"));
