@@ -304,11 +304,14 @@ void PortDialogTest::pickedPortIsLinkedAndOpened() {
   QVERIFY(LogLines(*form).contains("Software Version         = 7"));
   QCOMPARE(first.Pending(), std::string());
 
-  // Another number for the same board: a second link, opened under that number.
+  // Another number for the same board, its row double-clicked: a second
+  // link, opened under that number.
   WithPortDialog(*form, [&](TportFM& dialog) {
     Type(*Control<QLineEdit>(dialog, "Edit1"), QStringLiteral("12"));
-    Pick(dialog, second.Device());
-    QTest::mouseClick(Control<QPushButton>(dialog, "okButt"), Qt::LeftButton);
+    auto* list = Control<QTreeWidget>(dialog, "portsLV");
+    const QPoint row = list->visualItemRect(list->findItems(second.Device(), Qt::MatchExactly).front()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);  // a double-click's first click
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
   });
   QCOMPARE(LinkTarget(folder, 12), second.Device());
   QCOMPARE(form->Ports().iSerialPort, 12);
