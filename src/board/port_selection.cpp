@@ -20,7 +20,17 @@ void PortSelection::SetComPort() {
   }
   failureShown_ = true;
   cycle_.Log().AppendLine(kPortNotActive);
+  if (const auto failure = port.LastOpenFailure()) cycle_.Log().AppendLine(OpenFailureLine(iSerialPort, *failure));
   cycle_.Window().SetPortLabel("???");
+}
+
+std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
+  std::string line = "COM" + std::to_string(number) + " is " + failure.device + ": " + failure.reason;
+  if (!failure.accessGroup.empty()) {
+    line += " (for access, add your user to the group " + failure.accessGroup + ": sudo usermod -aG " +
+            failure.accessGroup + " $USER, then log in again)";
+  }
+  return line;
 }
 
 void PortSelection::OnPortFailed() {

@@ -1,6 +1,7 @@
 #pragma once
 // Choosing and opening the COM port of the board.
 
+#include <string>
 #include <string_view>
 
 #include "board/command_cycle.h"
@@ -26,6 +27,10 @@ class PortSelection {
   CommandCycle& cycle_;
   bool failureShown_ = false;  // "port not active" logged since the port last opened
 };
+
+// The line after kPortNotActive when port `number` did not open, such as
+// "COM3 is /dev/ttyUSB0: Permission denied", with how to get access.
+std::string OpenFailureLine(int number, const PortOpenFailure& failure);
 
 // The port dialog's number: GetPort gives 1 for text that is not a number;
 // IsValidComPort is okButtClick's test (1..255; text that is not a number is 0).

@@ -8,6 +8,8 @@
 // user-interface thread, in order.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -15,6 +17,13 @@ namespace vantrel {
 // The COM port numbers the program offers and stores.
 inline constexpr int kMinComPort = 1;
 inline constexpr int kMaxComPort = 255;
+
+// Why a port did not open: the device tried and the system's reason.
+struct PortOpenFailure {
+  std::string device;       // such as /dev/ttyUSB0
+  std::string reason;       // such as "Permission denied"
+  std::string accessGroup;  // when access was denied: the group that may use the device
+};
 
 class SerialPort {
  public:
@@ -26,6 +35,9 @@ class SerialPort {
   // Opens the chosen port; false when it cannot be opened.
   virtual bool Open() = 0;
   virtual bool IsOpen() const = 0;
+  // Why the last Open (or the reopening of SetComNumber) failed; nothing when
+  // it did not fail or the port cannot tell.
+  virtual std::optional<PortOpenFailure> LastOpenFailure() const { return std::nullopt; }
 
   virtual void PutChar(std::uint8_t byte) = 0;
   virtual void PutString(std::string_view bytes) = 0;  // every byte unchanged

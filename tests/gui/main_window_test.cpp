@@ -278,7 +278,8 @@ void MainWindowTest::portThatDoesNotOpenAtStartUpIsLoggedAndNotQueried() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
 
-  QCOMPARE(LogLines(*form), QStringList{"ERROR: Communication port not active"});
+  QCOMPARE(LogLines(*form), (QStringList{"ERROR: Communication port not active",
+                                         "COM1 is " + folder.FilePath("nowhere") + ": No such file or directory"}));
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
   QVERIFY(!form->Port().IsOpen());
   // No timer: no PC Connect goes out and no time-out can follow.
@@ -294,9 +295,10 @@ void MainWindowTest::laterActivationsRunNoStartUp() {
   auto form = StartForm2(folder);
   form->hide();
   form->show();
+  form->activateWindow();
   QTest::qWait(20);
   form->FormActivate();
-  QCOMPARE(form->Log().LineCount(), 1);  // the port was tried once
+  QCOMPARE(form->Log().LineCount(), 2);  // the port was tried once: its error and the reason
 }
 
 VANTREL_GUI_TEST_MAIN(MainWindowTest)

@@ -122,7 +122,9 @@ void PortDialogTest::acceptedNumberBecomesThePort() {
   QCOMPARE(form->Ports().iSerialPort, 7);
   // COM7 points nowhere in the test folder: the window tried it and says so.
   QCOMPARE(form->Port().ComNumber(), 7);
-  QCOMPARE(form->Log().LastLine(), std::string("ERROR: Communication port not active"));
+  const auto lines = form->Log().Lines();
+  QCOMPARE(lines.at(lines.size() - 2), std::string("ERROR: Communication port not active"));
+  QVERIFY(lines.back().starts_with("COM7 is "));
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
 }
 

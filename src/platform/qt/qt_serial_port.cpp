@@ -52,7 +52,16 @@ bool QtSerialPort::Open() {
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
-  if (!port_.open(QIODevice::ReadWrite)) return false;
+  openFailure_.reset();
+  if (!port_.open(QIODevice::ReadWrite)) {
+    PortOpenFailure failure{device_.toStdString(), port_.errorString().toStdString(), {}};
+    if (port_.error() == QSerialPort::PermissionError) {
+      const QString group = QFileInfo(device_).group();
+      failure.accessGroup = group.isEmpty() || group == QStringLiteral("root") ? "dialout" : group.toStdString();
+    }
+    openFailure_ = std::move(failure);
+    return false;
+  }
   configuring_ = true;
   port_.setDataTerminalReady(false);  // a pseudo-terminal refuses: that is fine
   configuring_ = false;

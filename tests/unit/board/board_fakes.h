@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,14 @@ class FakePort : public SerialPort {
     return open;
   }
   bool IsOpen() const override { return open; }
+  std::optional<PortOpenFailure> LastOpenFailure() const override { return failOpen ? openFailure : std::nullopt; }
   void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   void PutString(std::string_view bytes) override { sent.append(bytes); }
 
   bool open = true;
   bool failOpen = false;
   bool failSetNumber = false;
+  std::optional<PortOpenFailure> openFailure;  // told when an open fails
   int comNumber = 0;
   int openCalls = 0;
   std::string sent;

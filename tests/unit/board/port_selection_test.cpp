@@ -62,6 +62,35 @@ TEST_F(PortSelectionTest, APortThatCannotBeUsedShowsQuestionMarksAndQueriesNothi
   }
 }
 
+// The system's reason follows the program's own line, once per failed open;
+// later commands report only the closed port.
+TEST_F(PortSelectionTest, AFailedOpenNamesTheDeviceAndTheReasonOnce) {
+  struct Case {
+    PortOpenFailure failure;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"/dev/ttyUSB0", "No such file or directory", ""}, "COM3 is /dev/ttyUSB0: No such file or directory"},
+      {{"/dev/ttyUSB0", "Permission denied", "dialout"},
+       "COM3 is /dev/ttyUSB0: Permission denied (for access, add your user to the group dialout: "
+       "sudo usermod -aG dialout $USER, then log in again)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    rig.port = {};
+    rig.port.open = false;
+    rig.port.failOpen = true;
+    rig.port.openFailure = c.failure;
+    rig.log.Clear();
+    ports.iSerialPort = 3;
+
+    ports.SetComPort();
+    rig.cycle.modeButtClick();
+
+    EXPECT_EQ(rig.log.lines, (std::vector<std::string>{kPortNotActive, c.line, kPortNotActive}));
+  }
+}
+
 TEST_F(PortSelectionTest, ChoosingTheOpenPortAgainReopensNothingAndQueriesAgain) {
   ports.SetComPort();
   rig.Ticks(1);
