@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "app/main_window_controls.h"
@@ -67,6 +68,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void startedUp();
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +79,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   WindowGeometry OuterGeometry() const;
   void SetOuterGeometry(const WindowGeometry& geometry);
 
+  std::optional<WindowGeometry> closedGeometry_;  // the outer geometry when the close was granted
   Form2Controls ui_;
   QtLogPane log_;
   QtMessageBoxes messages_;

@@ -51,15 +51,15 @@ std::string LockHolder(std::string_view lockFileContent) {
   return holder;
 }
 
-std::vector<std::string> PortTroubleHints(const PortTroubleInfo& info) {
-  switch (info.trouble) {
+std::vector<std::string> PortTroubleHints(const PortOpenFailure& failure) {
+  switch (failure.trouble) {
     case PortTrouble::PermissionDenied: {
-      const std::string group = info.group.empty() || info.group == "root" ? "dialout" : info.group;
+      const std::string group = failure.accessGroup.empty() || failure.accessGroup == "root" ? "dialout" : failure.accessGroup;
       return {"Hint: your user may not use this port. Join the group " + group + ": sudo usermod -aG " + group + " $USER",
               "Hint: a new group counts from the next log-in: log out and in again, then press [Set Port]"};
     }
     case PortTrouble::HeldByAnotherProgram:
-      return {HeldHint(info.lockFile)};
+      return {HeldHint(failure.lockFile)};
     case PortTrouble::Gone:
       return {"Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in [Set Port]"};
     case PortTrouble::None:

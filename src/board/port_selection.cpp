@@ -19,19 +19,29 @@ void PortSelection::SetComPort() {
     cycle_.ArmInitTest();
     return;
   }
-  ReportPortNotActive();
+  ReportPortNotActive(true);
+}
+
+std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
+  // How to get access follows on the hint lines.
+  return "COM" + std::to_string(number) + " is " + failure.device + ": " + failure.reason;
 }
 
 void PortSelection::OnPortFailed() {
   // A failing device may be reported more than once; the user needs one report.
   if (failureShown_) return;
-  ReportPortNotActive();
+  ReportPortNotActive(false);
 }
 
-void PortSelection::ReportPortNotActive() {
+void PortSelection::ReportPortNotActive(bool openFailed) {
   failureShown_ = true;
   cycle_.Log().AppendLine(kPortNotActive);
-  for (const std::string& hint : PortTroubleHints(cycle_.Port().Trouble())) cycle_.Log().AppendLine(hint);
+  if (const auto failure = cycle_.Port().LastOpenFailure()) {
+    // The device and the system's reason once per failed open; what to do
+    // about it whenever the port is lost.
+    if (openFailed) cycle_.Log().AppendLine(OpenFailureLine(iSerialPort, *failure));
+    for (const std::string& hint : PortTroubleHints(*failure)) cycle_.Log().AppendLine(hint);
+  }
   cycle_.Window().SetPortLabel("???");
 }
 

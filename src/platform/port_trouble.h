@@ -17,12 +17,6 @@ enum class PortTrouble {
   Other,
 };
 
-struct PortTroubleInfo {
-  PortTrouble trouble = PortTrouble::None;
-  std::string group;     // the device's group, for PermissionDenied
-  std::string lockFile;  // for HeldByAnotherProgram, when one names the device
-  bool operator==(const PortTroubleInfo&) const = default;
-};
 
 // What the serial library said when opening failed.
 enum class OpenError { NotFound, Permission, Other };

@@ -251,7 +251,10 @@ void PortDialogTest::acceptedNumberBecomesThePort() {
   QCOMPARE(form->Ports().iSerialPort, 7);
   // COM7 points nowhere in the test folder: the window tried it and says so.
   QCOMPARE(form->Port().ComNumber(), 7);
-  QCOMPARE(LogLines(*form).last(2).first(), QStringLiteral("ERROR: Communication port not active"));
+  const QStringList lines = LogLines(*form);
+  QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("ERROR: Communication port not active"));
+  QVERIFY(lines.at(lines.size() - 2).startsWith("COM7 is "));
+  QVERIFY(lines.back().startsWith("Hint: "));
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
   QCOMPARE(LinkTarget(folder, 7), folder.FilePath("nowhere"));  // no pick, no link
 }

@@ -1,5 +1,5 @@
-// The hint after "ERROR: Communication port not active" with the real serial
-// port on a pseudo-terminal: a port that another program holds, and a device
+// The hint after "ERROR: Communication port not active" (and the device's
+// line) with the real serial port on a pseudo-terminal: a port that another program holds, and a device
 // that goes away while open. (A user refused for permission cannot be played
 // by a test that runs as root; the hint lines and the retries are tested in
 // the core.)
@@ -50,14 +50,15 @@ void PortHintsTest::portHeldByAnotherProgramNamesItsLockFile() {
   auto form = StartForm2(folder);
 
   const QStringList lines = LogLines(*form);
-  QCOMPARE(lines.size(), 2);
+  QCOMPARE(lines.size(), 3);
   QCOMPARE(lines[0], kNotActive);
+  QVERIFY2(lines[1].startsWith("COM1 is " + board.Device() + ": "), qPrintable(lines[1]));
   const QString lock = QStringLiteral("LCK..") + board.Device().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
   const QRegularExpression hint(QStringLiteral("^Hint: another program holds the port \\(lock file /.*/%1: process %2, "
                                                "[^)]+\\)\\. Close that program, then press \\[Set Port\\]$")
                                     .arg(QRegularExpression::escape(lock))
                                     .arg(getpid()));
-  QVERIFY2(hint.match(lines[1]).hasMatch(), qPrintable(lines[1]));
+  QVERIFY2(hint.match(lines[2]).hasMatch(), qPrintable(lines[2]));
 
   // As the hint says: the other program closes, Set Port opens the port.
   other.close();

@@ -77,7 +77,7 @@ bool QtSerialPort::Open() {
 }
 
 OpenAttempt QtSerialPort::TryOpen() {
-  trouble_ = {};
+  openFailure_.reset();
   if (port_.open(QIODevice::ReadWrite)) {
     configuring_ = true;
     port_.setDataTerminalReady(false);  // a pseudo-terminal refuses: that is fine
@@ -87,15 +87,20 @@ OpenAttempt QtSerialPort::TryOpen() {
   }
   const QSerialPort::SerialPortError error = port_.error();
   const QFileInfo file(device_);
-  trouble_.trouble = ClassifyOpenFailure(error == QSerialPort::DeviceNotFoundError ? OpenError::NotFound
-                                         : error == QSerialPort::PermissionError   ? OpenError::Permission
-                                                                                   : OpenError::Other,
-                                         file.exists(), file.isReadable() && file.isWritable());
-  if (trouble_.trouble == PortTrouble::PermissionDenied) trouble_.group = ToLatin1(file.group());
-  if (trouble_.trouble == PortTrouble::HeldByAnotherProgram) {
-    trouble_.lockFile = FindPortLockFile(QFile::encodeName(device_).toStdString(), SerialLockFolders()).string();
+  PortOpenFailure failure{ToLatin1(device_), ToLatin1(port_.errorString()), {}, PortTrouble::Other, {}};
+  failure.trouble = ClassifyOpenFailure(error == QSerialPort::DeviceNotFoundError ? OpenError::NotFound
+                                        : error == QSerialPort::PermissionError   ? OpenError::Permission
+                                                                                  : OpenError::Other,
+                                        file.exists(), file.isReadable() && file.isWritable());
+  if (failure.trouble == PortTrouble::PermissionDenied) {
+    const QString group = file.group();
+    failure.accessGroup = group.isEmpty() || group == QStringLiteral("root") ? "dialout" : ToLatin1(group);
   }
-  return {false, trouble_.trouble};
+  if (failure.trouble == PortTrouble::HeldByAnotherProgram) {
+    failure.lockFile = FindPortLockFile(QFile::encodeName(device_).toStdString(), SerialLockFolders()).string();
+  }
+  openFailure_ = failure;
+  return {false, failure.trouble};
 }
 
 bool QtSerialPort::IsOpen() const { return port_.isOpen() && !failing_; }
@@ -131,9 +136,11 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
       &port_,
       [this] {
         if (!failing_) return;  // reopened meanwhile: that port is sound
+        PortOpenFailure failure{ToLatin1(device_), ToLatin1(port_.errorString()), {}, PortTrouble::Other, {}};
         Close();
         // An unplugged adapter takes its device file with it.
-        trouble_ = {QFileInfo::exists(device_) ? PortTrouble::Other : PortTrouble::Gone, {}, {}};
+        if (!QFileInfo::exists(device_)) failure.trouble = PortTrouble::Gone;
+        openFailure_ = failure;
         if (failed_) failed_();
       },
       Qt::QueuedConnection);

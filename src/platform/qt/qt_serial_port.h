@@ -31,7 +31,7 @@ class QtSerialPort final : public SerialPort {
   bool SetComNumber(int number) override;
   bool Open() override;
   bool IsOpen() const override;
-  PortTroubleInfo Trouble() const override { return trouble_; }
+  std::optional<PortOpenFailure> LastOpenFailure() const override { return openFailure_; }
   // Bytes for a closed port are dropped.
   void PutChar(std::uint8_t byte) override;
   void PutString(std::string_view bytes) override;
@@ -50,8 +50,8 @@ class QtSerialPort final : public SerialPort {
   QString folder_;
   int number_ = 1;
   QString device_;
+  std::optional<PortOpenFailure> openFailure_;
   QSerialPort port_;
-  PortTroubleInfo trouble_;
   bool configuring_ = false;  // refusals while setting modem lines are normal
   bool failing_ = false;      // a failure is being handled: one report only
   std::function<void(std::string_view)> received_;

@@ -12,12 +12,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+PortOpenFailure Failure(PortTrouble trouble, const std::string& group, const std::string& lockFile) {
+  return {"/dev/ttyUSB0", "the system's reason", group, trouble, lockFile};
+}
+
 TEST(PortTroubleHintsTest, PermissionDeniedSaysWhichGroupAndThatALogOutIsNeeded) {
   for (const auto& [group, joined] : {std::pair<std::string, std::string>{"dialout", "dialout"},
                                       {"uucp", "uucp"},
                                       {"root", "dialout"},  // a device only root may use: the usual group
                                       {"", "dialout"}}) {
-    EXPECT_EQ(PortTroubleHints({PortTrouble::PermissionDenied, group, {}}),
+    EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::PermissionDenied, group, {})),
               (Lines{"Hint: your user may not use this port. Join the group " + joined + ": sudo usermod -aG " + joined +
                          " $USER",
                      "Hint: a new group counts from the next log-in: log out and in again, then press [Set Port]"}));
@@ -29,21 +33,20 @@ TEST(PortTroubleHintsTest, HeldByAnotherProgramNamesItsLockFileAndTheProgram) {
   const std::string lock = folder.File("LCK..ttyUSB0");
   fixtures::WriteBytes(lock, "4242\nminicom\nbench-pc\n");
 
-  EXPECT_EQ(PortTroubleHints({PortTrouble::HeldByAnotherProgram, {}, lock}),
+  EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::HeldByAnotherProgram, {}, lock)),
             Lines{"Hint: another program holds the port (lock file " + lock +
                   ": process 4242, minicom). Close that program, then press [Set Port]"});
   const std::string gone = folder.File("LCK..ttyUSB1");  // removed after it was found
-  EXPECT_EQ(PortTroubleHints({PortTrouble::HeldByAnotherProgram, {}, gone}),
+  EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::HeldByAnotherProgram, {}, gone)),
             Lines{"Hint: another program holds the port (lock file " + gone + "). Close that program, then press [Set Port]"});
-  EXPECT_EQ(PortTroubleHints({PortTrouble::HeldByAnotherProgram, {}, {}}),
+  EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::HeldByAnotherProgram, {}, {})),
             Lines{"Hint: the port is busy: another program has it open. Close that program, then press [Set Port]"});
 }
 
 TEST(PortTroubleHintsTest, GoneAndTheRest) {
-  EXPECT_EQ(PortTroubleHints({PortTrouble::Gone, {}, {}}),
+  EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::Gone, {}, {})),
             Lines{"Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in [Set Port]"});
-  EXPECT_EQ(PortTroubleHints({PortTrouble::Other, {}, {}}), Lines{});
-  EXPECT_EQ(PortTroubleHints({}), Lines{});
+  EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::Other, {}, {})), Lines{});
 }
 
 TEST(LockHolderTest, WhatALockFileSays) {
