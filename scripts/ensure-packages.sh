@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need,
-# only when one of them is missing, so a second run is quick.
+# Installs the Debian packages that a command needs, only when one of them is
+# missing, so a second run is quick.
+#
+#   ensure-packages.sh run    building and running the program
+#   ensure-packages.sh test   also the tests: compilers and sanitizer runtime,
+#                             GoogleTest, Google Benchmark, a window manager
+#                             and the X tools of the window tests, ImageMagick
+#   ensure-packages.sh look   taking a picture of a virtual display
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+run=(
+  cmake ninja-build g++
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
-  xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
+  xvfb fonts-dejavu-core fonts-liberation
 )
+case "${1:-}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+                  openbox x11-utils imagemagick) ;;
+  look) packages=(x11-utils imagemagick) ;;
+  *) echo "usage: $0 run|test|look" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-$root/docs/main-window.png}
 
-scripts/ensure-packages.sh
+scripts/ensure-packages.sh test
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)" --target vantrel vantrel-boardsim >/dev/null
 

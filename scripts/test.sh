@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh
+scripts/ensure-packages.sh test
 jobs=$(nproc)
 
 echo "== main build"

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <chrono>
 
 #include "app/port_dialog.h"
 #include "platform/qt/fonts.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr const char* kDeveloperMarker = "vntfug.dat";
 constexpr const char* kClearQuestion = "Confirm!\rClear information text?";
+// How long a shown window waits for its first activation before it starts up.
+constexpr std::chrono::milliseconds kStartWithoutActivation{1000};
 
 // The program folder with a trailing separator, in the file system's encoding.
 std::string FolderWithSeparator(const QString& folder) {
@@ -83,12 +87,20 @@ void TForm2::ConnectControls() {
   port_.OnFailed([this] { ports_.OnPortFailed(); });
 }
 
-// The first showing counts as the first activation: some window managers,
-// and the headless displays, never activate a window. The start-up runs once
-// the window is on screen.
+// The start-up runs at the first activation: by then a window manager has
+// framed the window, so the stored outer geometry can be applied exactly. A
+// window that is never activated (no window manager, or one that gives no
+// focus) starts up a little after its first showing instead.
+bool TForm2::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && bNew) {
+    QMetaObject::invokeMethod(this, &TForm2::FormActivate, Qt::QueuedConnection);
+  }
+  return QWidget::event(event);
+}
+
 void TForm2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (bNew) QMetaObject::invokeMethod(this, &TForm2::FormActivate, Qt::QueuedConnection);
+  if (bNew) QTimer::singleShot(kStartWithoutActivation, this, &TForm2::FormActivate);
 }
 
 void TForm2::FormActivate() {
@@ -106,6 +118,8 @@ void TForm2::FormActivate() {
 void TForm2::closeEvent(QCloseEvent* event) {
   // FormCloseQuery: while a command runs the close becomes a Stop.
   if (cycle_.FormCloseQuery()) {
+    // Once closed, the window manager's frame is gone: keep the place now.
+    closedGeometry_ = OuterGeometry();
     event->accept();
   } else {
     event->ignore();
@@ -122,7 +136,7 @@ void TForm2::GetPutAdmin(bool bLoadType) {
   settings.iSerialPort = ports_.iSerialPort;
   settings.iSelIndex = catalogue_.ItemIndex();
   settings.bIgnrMsgs = bIgnrMsgs;
-  settings.geometry = OuterGeometry();
+  settings.geometry = closedGeometry_ ? *closedGeometry_ : OuterGeometry();
   if (bLoadType == bSaveFile) {
     SaveAdminFile(sFilePath, settings);  // a failed write is not reported
     return;
@@ -140,10 +154,16 @@ WindowGeometry TForm2::OuterGeometry() const {
   return {frame.x(), frame.y(), frame.height(), frame.width()};
 }
 
+// The stored numbers are the frame's; the window is placed by its client
+// area, inside the frame the window manager has drawn, so that a window
+// nobody moved or resized is saved back with the same four numbers.
 void TForm2::SetOuterGeometry(const WindowGeometry& geometry) {
-  move(geometry.left, geometry.top);  // a window's position is its frame's
-  const QSize frameExtra = frameGeometry().size() - size();
-  resize(QSize(geometry.width, geometry.height) - frameExtra);  // the minimum size still holds
+  const QRect frame = frameGeometry();
+  const QRect client = this->geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+  const QRect outer(geometry.left, geometry.top, geometry.width, geometry.height);
+  setGeometry(outer.marginsRemoved(margins));  // the minimum size still holds
 }
 
 void TForm2::SetButtsEnabled() {
@@ -159,10 +179,11 @@ void TForm2::clearButtClick() {
 }
 
 void TForm2::portButtClick() {
-  TportFM dialog(this, messages_);
+  TportFM dialog(this, messages_, *portList_, std::filesystem::path(sFilePath));
   dialog.SetPort(ports_.iSerialPort);
   if (dialog.exec() != QDialog::Accepted) return;
   ports_.iSerialPort = dialog.GetPort();
+  if (dialog.Linked()) port_.Close();  // the number may lead elsewhere now
   ports_.SetComPort();
 }
 

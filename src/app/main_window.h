@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "app/main_window_controls.h"
@@ -27,6 +28,7 @@
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
+#include "platform/qt/qt_serial_port_list.h"
 #include "store/settings.h"
 
 namespace vantrel {
@@ -104,6 +106,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void startedUp();
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -114,6 +117,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   WindowGeometry OuterGeometry() const;
   void SetOuterGeometry(const WindowGeometry& geometry);
 
+  std::optional<WindowGeometry> closedGeometry_;  // the outer geometry when the close was granted
   Form2Controls ui_;
   QtLogPane log_;
   QtMessageBoxes messages_;
@@ -142,6 +146,14 @@ class TForm2 final : public QWidget, public BoardWindow {
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};
   RamTest ramTest_{cycle_};
+
+  // The port list of "Set Port": the system's serial ports, or a test's own.
+ public:
+  void UseSerialPortList(SerialPortList& list) { portList_ = &list; }
+
+ private:
+  QtSerialPortList systemPortList_;
+  SerialPortList* portList_ = &systemPortList_;
 };
 
 }  // namespace vantrel

@@ -157,7 +157,11 @@ void CommandCycle::doRecError() {
 
 void CommandCycle::rzTimerTimer() {
   if (bClose) {
-    window_.SetTimerEnabled(false);
+    // Cleared first: a close that is refused (a command started meanwhile)
+    // becomes a Stop and ends like any other close request.
+    // While a command runs the timer keeps counting its time-out.
+    bClose = false;
+    if (iRZindex == kStateIdle) window_.SetTimerEnabled(false);
     window_.CloseWindow();
     return;
   }

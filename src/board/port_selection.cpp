@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/port_hints.h"
 #include "platform/conversions.h"
 
 namespace vantrel {
@@ -18,16 +19,29 @@ void PortSelection::SetComPort() {
     cycle_.ArmInitTest();
     return;
   }
-  failureShown_ = true;
-  cycle_.Log().AppendLine(kPortNotActive);
-  cycle_.Window().SetPortLabel("???");
+  ReportPortNotActive(true);
+}
+
+std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
+  // How to get access follows on the hint lines.
+  return "COM" + std::to_string(number) + " is " + failure.device + ": " + failure.reason;
 }
 
 void PortSelection::OnPortFailed() {
-  // A failing device may be reported more than once; the user needs one line.
+  // A failing device may be reported more than once; the user needs one report.
   if (failureShown_) return;
+  ReportPortNotActive(false);
+}
+
+void PortSelection::ReportPortNotActive(bool openFailed) {
   failureShown_ = true;
   cycle_.Log().AppendLine(kPortNotActive);
+  if (const auto failure = cycle_.Port().LastOpenFailure()) {
+    // The device and the system's reason once per failed open; what to do
+    // about it whenever the port is lost.
+    if (openFailed) cycle_.Log().AppendLine(OpenFailureLine(iSerialPort, *failure));
+    for (const std::string& hint : PortTroubleHints(*failure)) cycle_.Log().AppendLine(hint);
+  }
   cycle_.Window().SetPortLabel("???");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Choosing and opening the COM port of the board.
 
+#include <string>
 #include <string_view>
 
 #include "board/command_cycle.h"
@@ -23,9 +24,17 @@ class PortSelection {
   int iSerialPort = 1;
 
  private:
+  // "port not active", then why and what to do; the device and the
+  // system's reason only for a port that would not open.
+  void ReportPortNotActive(bool openFailed);
+
   CommandCycle& cycle_;
   bool failureShown_ = false;  // "port not active" logged since the port last opened
 };
+
+// The line after kPortNotActive when port `number` did not open, such as
+// "COM3 is /dev/ttyUSB0: Permission denied"; PortTroubleHints follow it.
+std::string OpenFailureLine(int number, const PortOpenFailure& failure);
 
 // The port dialog's number: GetPort gives 1 for text that is not a number;
 // IsValidComPort is okButtClick's test (1..255; text that is not a number is 0).

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,20 @@ std::string TemporaryPattern(const fs::path& target) {
   return (target.parent_path() / name).string();
 }
 
+// The file that a save of `path` writes: `path` itself, or the end of its
+// chain of symbolic links (which need not exist yet). Empty for a loop.
+fs::path SaveTarget(const fs::path& path) {
+  fs::path target = path;
+  std::error_code error;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) return {};
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return {};
+}
+
 #if defined(_WIN32)
 
 bool WriteNewFile(const std::string& target, std::string_view bytes, std::string& tempName) {
@@ -45,15 +60,57 @@ bool WriteNewFile(const std::string& target, std::string_view bytes, std::string
   return false;
 }
 
+bool Replace(const std::string& target, std::string_view bytes) {
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+  std::string tempName;
+  const bool written = WriteNewFile(target, bytes, tempName);
+  if (written) {
+    fs::rename(tempName, target, error);
+    if (!error) return true;
+  }
+  if (!tempName.empty()) fs::remove(tempName, error);
+  return false;
+}
+
+bool ReadPlainFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  const auto size = fs::file_size(path, error);
+  if (error || size > maxBytes) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.clear();
+  char buffer[64 * 1024];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > maxBytes) return false;
+  }
+  return !file.bad();
+}
+
 #else
 
-mode_t PermissionsFor(const std::string& target) {
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);  // reading the mask means setting it
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports a failed write.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -67,22 +124,91 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteNewFile(const std::string& target, std::string_view bytes, std::string& tempName) {
+mode_t NewFilePermissions() {
+  const mode_t mask = ::umask(0);  // reading the mask means setting it
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes a new file beside `target` with the permissions (and, where allowed,
+// the owner) of `existing`, or those of a newly created file. `folderRefused`
+// tells that the folder would not take the file.
+bool WriteNewFile(const std::string& target, const struct stat* existing, std::string_view bytes,
+                  std::string& tempName, bool& folderRefused) {
   std::string pattern = TemporaryPattern(target) + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
+  Descriptor file(::mkstemp(name.data()));
+  if (file.get() < 0) {
+    folderRefused = errno == EACCES || errno == EPERM || errno == EROFS;
     tempName.clear();
     return false;
   }
   tempName = name.data();
-  // mkstemp creates the file for the owner only: give it the permissions of
-  // the file it replaces, or those of a newly created file.
-  ::fchmod(fd, PermissionsFor(target));
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  return written && closed;
+  // mkstemp creates the file for the owner only.
+  if (existing != nullptr) {
+    (void)!::fchown(file.get(), existing->st_uid, existing->st_gid);  // only root may; others own it anyway
+    ::fchmod(file.get(), existing->st_mode & 07777);
+  } else {
+    ::fchmod(file.get(), NewFilePermissions());
+  }
+  const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+  return file.Close() && written;
+}
+
+// The folder would not take a temporary file, but the file may be written:
+// write it where it is. The new bytes go in before the file is cut to their
+// length, so a failure part way never leaves less than was there.
+bool WriteInPlace(const std::string& target, std::string_view bytes) {
+  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const bool written = WriteAll(file.get(), bytes) &&
+                       ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(file.get()) == 0;
+  return file.Close() && written;
+}
+
+bool Replace(const std::string& target, std::string_view bytes) {
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists) {
+    if (!S_ISREG(existing.st_mode)) return false;  // a folder, device, pipe or socket stays
+    // The rename needs only the folder's permission; the file's own counts.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  }
+  std::string tempName;
+  bool folderRefused = false;
+  if (WriteNewFile(target, exists ? &existing : nullptr, bytes, tempName, folderRefused) &&
+      ::rename(tempName.c_str(), target.c_str()) == 0) {
+    return true;
+  }
+  if (!tempName.empty()) ::unlink(tempName.c_str());
+  return exists && folderRefused && WriteInPlace(target, bytes);
+}
+
+bool ReadPlainFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return false;
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  // Read to the end rather than trust the size: the file may change under us.
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > maxBytes) return false;
+  }
 }
 
 #endif
@@ -90,32 +216,13 @@ bool WriteNewFile(const std::string& target, std::string_view bytes, std::string
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  std::string tempName;
-  const bool written = WriteNewFile(path, bytes, tempName);
-  std::error_code error;
-  if (written) {
-    fs::rename(tempName, path, error);
-    if (!error) return true;
-  }
-  if (!tempName.empty()) fs::remove(tempName, error);
-  return false;
+  const fs::path target = SaveTarget(path);
+  if (target.empty()) return false;
+  return Replace(target.string(), bytes);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::error_code error;
-  // A folder opens as a stream on some systems and reports a nonsense size.
-  if (fs::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.clear();
-  const auto expected = fs::file_size(path, error);
-  if (!error) bytes.reserve(static_cast<std::size_t>(expected));
-  // Read to the end rather than trust the size: the file may change under us.
-  char buffer[64 * 1024];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-  }
-  return !file.bad();
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  return ReadPlainFile(path, bytes, maxBytes);
 }
 
 }  // namespace vantrel

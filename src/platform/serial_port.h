@@ -8,13 +8,27 @@
 // user-interface thread, in order.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/port_trouble.h"
 
 namespace vantrel {
 
 // The COM port numbers the program offers and stores.
 inline constexpr int kMinComPort = 1;
 inline constexpr int kMaxComPort = 255;
+
+// Why a port did not open, or stopped working: the device tried, the
+// system's reason, and what the user can do about it.
+struct PortOpenFailure {
+  std::string device;       // such as /dev/ttyUSB0
+  std::string reason;       // such as "Permission denied"
+  std::string accessGroup;  // when access was denied: the group that may use the device
+  PortTrouble trouble = PortTrouble::Other;
+  std::string lockFile;  // when another program holds the port and its lock file was found
+};
 
 class SerialPort {
  public:
@@ -26,6 +40,9 @@ class SerialPort {
   // Opens the chosen port; false when it cannot be opened.
   virtual bool Open() = 0;
   virtual bool IsOpen() const = 0;
+  // Why the last Open (or the reopening of SetComNumber) failed, or why the
+  // open port failed; nothing while it works or when the port cannot tell.
+  virtual std::optional<PortOpenFailure> LastOpenFailure() const { return std::nullopt; }
 
   virtual void PutChar(std::uint8_t byte) = 0;
   virtual void PutString(std::string_view bytes) = 0;  // every byte unchanged

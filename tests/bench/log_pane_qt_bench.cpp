@@ -1,9 +1,11 @@
-// The shell's own costs: appending to the real log widget when it already
-// holds a million lines against appending to an empty one (appends must not
-// grow with the log), and the start-up, from process start until the first
-// activation of the main window has run.
+// The shell's own costs: appending to the real log widget when it is full
+// (every append drops the oldest line) against appending to an empty one
+// (appends must not grow with the log), the memory of a full pane, and the
+// start-up, from process start until the first activation of the main window
+// has run.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 
 namespace {
@@ -30,9 +33,9 @@ using namespace vantrel;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAppendedLines = 10'000;
-constexpr int kFullLogLines = 1'000'000;
-// A line of a ROM listing, as wide as the real ones.
+// A line of a ROM listing, as wide as the real ones, and one of the byte monitor.
 constexpr const char* kLine = "0123  1010101010  0x2AA  A EXCHANGE C[W]         OK";
+constexpr const char* kMonitorLine = "65 41 01000001";
 
 // Seconds of one timed round, by benchmark, for the ratio printed at the end.
 std::map<std::string, double> g_roundSeconds;
@@ -81,25 +84,22 @@ void BM_AppendToEmptyLog(benchmark::State& state) {
   RunAppendRounds(state, "empty", *form, [&] { form->Log().Clear(); });
 }
 
-void BM_AppendToMillionLineLog(benchmark::State& state) {
+void BM_AppendToFullLog(benchmark::State& state) {
   QuietFolder folder;
   auto form = StartedWindow(folder);
   QPlainTextEdit& memo = *form->Controls().rzMemo;
   std::string text;
-  text.reserve(static_cast<std::size_t>(kFullLogLines) * (std::char_traits<char>::length(kLine) + 1));
-  for (int i = 0; i < kFullLogLines; ++i) (text += kLine) += '\n';
+  text.reserve(static_cast<std::size_t>(kLogPaneLineLimit) * (std::char_traits<char>::length(kLine) + 1));
+  for (int i = 0; i < kLogPaneLineLimit; ++i) (text += kLine) += '\n';
   memo.setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   QCoreApplication::processEvents();
-  RunAppendRounds(state, "full", *form, [&] {
-    // Back to a million lines for the next round.
-    QTextCursor cursor(memo.document()->findBlockByNumber(kFullLogLines));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-  });
+  if (form->Log().LineCount() != kLogPaneLineLimit) state.SkipWithError("the pane is not full");
+  // A full pane stays full: every round drops as many lines as it appends.
+  RunAppendRounds(state, "full", *form, [] {});
 }
 
 BENCHMARK(BM_AppendToEmptyLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AppendToMillionLineLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AppendToFullLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Seconds since this process started, from the kernel's record of its start.
 double SecondsSinceProcessStart() {
@@ -113,6 +113,35 @@ double SecondsSinceProcessStart() {
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
+
+// Heap in use, in megabytes: unlike the resident size, it falls when memory
+// is freed, so a full pane's share can be told from what the allocator keeps.
+double HeapInUseMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
+}
+
+// The memory of a pane filled to its limit through the log, with the byte
+// monitor's short lines and with ROM listing lines, and what appending four
+// times as many lines after that adds (nothing, when the bound holds).
+void PrintFullPaneMemory() {
+  for (const char* line : {kMonitorLine, kLine}) {
+    QuietFolder folder;
+    auto form = StartedWindow(folder);
+    const auto fill = [&] {
+      for (int i = 0; i < kLogPaneLineLimit; ++i) form->Log().AppendLine(line);
+      QCoreApplication::processEvents();
+    };
+    const double before = HeapInUseMegabytes();
+    fill();
+    const double full = HeapInUseMegabytes();
+    for (int round = 0; round < 4; ++round) fill();
+    const double later = HeapInUseMegabytes();
+    std::printf("log pane memory: a full pane of %d lines of \"%s\" takes %.1f MB; four times as many lines "
+                "appended after it: %+.1f MB\n",
+                kLogPaneLineLimit, line, full - before, later - full);
+  }
 }
 
 }  // namespace
@@ -130,6 +159,8 @@ int main(int argc, char** argv) {
                 SecondsSinceProcessStart() * 1e3, fromMain * 1e3);
   }
 
+  PrintFullPaneMemory();
+
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -137,8 +168,9 @@ int main(int argc, char** argv) {
   const auto empty = g_roundSeconds.find("empty");
   const auto full = g_roundSeconds.find("full");
   if (empty != g_roundSeconds.end() && full != g_roundSeconds.end()) {
-    std::printf("log pane: %d lines appended to a million-line log take %.2f times as long as to an empty one\n",
-                kAppendedLines, full->second / empty->second);
+    std::printf("log pane: %d lines appended to a full pane (%d lines, dropping the oldest) take %.2f times as "
+                "long as to an empty one\n",
+                kAppendedLines, kLogPaneLineLimit, full->second / empty->second);
   }
   MessageScript::End();
   return 0;

@@ -96,6 +96,24 @@ class BoardLinkTest : public QObject {
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   }
 
+  // The check that every test gets when it lets go of its simulator.
+  void aByteTheBoardDidNotExpectFailsTheTest() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1);
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK"); }, kTimeOutMs));
+
+    form->Port().PutChar(0x99);
+    QVERIFY(QTest::qWaitFor([&] { return ReceivedBytes(folder).contains(QStringLiteral("99")); }, kTimeOutMs));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    const std::string report = "unexpected byte 0x99 (153) at offset 1 while idle";
+    QVERIFY2(QTest::qWaitFor([&] { return board->ErrorOutput().find(report) != std::string::npos; }, kTimeOutMs),
+             board->ErrorOutput().c_str());
+    QEXPECT_FAIL("", "the simulator reports the byte 0x99", Continue);
+    board.reset();
+  }
+
   void hangUpMidReplyClosesThePortWithoutAFlood() {
     ProgramFolder folder;
     auto board = StartBoard(folder, 1, {"--fault", "hangup-after=1"});

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -14,15 +15,31 @@
 
 namespace vantrel::e2e_test {
 
+// Stops the simulator when the test lets go of it and fails the test, with
+// the simulator's report, unless it ended well: a program that sent a byte
+// the board did not expect fails whatever the test itself compared.
+struct StopAndCheckBoard {
+  void operator()(BoardsimProcess* board) const {
+    const int status = board->Stop();
+    if (status != 0) {
+      const std::string report = "vantrel-boardsim ended with status " + std::to_string(status) + ":\n" +
+                                 board->ErrorOutput();
+      QTest::qFail(report.c_str(), __FILE__, __LINE__);
+    }
+    delete board;
+  }
+};
+using CheckedBoard = std::unique_ptr<BoardsimProcess, StopAndCheckBoard>;
+
 // The simulator serving COM<number> of `folder`, started with `extra` options;
 // every byte it receives is recorded in the folder's file "received.hex".
-inline std::unique_ptr<BoardsimProcess> StartBoard(const gui_test::ProgramFolder& folder, int number,
-                                                   std::vector<std::string> extra = {}) {
+inline CheckedBoard StartBoard(const gui_test::ProgramFolder& folder, int number,
+                               std::vector<std::string> extra = {}) {
   QFile::remove(folder.FilePath(QStringLiteral("COM%1").arg(number)));
   std::vector<std::string> arguments = {"--folder", folder.Path().toStdString(), "--com", std::to_string(number),
                                         "--record", folder.FilePath(QStringLiteral("received.hex")).toStdString()};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
-  return std::make_unique<BoardsimProcess>(VANTREL_BOARDSIM, arguments);
+  return CheckedBoard(new BoardsimProcess(VANTREL_BOARDSIM, arguments));
 }
 
 // The bytes the simulator has received so far, as two hex digits each.

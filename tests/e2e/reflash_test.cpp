@@ -68,7 +68,7 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<BoardsimProcess> StartBootLoader(const ProgramFolder& folder, std::vector<std::string> extra = {}) {
+CheckedBoard StartBootLoader(const ProgramFolder& folder, std::vector<std::string> extra = {}) {
   extra.insert(extra.end(), {"--flash-file", folder.FilePath(QStringLiteral("flash.txt")).toStdString()});
   return StartBoard(folder, 1, extra);
 }

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "gui_support.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/qt_log_pane.h"
 
 using namespace vantrel;
@@ -22,6 +23,7 @@ class LogPaneTest : public QObject {
   void typedTextCountsAsALine();
   void newestLineStaysInView();
   void charactersBeyondEightBitsBecomeQuestionMarks();
+  void aFullPaneDropsItsOldestLines();
 };
 
 namespace {
@@ -106,6 +108,34 @@ void LogPaneTest::charactersBeyondEightBitsBecomeQuestionMarks() {
   cursor.insertText(QString::fromUtf8("A\u0100\u20ac\u00e9"));
 
   QCOMPARE(pane.LastLine(), std::string("A??\xe9"));
+}
+
+// Once full, the pane drops a batch of its oldest lines and keeps the newest.
+void LogPaneTest::aFullPaneDropsItsOldestLines() {
+  QPlainTextEdit widget;
+  QtLogPane pane(widget);
+  int appended = 0;
+  const auto append = [&](int count) {
+    for (int i = 0; i < count; ++i, ++appended) pane.AppendLine("line " + std::to_string(appended));
+  };
+  append(kLogPaneLineLimit);
+  QCOMPARE(pane.LineCount(), kLogPaneLineLimit);
+  QCOMPARE(widget.document()->firstBlock().text(), QStringLiteral("line 0"));
+
+  append(1);
+  QCOMPARE(pane.LineCount(), kLogPaneLineLimit - kLogPaneDropBatch);
+  const auto oldestKept = [&] { return "line " + std::to_string(appended - pane.LineCount()); };
+  QCOMPARE(ToLatin1(widget.document()->firstBlock().text()), oldestKept());
+  QCOMPARE(pane.LastLine(), "line " + std::to_string(appended - 1));
+
+  append(3 * kLogPaneDropBatch + 7);
+  QVERIFY(pane.LineCount() <= kLogPaneLineLimit);
+  QVERIFY(pane.LineCount() > kLogPaneLineLimit - kLogPaneDropBatch);
+  QCOMPARE(ToLatin1(widget.document()->firstBlock().text()), oldestKept());
+
+  // The result suffix still goes to the newest line.
+  pane.ReplaceLastLine("Cmd: Stop all... >OK");
+  QCOMPARE(pane.Lines().back(), std::string("Cmd: Stop all... >OK"));
 }
 
 VANTREL_GUI_TEST_MAIN(LogPaneTest)

@@ -285,7 +285,10 @@ void MainWindowTest::portThatDoesNotOpenAtStartUpIsLoggedAndNotQueried() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
 
-  QCOMPARE(LogLines(*form), QStringList{"ERROR: Communication port not active"});
+  QCOMPARE(LogLines(*form), (QStringList{"ERROR: Communication port not active",
+                                         "COM1 is " + folder.FilePath("nowhere") + ": No such file or directory",
+                                         "Hint: the device is not there (unplugged?). Plug the adapter in, or pick "
+                                         "its port in [Set Port]"}));
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
   QVERIFY(!form->Port().IsOpen());
   // No timer: no PC Connect goes out and no time-out can follow.
@@ -299,11 +302,14 @@ void MainWindowTest::laterActivationsRunNoStartUp() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
+  const QStringList startUp = LogLines(*form);
+  QCOMPARE(startUp.first(), QStringLiteral("ERROR: Communication port not active"));
   form->hide();
   form->show();
+  form->activateWindow();
   QTest::qWait(20);
   form->FormActivate();
-  QCOMPARE(form->Log().LineCount(), 1);  // the port was tried once
+  QCOMPARE(LogLines(*form), startUp);  // the port was tried once
 }
 
 VANTREL_GUI_TEST_MAIN(MainWindowTest)

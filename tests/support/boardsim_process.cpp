@@ -62,6 +62,16 @@ BoardsimProcess::BoardsimProcess(const std::string& executable, const std::vecto
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   fcntl(ends[1], F_SETFD, FD_CLOEXEC);
 
+  char errorsName[] = "/tmp/vantrel-boardsim-stderr-XXXXXX";
+  errors_ = mkstemp(errorsName);
+  if (errors_ < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    throw std::runtime_error(std::string("cannot make a file for its errors: ") + std::strerror(errno));
+  }
+  unlink(errorsName);
+  fcntl(errors_, F_SETFD, FD_CLOEXEC);
+
   std::vector<std::string> words{executable};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -71,24 +81,44 @@ BoardsimProcess::BoardsimProcess(const std::string& executable, const std::vecto
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors_, STDERR_FILENO);
   const int failure = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(ends[1]);
   output_ = ends[0];
   if (failure != 0) {
     close(output_);
+    close(errors_);
     pid_ = -1;
     throw std::runtime_error("cannot start " + executable + ": " + std::strerror(failure));
   }
   try {
     devicePath_ = AwaitReadyLine(output_, Clock::now() + timeout);
-  } catch (...) {
+  } catch (const std::exception& error) {
     Stop();
-    throw;
+    const std::string message = std::string(error.what()) + "\n" + ErrorOutput();
+    close(errors_);
+    throw std::runtime_error(message);
   }
 }
 
-BoardsimProcess::~BoardsimProcess() { Stop(); }
+BoardsimProcess::~BoardsimProcess() {
+  Stop();
+  if (errors_ >= 0) close(errors_);
+}
+
+std::string BoardsimProcess::ErrorOutput() const {
+  std::string text;
+  char buffer[4096];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t count = pread(errors_, buffer, sizeof buffer, at);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(count));
+    at += count;
+  }
+}
 
 std::optional<int> BoardsimProcess::Reap(bool wait) {
   if (exitStatus_ || pid_ < 0) return exitStatus_;

@@ -35,12 +35,16 @@ class BoardsimProcess {
   // Waits up to `timeout` for it to end by itself (after a hang-up, or with
   // --once); its exit status, or nothing while it still runs.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  // What it has written to its standard error so far: its settings, and a
+  // line for every byte it did not expect.
+  std::string ErrorOutput() const;
 
  private:
   std::optional<int> Reap(bool wait);
 
   pid_t pid_ = -1;
   int output_ = -1;  // its standard output
+  int errors_ = -1;  // its standard error: a file without a name
   std::optional<int> exitStatus_;
   std::string devicePath_;
 };

@@ -57,6 +57,9 @@ class Board {
   // A command of its own, served from now on (replaces one with the same code).
   void AddCommand(std::uint8_t code, std::unique_ptr<CommandHandler> handler);
 
+  // The PC closed the port: a running command ends there.
+  void ClientLeft() { running_ = nullptr; }
+
   const Bytes& Received() const { return received_; }
   const std::vector<UnexpectedByte>& Unexpected() const { return unexpected_; }
   bool Idle() const { return running_ == nullptr; }

@@ -87,9 +87,13 @@ void Server::ReadAvailable() {
     }
     if (count < 0 && errno != EIO) Fail("cannot read the pseudo-terminal");
     if (clientPresent_) {
-      // The client closed the port: what it has not heard is lost.
+      // The client closed the port: what it has not heard is lost, and the
+      // next client starts with a free line and an idle board.
       clientLeft_ = true;
       output_.clear();
+      outputEnd_ = {};
+      inputEnd_ = {};  // nor does it still hear what the last client sent
+      board_.ClientLeft();
       terminal_.DiscardUnread();
     }
     clientPresent_ = false;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -37,7 +36,7 @@ constexpr std::string_view kHelp =
     "  0  done\n"
     "  1  standard input could not be read\n"
     "  2  wrong arguments\n"
-    "  3  FILE does not exist or is not a file (decode)\n"
+    "  3  FILE does not exist or is not a plain file (decode)\n"
     "  4  FILE is damaged: not a complete list file, or unreadable (decode)\n"
     "  5  the output could not be written\n";
 
@@ -51,6 +50,9 @@ int Decode(const std::string& path) {
   const auto status = std::filesystem::status(path, error);
   if (!std::filesystem::exists(status)) return Fail(kMissingFile, path + ": no such file");
   if (std::filesystem::is_directory(status)) return Fail(kMissingFile, path + ": is a folder, not a list file");
+  if (!std::filesystem::is_regular_file(status)) {
+    return Fail(kMissingFile, path + ": is not a plain file (a device, a pipe or a socket)");
+  }
   vantrel::TextList lines;
   if (!vantrel::LoadBinaryFile(path, lines)) {
     return Fail(kDamagedFile, path + ": not a complete list file (damaged, truncated or unreadable)");
@@ -63,9 +65,17 @@ int Decode(const std::string& path) {
   return kOk;
 }
 
+// The whole of standard input; false when it cannot be read (closed, a folder).
+bool ReadStandardInput(std::string& text) {
+  char buffer[64 * 1024];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, count);
+  return std::ferror(stdin) == 0;
+}
+
 int Encode(const std::string& path) {
-  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  if (std::cin.bad()) return Fail(kUnreadableInput, "could not read standard input");
+  std::string text;
+  if (!ReadStandardInput(text)) return Fail(kUnreadableInput, "could not read standard input");
   if (!vantrel::SaveBinaryFile(path, vantrel::SplitLines(text))) {
     return Fail(kWriteFailed, path + ": could not write the file (is its folder there and writable?); "
                                      "any earlier file of that name is unchanged");
@@ -80,6 +90,12 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::cout << kHelp;
     return kOk;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.size() > 1 && argument.front() == '-') {
+      return Fail(kUsage, "unknown option \"" + std::string(argument) + "\" (see --help)");
+    }
   }
   if (argc != 3) {
     std::cerr << kHelp;

@@ -37,7 +37,18 @@ void QtLogPane::AppendLine(std::string_view line) {
   cursor.movePosition(QTextCursor::End);
   if (widget_.document()->lastBlock().length() > 1) cursor.insertBlock();
   cursor.insertText(FromLatin1(line) + QLatin1Char('\n'));
+  DropOldestLines();
   if (!scrollToEnd_.isActive()) scrollToEnd_.start();
+}
+
+void QtLogPane::DropOldestLines() {
+  const int count = LineCount();
+  if (count <= kLogPaneLineLimit) return;
+  QTextDocument& document = *widget_.document();
+  const int dropped = count - kLogPaneLineLimit + kLogPaneDropBatch;
+  QTextCursor cursor(&document);
+  cursor.setPosition(document.findBlockByNumber(dropped).position(), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
 }
 
 int QtLogPane::LineCount() const {

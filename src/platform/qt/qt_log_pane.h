@@ -5,6 +5,12 @@
 // Every operation works at the end of the document, so it costs the same
 // however long the log has grown. Like the memo's caret, the view follows the
 // newest line.
+//
+// The pane keeps at most the newest kLogPaneLineLimit lines and drops the
+// oldest, kLogPaneDropBatch at a time (one edit at the top of the document
+// per batch, not per line): the byte monitor adds a line per received byte,
+// and a board streaming at 19200 baud would otherwise grow the program by
+// about a megabyte a second.
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -18,6 +24,10 @@ namespace vantrel {
 // Sets up a plain text edit as a log pane: fixed-pitch font, both scroll
 // bars, no word wrap, not a tab stop, editable.
 void SetUpLogWidget(QPlainTextEdit& widget);
+
+// About 125 ROM reads of 1,030 lines; a full pane takes about 100 MB.
+inline constexpr int kLogPaneLineLimit = 130'000;
+inline constexpr int kLogPaneDropBatch = 1'000;
 
 class QtLogPane final : public LogPane {
  public:
@@ -36,6 +46,7 @@ class QtLogPane final : public LogPane {
 
  private:
   QTextBlock LastLineBlock() const;
+  void DropOldestLines();
 
   QPlainTextEdit& widget_;
   // Brings the newest line into view once per turn of the event loop, not

@@ -1,8 +1,13 @@
 #include "platform/qt/qt_serial_port.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QThread>
+
+#include "platform/qt/latin1.h"
 
 namespace vantrel {
 
@@ -42,6 +47,21 @@ bool QtSerialPort::SetComNumber(int number) {
   return Open();
 }
 
+// The device file of the port being opened, for opening with retries.
+class QtSerialPort::Device final : public DeviceOpener {
+ public:
+  explicit Device(QtSerialPort& port) : port_(port) {}
+  OpenAttempt TryOpen() override { return port_.TryOpen(); }
+  double SecondsSinceDeviceAppeared() override {
+    const QDateTime changed = QFileInfo(port_.device_).metadataChangeTime();
+    return changed.isValid() ? changed.msecsTo(QDateTime::currentDateTime()) / 1000.0 : kLatePermissionSeconds;
+  }
+  void Wait(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+ private:
+  QtSerialPort& port_;
+};
+
 bool QtSerialPort::Open() {
   if (port_.isOpen()) return true;
   failing_ = false;
@@ -52,12 +72,35 @@ bool QtSerialPort::Open() {
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
-  if (!port_.open(QIODevice::ReadWrite)) return false;
-  configuring_ = true;
-  port_.setDataTerminalReady(false);  // a pseudo-terminal refuses: that is fine
-  configuring_ = false;
-  port_.clearError();
-  return true;
+  Device device(*this);
+  return OpenAllowingLatePermission(device).opened;
+}
+
+OpenAttempt QtSerialPort::TryOpen() {
+  openFailure_.reset();
+  if (port_.open(QIODevice::ReadWrite)) {
+    configuring_ = true;
+    port_.setDataTerminalReady(false);  // a pseudo-terminal refuses: that is fine
+    configuring_ = false;
+    port_.clearError();
+    return {true, PortTrouble::None};
+  }
+  const QSerialPort::SerialPortError error = port_.error();
+  const QFileInfo file(device_);
+  PortOpenFailure failure{ToLatin1(device_), ToLatin1(port_.errorString()), {}, PortTrouble::Other, {}};
+  failure.trouble = ClassifyOpenFailure(error == QSerialPort::DeviceNotFoundError ? OpenError::NotFound
+                                        : error == QSerialPort::PermissionError   ? OpenError::Permission
+                                                                                  : OpenError::Other,
+                                        file.exists(), file.isReadable() && file.isWritable());
+  if (failure.trouble == PortTrouble::PermissionDenied) {
+    const QString group = file.group();
+    failure.accessGroup = group.isEmpty() || group == QStringLiteral("root") ? "dialout" : ToLatin1(group);
+  }
+  if (failure.trouble == PortTrouble::HeldByAnotherProgram) {
+    failure.lockFile = FindPortLockFile(QFile::encodeName(device_).toStdString(), SerialLockFolders()).string();
+  }
+  openFailure_ = failure;
+  return {false, failure.trouble};
 }
 
 bool QtSerialPort::IsOpen() const { return port_.isOpen() && !failing_; }
@@ -96,7 +139,11 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
       &port_,
       [this] {
         if (!failing_) return;  // reopened meanwhile: that port is sound
+        PortOpenFailure failure{ToLatin1(device_), ToLatin1(port_.errorString()), {}, PortTrouble::Other, {}};
         Close();
+        // An unplugged adapter takes its device file with it.
+        if (!QFileInfo::exists(device_)) failure.trouble = PortTrouble::Gone;
+        openFailure_ = failure;
         if (failed_) failed_();
       },
       Qt::QueuedConnection);

@@ -31,6 +31,7 @@ class QtSerialPort final : public SerialPort {
   bool SetComNumber(int number) override;
   bool Open() override;
   bool IsOpen() const override;
+  std::optional<PortOpenFailure> LastOpenFailure() const override { return openFailure_; }
   // Bytes for a closed port are dropped.
   void PutChar(std::uint8_t byte) override;
   void PutString(std::string_view bytes) override;
@@ -41,12 +42,15 @@ class QtSerialPort final : public SerialPort {
   QString DeviceName() const { return device_; }
 
  private:
+  class Device;
+  OpenAttempt TryOpen();
   void ReadArrivals();
   void OnError(QSerialPort::SerialPortError error);
 
   QString folder_;
   int number_ = 1;
   QString device_;
+  std::optional<PortOpenFailure> openFailure_;
   QSerialPort port_;
   bool configuring_ = false;  // refusals while setting modem lines are normal
   bool failing_ = false;      // a failure is being handled: one report only

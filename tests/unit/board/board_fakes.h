@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,14 @@ class FakePort : public SerialPort {
     return open;
   }
   bool IsOpen() const override { return open; }
+  std::optional<PortOpenFailure> LastOpenFailure() const override { return failOpen ? openFailure : std::nullopt; }
   void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   void PutString(std::string_view bytes) override { sent.append(bytes); }
 
   bool open = true;
   bool failOpen = false;
   bool failSetNumber = false;
+  std::optional<PortOpenFailure> openFailure;  // told when an open fails
   int comNumber = 0;
   int openCalls = 0;
   std::string sent;
@@ -54,7 +57,11 @@ class FakeWindow : public BoardWindow {
   void SetTimerInterval(int milliseconds) override { timerInterval = milliseconds; }
   bool DeveloperMode() const override { return developerMode; }
   void SetPortLabel(std::string_view text) override { portLabel = text; }
-  void CloseWindow() override { ++closeCalls; }
+  // Like the real window, a close runs the close query first.
+  void CloseWindow() override {
+    ++closeCalls;
+    if (!closeQuery || closeQuery()) closed = true;
+  }
 
   bool panelEnabled = true;
   int progressPosition = 0;
@@ -64,6 +71,8 @@ class FakeWindow : public BoardWindow {
   bool developerMode = false;
   std::string portLabel = "?";
   int closeCalls = 0;
+  bool closed = false;
+  std::function<bool()> closeQuery;  // FormCloseQuery; none: every close is granted
 };
 
 // One command cycle on the fakes. Ticks come only while the timer runs, as
@@ -74,6 +83,10 @@ struct BoardRig {
   ScriptedMessages messages;
   FakeWindow window;
   CommandCycle cycle{port, log, messages, window};
+
+  BoardRig() {
+    window.closeQuery = [this] { return cycle.FormCloseQuery(); };
+  }
 
   void Receive(std::string_view bytes) { cycle.ApdComPort1TriggerAvail(bytes); }
   // Delivers up to `count` ticks and stops early when the timer goes off;

@@ -62,6 +62,45 @@ TEST_F(PortSelectionTest, APortThatCannotBeUsedShowsQuestionMarksAndQueriesNothi
   }
 }
 
+// The system's reason follows the program's own line, once per failed open,
+// and then what to do about it; later commands report only the closed port.
+TEST_F(PortSelectionTest, AFailedOpenNamesTheDeviceTheReasonAndWhatToDoOnce) {
+  struct Case {
+    PortOpenFailure failure;
+    std::vector<std::string> lines;  // after kPortNotActive
+  };
+  const Case cases[] = {
+      {{"/dev/ttyUSB0", "No such file or directory", "", PortTrouble::Gone, ""},
+       {"COM3 is /dev/ttyUSB0: No such file or directory",
+        "Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in [Set Port]"}},
+      {{"/dev/ttyUSB0", "Permission denied", "dialout", PortTrouble::PermissionDenied, ""},
+       {"COM3 is /dev/ttyUSB0: Permission denied",
+        "Hint: your user may not use this port. Join the group dialout: sudo usermod -aG dialout $USER",
+        "Hint: a new group counts from the next log-in: log out and in again, then press [Set Port]"}},
+      {{"/dev/ttyUSB0", "Permission error while locking the device", "", PortTrouble::HeldByAnotherProgram, ""},
+       {"COM3 is /dev/ttyUSB0: Permission error while locking the device",
+        "Hint: the port is busy: another program has it open. Close that program, then press [Set Port]"}},
+      {{"/dev/ttyUSB0", "Input/output error", "", PortTrouble::Other, ""}, {"COM3 is /dev/ttyUSB0: Input/output error"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    rig.port = {};
+    rig.port.open = false;
+    rig.port.failOpen = true;
+    rig.port.openFailure = c.failure;
+    rig.log.Clear();
+    ports.iSerialPort = 3;
+
+    ports.SetComPort();
+    rig.cycle.modeButtClick();
+
+    std::vector<std::string> expected = {kPortNotActive};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back(kPortNotActive);
+    EXPECT_EQ(rig.log.lines, expected);
+  }
+}
+
 TEST_F(PortSelectionTest, ChoosingTheOpenPortAgainReopensNothingAndQueriesAgain) {
   ports.SetComPort();
   rig.Ticks(1);

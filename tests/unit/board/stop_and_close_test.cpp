@@ -134,5 +134,60 @@ TEST_F(StopAndCloseTest, ADueCloseStillHappensWhenAStopEndsBeforeItsTick) {
   EXPECT_EQ(rig.window.closeCalls, 1);
 }
 
+// A command started in the 200 ms between the confirmed Stop and the closing
+// tick makes the window refuse that close. The refusal is a close request of
+// its own: one Stop, then either the board confirms and the window closes, or
+// the board stays silent and the command ends by time-out with the window open.
+TEST_F(StopAndCloseTest, ARefusedDeferredCloseSendsOneStopAndClosesWhenTheBoardConfirms) {
+  rig.cycle.modeButtClick();
+  rig.cycle.FormCloseQuery();
+  rig.Receive(Bytes({cmdStop}));
+  ASSERT_TRUE(rig.cycle.bClose);
+  rig.cycle.modeButtClick();  // the panel is enabled again before the tick
+
+  EXPECT_EQ(rig.Ticks(1), 1);
+  EXPECT_EQ(rig.window.closeCalls, 1);
+  EXPECT_FALSE(rig.window.closed);
+  EXPECT_FALSE(rig.cycle.bClose);
+  ExpectRunning(kStateStop);
+  rig.Ticks(3);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop, cmdInit, cmdStop}));
+
+  rig.Receive(Bytes({cmdStop}));
+  rig.Ticks(1);
+  EXPECT_TRUE(rig.window.closed);
+}
+
+TEST_F(StopAndCloseTest, ARefusedDeferredCloseWithASilentBoardEndsByTimeOutAndStaysOpen) {
+  rig.cycle.modeButtClick();
+  rig.cycle.FormCloseQuery();
+  rig.Receive(Bytes({cmdStop}));
+  rig.cycle.modeButtClick();
+
+  rig.messages.Expect(Kind::Message);
+  EXPECT_EQ(rig.Ticks(100), 1 + kTimeOutTicks);
+  ExpectIdle();
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop, cmdInit, cmdStop}));
+  EXPECT_EQ(rig.log.lines.at(rig.log.lines.size() - 2),
+            "ERROR: Communications reception timed out at index: 1150");
+  EXPECT_FALSE(rig.window.closed);
+  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+}
+
+TEST_F(StopAndCloseTest, ARefusedDeferredCloseOnALostPortEndsByTimeOutAndTheNextCloseIsGranted) {
+  rig.cycle.modeButtClick();
+  rig.cycle.FormCloseQuery();
+  rig.Receive(Bytes({cmdStop}));
+  rig.cycle.modeButtClick();
+  rig.port.open = false;
+
+  rig.messages.Expect(Kind::Message);
+  EXPECT_EQ(rig.Ticks(100), 1 + kTimeOutTicks);
+  ExpectIdle();
+  EXPECT_TRUE(rig.window.panelEnabled);
+  EXPECT_FALSE(rig.window.closed);
+  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -111,6 +111,16 @@ TEST(BoardTest, StopEndsARunningCommandThatHasNoUseForIt) {
   EXPECT_TRUE(board.Unexpected().empty());
 }
 
+TEST(BoardTest, ACommandEndsWhenTheClientLeaves) {
+  Board board;
+  board.AddCommand(0x20, std::make_unique<EchoOneByte>());
+  board.Receive(0x20);
+  board.ClientLeft();
+  EXPECT_TRUE(board.Idle());
+  // The next client's 1 is PC Connect again, not the old command's parameter.
+  EXPECT_EQ(Sent(board.Receive(1)), Bytes({1, kDefaultVersion}));
+}
+
 TEST(BoardTest, AByteARunningCommandRefusesIsReportedWithWhatTheCommandAwaits) {
   class RefusesAll final : public CommandHandler {
    public:

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "boardsim/response.h"
@@ -171,6 +172,30 @@ TEST_F(BoardsimProgramTest, AnUnexpectedByteMakesItEndWithStatusThree) {
   client.Send({0x41, 1});
   EXPECT_EQ(client.Read(2), Bytes({1, 23}));  // and it carries on
   EXPECT_EQ(simulator.Stop(), 3);
+  EXPECT_NE(simulator.ErrorOutput().find("unexpected byte 0x41 (65) at offset 0 while idle"), std::string::npos)
+      << simulator.ErrorOutput();
+}
+
+// A paced line owes the first client some seconds of replies it never read;
+// the next client's replies must not wait behind them.
+TEST_F(BoardsimProgramTest, ANewClientIsAnsweredAtOnceWhateverTheLastOneLeftUnread) {
+  BoardsimProcess simulator(VANTREL_BOARDSIM, Arguments({"--pace"}));
+  {
+    Client greedy(Port());
+    const Bytes queries(3000, 1);  // 6000 reply bytes: more than 3 s at 19200 baud
+    for (std::size_t at = 0; at < queries.size(); at += 100) {
+      greedy.Send(Bytes(queries.begin() + static_cast<std::ptrdiff_t>(at),
+                        queries.begin() + static_cast<std::ptrdiff_t>(at + 100)));
+      std::this_thread::sleep_for(1ms);  // leaves the simulator time to take them
+    }
+  }
+  std::this_thread::sleep_for(200ms);  // it notices the port closed
+  Client next(Port());
+  const auto start = std::chrono::steady_clock::now();
+  next.Send({1});
+  EXPECT_EQ(next.Read(2), Bytes({1, 23}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);  // the program gives up after 2 s
+  EXPECT_EQ(simulator.Stop(), 0);
 }
 
 TEST_F(BoardsimProgramTest, ALeftoverLinkToAVanishedPseudoTerminalIsReplaced) {

@@ -5,8 +5,12 @@
 #include "platform/temp_folder.h"
 
 #if !defined(_WIN32)
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #endif
 
@@ -107,6 +111,115 @@ TEST(ReadWholeFileTest, FailsOnAMissingFileAndOnAFolder) {
   EXPECT_FALSE(ReadWholeFile(folder.File("missing"), bytes));
   EXPECT_FALSE(ReadWholeFile(folder.Path().string(), bytes));
 }
+
+#if !defined(_WIN32)
+namespace fs = std::filesystem;
+
+TEST(WriteFileAtomicallyTest, ASaveThroughSymbolicLinksWritesTheTargetAndKeepsTheLinks) {
+  TempFolder folder;
+  fs::create_directory(folder.Path() / "data");
+  WriteBytes(folder.File("data/real.dat"), "old");
+  fs::create_symlink("data/real.dat", folder.Path() / "middle.dat");  // relative, in a chain
+  fs::create_symlink(folder.Path() / "middle.dat", folder.Path() / "vnt.dat");
+
+  ASSERT_TRUE(WriteFileAtomically(folder.File("vnt.dat"), "new"));
+
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.Path() / "vnt.dat")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.Path() / "middle.dat")));
+  EXPECT_EQ(ReadBytes(folder.File("data/real.dat")), "new");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data", "middle.dat", "vnt.dat"}));
+}
+
+TEST(WriteFileAtomicallyTest, ASaveThroughADanglingLinkCreatesItsTarget) {
+  TempFolder folder;
+  fs::create_symlink("real.dat", folder.Path() / "vnt.dat");
+  ASSERT_TRUE(WriteFileAtomically(folder.File("vnt.dat"), "new"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.Path() / "vnt.dat")));
+  EXPECT_EQ(ReadBytes(folder.File("real.dat")), "new");
+}
+
+TEST(WriteFileAtomicallyTest, ALinkLoopFails) {
+  TempFolder folder;
+  fs::create_symlink("b", folder.Path() / "a");
+  fs::create_symlink("a", folder.Path() / "b");
+  EXPECT_FALSE(WriteFileAtomically(folder.File("a"), "x"));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "b"}));
+}
+
+// What lies in a data file's place, directly or behind a link: none of it is
+// a plain file, so reads and saves fail at once and leave it as it is.
+struct NotAPlainFile {
+  const char* name;
+  const char* device;  // linked as "vnt.dat"; null: a pipe of that name
+};
+
+class NotAPlainFileTest : public ::testing::TestWithParam<NotAPlainFile> {};
+
+TEST_P(NotAPlainFileTest, ReadAndSaveFailAtOnceAndLeaveIt) {
+  TempFolder folder;
+  const std::string path = folder.File("vnt.dat");
+  if (GetParam().device == nullptr) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  } else {
+    fs::create_symlink(GetParam().device, path);
+  }
+  const fs::file_type type = fs::status(path).type();
+  const auto start = std::chrono::steady_clock::now();
+  std::string bytes;
+  EXPECT_FALSE(ReadWholeFile(path, bytes));
+  EXPECT_FALSE(WriteFileAtomically(path, "x"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"vnt.dat"});
+  EXPECT_EQ(fs::status(path).type(), type);
+  if (GetParam().device != nullptr) {
+    EXPECT_EQ(fs::read_symlink(path), GetParam().device);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotAPlainFileTest,
+                         ::testing::Values(NotAPlainFile{"Pipe", nullptr}, NotAPlainFile{"Zero", "/dev/zero"},
+                                           NotAPlainFile{"Full", "/dev/full"}, NotAPlainFile{"Null", "/dev/null"},
+                                           NotAPlainFile{"Folder", "/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadWholeFileTest, RefusesAFileLargerThanTheBound) {
+  TempFolder folder;
+  const std::string path = folder.File("huge.dat");
+  WriteBytes(path, "");
+  fs::resize_file(path, kMaxDataFileBytes + 1);  // sparse: costs no disk
+  std::string bytes;
+  EXPECT_FALSE(ReadWholeFile(path, bytes));
+  EXPECT_LT(bytes.capacity(), kMaxDataFileBytes);
+
+  WriteBytes(path, "12345");
+  EXPECT_TRUE(ReadWholeFile(path, bytes, 5));
+  EXPECT_FALSE(ReadWholeFile(path, bytes, 4));
+}
+
+// Run as root, the save gives the new file the old one's owner as well.
+TEST(WriteFileAtomicallyTest, AReplacedFileKeepsItsPermissionsAndOwner) {
+  TempFolder folder;
+  const std::string path = folder.File("vnt.dat");
+  WriteBytes(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+  const passwd* nobody = ::getpwnam("nobody");
+  const bool root = ::geteuid() == 0 && nobody != nullptr;
+  if (root) {
+    ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+  }
+  EXPECT_EQ(ReadBytes(path), "new");
+}
+#endif
 
 }  // namespace
 }  // namespace vantrel

@@ -1,0 +1,72 @@
+#include "board/port_hints.h"
+
+#include <cctype>
+
+#include "platform/atomic_file.h"
+
+namespace vantrel {
+namespace {
+
+constexpr std::size_t kLongestName = 32;  // a lock file is anyone's text
+
+std::string_view NextLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  return line;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+std::string HeldHint(const std::string& lockFile) {
+  if (lockFile.empty()) {
+    return "Hint: the port is busy: another program has it open. Close that program, then press [Set Port]";
+  }
+  std::string content;
+  const std::string holder = ReadWholeFile(lockFile, content) ? LockHolder(content) : std::string();
+  return "Hint: another program holds the port (lock file " + lockFile + (holder.empty() ? "" : ": " + holder) +
+         "). Close that program, then press [Set Port]";
+}
+
+}  // namespace
+
+std::string LockHolder(std::string_view lockFileContent) {
+  // Some programs write the number in binary: such a file names nothing readable.
+  const std::string_view number = Trimmed(NextLine(lockFileContent));
+  if (number.empty() || number.size() > 10) return {};
+  for (char c : number) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return {};
+  }
+  std::string holder = "process " + std::string(number);
+  std::string name;
+  for (char c : Trimmed(NextLine(lockFileContent))) {
+    if (name.size() == kLongestName) break;
+    name.push_back(std::isprint(static_cast<unsigned char>(c)) ? c : '?');
+  }
+  if (!name.empty()) holder += ", " + name;
+  return holder;
+}
+
+std::vector<std::string> PortTroubleHints(const PortOpenFailure& failure) {
+  switch (failure.trouble) {
+    case PortTrouble::PermissionDenied: {
+      const std::string group = failure.accessGroup.empty() || failure.accessGroup == "root" ? "dialout" : failure.accessGroup;
+      return {"Hint: your user may not use this port. Join the group " + group + ": sudo usermod -aG " + group + " $USER",
+              "Hint: a new group counts from the next log-in: log out and in again, then press [Set Port]"};
+    }
+    case PortTrouble::HeldByAnotherProgram:
+      return {HeldHint(failure.lockFile)};
+    case PortTrouble::Gone:
+      return {"Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in [Set Port]"};
+    case PortTrouble::None:
+    case PortTrouble::Other:
+      break;
+  }
+  return {};
+}
+
+}  // namespace vantrel

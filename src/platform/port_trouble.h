@@ -1,0 +1,59 @@
+#pragma once
+// Why a serial port would not open, or stopped working, as far as the user
+// can do something about it; and opening a device that has only just
+// appeared, whose permissions the system sets a moment later.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+enum class PortTrouble {
+  None,
+  PermissionDenied,      // the user may not use the device
+  HeldByAnotherProgram,  // a lock file or the device's own exclusive use
+  Gone,                  // no such device (unplugged, or never there)
+  Other,
+};
+
+
+// What the serial library said when opening failed.
+enum class OpenError { NotFound, Permission, Other };
+
+// The library calls a lock held by another program and a device the user may
+// not open both a permission error; whether the user may read and write the
+// device tells them apart.
+PortTrouble ClassifyOpenFailure(OpenError error, bool deviceExists, bool deviceAccessible);
+
+// The folders where serial programs keep their lock files, "LCK..<name>".
+std::vector<std::filesystem::path> SerialLockFolders();
+// The lock file that names `device` in one of `folders`; empty when none does.
+std::filesystem::path FindPortLockFile(const std::string& device, const std::vector<std::filesystem::path>& folders);
+
+struct OpenAttempt {
+  bool opened = false;
+  PortTrouble trouble = PortTrouble::None;
+};
+
+// The device under an open with retries; the serial port implements it, tests
+// play it.
+class DeviceOpener {
+ public:
+  virtual ~DeviceOpener() = default;
+  virtual OpenAttempt TryOpen() = 0;
+  // Since the device file last changed its status (its creation, or the
+  // system setting its owner and mode).
+  virtual double SecondsSinceDeviceAppeared() = 0;
+  virtual void Wait(int milliseconds) = 0;
+};
+
+inline constexpr double kLatePermissionSeconds = 2.0;
+inline constexpr int kLatePermissionRetryMilliseconds = 100;
+
+// Opens the device. When it is refused for permission within 2 s of the
+// device appearing, tries again every 100 ms for up to 2 s: udev gives a new
+// adapter its group and mode a moment after it appears.
+OpenAttempt OpenAllowingLatePermission(DeviceOpener& device);
+
+}  // namespace vantrel

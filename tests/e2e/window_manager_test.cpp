@@ -1,0 +1,214 @@
+// The built program on a real X display (Xvfb) with a real window manager
+// (openbox), where windows have frames: its place and size come back exactly,
+// start after start, and Qt scales it on a high-density screen. Offscreen
+// windows have no frames and cannot show either.
+
+#include <signal.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <optional>
+
+#include "e2e_support.h"
+#include "store/binary_list_file.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kPatienceMs = 15000;
+const QString kTitle = QStringLiteral("Vantrel - v081022");
+
+// Where the window manager shows the main window, in screen pixels.
+struct Placement {
+  int clientLeft = 0, clientTop = 0, clientWidth = 0, clientHeight = 0;
+  int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;  // _NET_FRAME_EXTENTS
+
+  bool Framed() const { return frameTop > 0; }
+  // left, top, height, width of the outer frame, as the settings file keeps them.
+  QList<int> Outer() const {
+    return {clientLeft - frameLeft, clientTop - frameTop, clientHeight + frameTop + frameBottom,
+            clientWidth + frameLeft + frameRight};
+  }
+};
+
+int Field(const QString& text, const QString& label) {
+  const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?\\d+)"));
+  return pattern.match(text).captured(1).toInt();
+}
+
+}  // namespace
+
+class WindowManagerTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString display_;
+  QProcess xServer_;
+  QProcess windowManager_;
+
+  QProcessEnvironment OnDisplay() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+  }
+
+  // Runs an X tool on the display; its standard output, empty on failure.
+  QString XTool(const QString& program, const QStringList& arguments, bool* succeeded = nullptr) const {
+    QProcess tool;
+    tool.setProcessEnvironment(OnDisplay());
+    tool.start(program, arguments);
+    const bool ran = tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    if (succeeded != nullptr) *succeeded = ran;
+    return ran ? QString::fromLocal8Bit(tool.readAllStandardOutput()) : QString();
+  }
+
+  std::optional<Placement> FindMainWindow() const {
+    const QString info = XTool(QStringLiteral("xwininfo"), {QStringLiteral("-name"), kTitle});
+    if (info.isEmpty() || !info.contains(QStringLiteral("IsViewable"))) return std::nullopt;
+    Placement place;
+    place.clientLeft = Field(info, QStringLiteral("Absolute upper-left X"));
+    place.clientTop = Field(info, QStringLiteral("Absolute upper-left Y"));
+    place.clientWidth = Field(info, QStringLiteral("Width"));
+    place.clientHeight = Field(info, QStringLiteral("Height"));
+    const QString id = QRegularExpression(QStringLiteral("Window id: (0x[0-9a-f]+)")).match(info).captured(1);
+    const QString extents = XTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto numbers = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    if (!numbers.hasMatch()) return std::nullopt;
+    place.frameLeft = numbers.captured(1).toInt();
+    place.frameRight = numbers.captured(2).toInt();
+    place.frameTop = numbers.captured(3).toInt();
+    place.frameBottom = numbers.captured(4).toInt();
+    return place;
+  }
+
+  // Starts the program of `folder` on the display.
+  void StartProgram(QProcess& process, const gui_test::ProgramFolder& folder) const {
+    process.setWorkingDirectory(folder.Path());
+    process.setProcessEnvironment(OnDisplay());
+    process.start(folder.FilePath(QStringLiteral("vantrel")), {});
+  }
+
+  // Ends it the way a user's interrupt does; true when it ended well.
+  static bool Interrupt(QProcess& process) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    return process.waitForFinished(kPatienceMs) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+  }
+
+  static QList<int> StoredGeometry(const gui_test::ProgramFolder& folder) {
+    TextList lines;
+    if (!LoadBinaryFile(folder.FilePath(QStringLiteral("vnt.dat")).toStdString(), lines)) return {};
+    QList<int> geometry(4, -1);
+    for (const std::string& line : lines) {
+      const int item = std::stoi(line.substr(0, 3));
+      if (item >= 3 && item <= 6) geometry[item - 3] = std::stoi(line.substr(3));
+    }
+    return geometry;
+  }
+
+ private slots:
+  void initTestCase() {
+    // Xvfb picks a free display and writes its number to its standard output.
+    xServer_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("2560x1600x24"),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY2(xServer_.waitForStarted(), "Xvfb (Debian package xvfb) did not start");
+    QVERIFY2(QTest::qWaitFor([&] { return xServer_.canReadLine(); }, kPatienceMs), "Xvfb gave no display");
+    display_ = QStringLiteral(":") + QString::fromLatin1(xServer_.readLine()).trimmed();
+
+    windowManager_.setProcessEnvironment(OnDisplay());
+    windowManager_.start(QStringLiteral("openbox"), {});
+    QVERIFY2(windowManager_.waitForStarted(), "openbox (Debian package openbox) did not start");
+    // A window manager that follows the desktop conventions announces itself
+    // on the root window once it manages windows.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   return XTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                       .contains(QStringLiteral("window id"));
+                 },
+                 kPatienceMs),
+             "openbox did not take over the display");
+  }
+
+  void cleanupTestCase() {
+    for (QProcess* process : {&windowManager_, &xServer_}) {
+      process->terminate();
+      if (!process->waitForFinished(5000)) process->kill();
+    }
+  }
+
+  // Stored 60, 50, 520, 960 (left, top, height, width of the outer frame):
+  // every start shows the frame exactly there, and every close stores the
+  // same four numbers again.
+  void placeAndSizeComeBackExactlyStartAfterStart() {
+    gui_test::ProgramFolder folder;
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_PROGRAM), folder.FilePath(QStringLiteral("vantrel"))));
+    // With no definition the start-up would wait for "No ROM files found" to be answered.
+    folder.AddDefinition("1LF2-0001~67~0~400~0~10~0~0~230~-1~~0~0~0~");
+    const QList<int> stored = {60, 50, 520, 960};
+    QVERIFY(SaveBinaryFile(folder.FilePath(QStringLiteral("vnt.dat")).toStdString(),
+                           {"0001", "001-1", "0020", "00360", "00450", "005520", "006960"}));
+
+    for (int start = 1; start <= 4; ++start) {
+      QProcess program;
+      StartProgram(program, folder);
+      QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+      std::optional<Placement> shown;
+      const bool placed = QTest::qWaitFor(
+          [&] {
+            shown = FindMainWindow();
+            return shown && shown->Framed() && shown->Outer() == stored;
+          },
+          kPatienceMs);
+      const bool ended = Interrupt(program);
+      QVERIFY2(placed, qPrintable(QStringLiteral("start %1: the frame is at %2 instead of 60, 50, 520, 960")
+                                      .arg(start)
+                                      .arg(shown ? QStringLiteral("%1, %2, %3, %4")
+                                                       .arg(shown->Outer()[0])
+                                                       .arg(shown->Outer()[1])
+                                                       .arg(shown->Outer()[2])
+                                                       .arg(shown->Outer()[3])
+                                                 : QStringLiteral("no framed window"))));
+      QVERIFY2(ended, program.readAllStandardError().constData());
+      QCOMPARE(StoredGeometry(folder), stored);
+    }
+  }
+
+  // A screen of 192 dots per inch, as a desktop at 200% announces it.
+  void aHighDensityScreenShowsTheWindowTwiceAsLarge() {
+    bool set = false;
+    XTool(QStringLiteral("xprop"),
+          {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
+           QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("Xft.dpi:\t192")},
+          &set);
+    QVERIFY(set);
+    gui_test::ProgramFolder folder;
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_PROGRAM), folder.FilePath(QStringLiteral("vantrel"))));
+    // With no definition the start-up would wait for "No ROM files found" to be answered.
+    folder.AddDefinition("1LF2-0001~67~0~400~0~10~0~0~230~-1~~0~0~0~");
+    QProcess program;
+    StartProgram(program, folder);
+    std::optional<Placement> shown;
+    const bool scaled = QTest::qWaitFor(
+        [&] {
+          shown = FindMainWindow();
+          return shown && shown->clientWidth == 2 * kDesignClientWidth &&
+                 shown->clientHeight == 2 * kDesignClientHeight;
+        },
+        kPatienceMs);
+    const bool ended = Interrupt(program);
+    XTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("RESOURCE_MANAGER")});
+    QVERIFY2(scaled, qPrintable(QStringLiteral("the client area is %1 x %2")
+                                    .arg(shown ? shown->clientWidth : 0)
+                                    .arg(shown ? shown->clientHeight : 0)));
+    QVERIFY(ended);
+  }
+};
+
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::WindowManagerTest)
+#include "window_manager_test.moc"
