@@ -4,12 +4,18 @@
 #include <utility>
 
 #include "boardsim/pc_connect.h"
+#include "boardsim/ram_test.h"
+#include "boardsim/rom_read.h"
 
 namespace vantrel::boardsim {
 
 namespace {
 
 void Append(Response& into, Response&& from) {
+  if (from.dropUnsent) {
+    into.writes.clear();  // not yet sent either
+    into.dropUnsent = true;
+  }
   for (Write& write : from.writes) into.writes.push_back(std::move(write));
   into.hangUp = into.hangUp || from.hangUp;
 }
@@ -23,9 +29,11 @@ std::string UnexpectedByte::Describe() const {
          std::to_string(offset) + " " + context;
 }
 
-Board::Board(BoardSettings settings) : faults_(std::move(settings.faults), settings.seed) {
+Board::Board(BoardSettings settings) : faults_(settings.faults, settings.seed) {
   // The commands the board knows; each lives in its own file.
   AddCommand(kPcConnectCode, std::make_unique<PcConnect>(settings.version));
+  AddCommand(kRomReadCode, std::make_unique<RomRead>(std::move(settings.roms), settings.faults));
+  AddCommand(kRamTestCode, std::make_unique<RamTest>(std::move(settings.failingRegisters), settings.faults));
 }
 
 void Board::AddCommand(std::uint8_t code, std::unique_ptr<CommandHandler> handler) {
@@ -56,8 +64,9 @@ Response Board::Dispatch(std::uint8_t byte) {
     if (command != commands_.end() && command->second) {
       running_ = command->second.get();
       Step step = running_->Start();
-      if (step.outcome != Step::Outcome::Running) running_ = nullptr;
-      return Send(std::move(step.reply), true);
+      // A board that acknowledges wrongly has lost the command.
+      if (step.outcome != Step::Outcome::Running || faults_.SpoilsAcknowledgements()) running_ = nullptr;
+      return Send(std::move(step), true);
     }
     if (byte == kStopCode) return Stop();
     return Refuse(byte);
@@ -69,16 +78,25 @@ Response Board::Dispatch(std::uint8_t byte) {
     return Refuse(byte);
   }
   if (step.outcome == Step::Outcome::Finished) running_ = nullptr;
-  return Send(std::move(step.reply), false);
+  return Send(std::move(step), false);
 }
 
 Response Board::Stop() {
+  // Stopping a command also ends whatever it was still sending.
+  const bool interrupts = running_ != nullptr;
   running_ = nullptr;
-  return Send({kStopCode}, false);
+  return Send({{kStopCode}, Step::Outcome::Finished, {}, {}, interrupts}, false);
 }
 
-Response Board::Send(Bytes reply, bool acknowledgement) {
-  return faults_.Shape(std::move(reply), acknowledgement);
+Response Board::Send(Step step, bool acknowledgement) {
+  Response response = faults_.Shape(std::move(step.reply), acknowledgement);
+  if (!step.stream.empty()) {
+    Response stream = faults_.Shape(std::move(step.stream), false);
+    if (!stream.writes.empty()) stream.writes.front().pauseBefore += step.streamPause;
+    Append(response, std::move(stream));
+  }
+  response.dropUnsent = step.interrupts;
+  return response;
 }
 
 Response Board::Refuse(std::uint8_t byte) {

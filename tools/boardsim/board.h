@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,16 +21,18 @@
 #include "boardsim/command_handler.h"
 #include "boardsim/faults.h"
 #include "boardsim/response.h"
+#include "boardsim/rom_image.h"
 
 namespace vantrel::boardsim {
 
-inline constexpr std::uint8_t kStopCode = 4;
 inline constexpr std::uint8_t kDefaultVersion = 23;
 
 struct BoardSettings {
   std::uint8_t version = kDefaultVersion;  // firmware version told by PC Connect
   FaultSettings faults;
   std::uint64_t seed = 0;  // for the faults' random choices
+  std::vector<RomImage> roms;           // the chips a ROM read finds, by start address
+  std::set<int> failingRegisters;       // RAM registers (0..255) that read back wrong
 };
 
 struct UnexpectedByte {
@@ -61,7 +64,7 @@ class Board {
  private:
   Response Dispatch(std::uint8_t byte);
   Response Stop();
-  Response Send(Bytes reply, bool acknowledgement);
+  Response Send(Step step, bool acknowledgement);
   Response Refuse(std::uint8_t byte);
 
   std::map<std::uint8_t, std::unique_ptr<CommandHandler>> commands_;

@@ -3,12 +3,20 @@
 // its code arrives while the board is idle and hands it every byte that follows
 // until it finishes; each command keeps its own state in its own file.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "boardsim/response.h"
 
 namespace vantrel::boardsim {
+
+// Stop all hardware functions: ends a command that has no use for the byte.
+inline constexpr std::uint8_t kStopCode = 4;
+
+// How long the board takes between acknowledging the last parameter of a read
+// or a RAM test and sending the first word or status byte.
+inline constexpr std::chrono::milliseconds kStreamSettle{10};
 
 struct Step {
   enum class Outcome {
@@ -18,6 +26,12 @@ struct Step {
   };
   Bytes reply;  // sent back at once; empty: nothing
   Outcome outcome = Outcome::Running;
+  // What the board then sends of its own accord (the words of a ROM read),
+  // after a pause that lets the PC take the reply on its own.
+  std::chrono::milliseconds streamPause{0};
+  Bytes stream{};
+  // The board stops sending whatever of an earlier stream is still unsent.
+  bool interrupts = false;
 };
 
 class CommandHandler {

@@ -1,5 +1,6 @@
 #include "boardsim/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -11,13 +12,42 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// ROM read and RAM test: --rom START=FILE (START in hex, as the catalogue
+// writes it) and --ram-fail REG[,REG...] (register addresses, 0 to 255).
+bool IsChipOption(std::string_view option) { return option == "--rom" || option == "--ram-fail"; }
+
+std::optional<std::string> ApplyChipOption(std::string_view option, std::string_view value,
+                                           ProgramOptions& options) {
+  if (option == "--rom") {
+    const std::size_t equals = value.find('=');
+    std::string_view start = value.substr(0, equals);
+    if (start.size() > 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) start.remove_prefix(2);
+    auto address = ParseUnsigned("0x" + std::string(start), kLargestRomStart);
+    if (equals == std::string_view::npos || equals + 1 == value.size() || !address) {
+      return "the option --rom needs START=FILE, START a hex address up to 1FFFF, not " + Quoted(value);
+    }
+    options.romFiles.push_back({static_cast<std::uint32_t>(*address), std::string(value.substr(equals + 1))});
+    return std::nullopt;
+  }
+  for (std::size_t from = 0; from <= value.size();) {
+    const std::size_t comma = std::min(value.find(',', from), value.size());
+    auto reg = ParseUnsigned(value.substr(from, comma - from), 255);
+    if (!reg) return "the option --ram-fail needs register numbers from 0 to 255, not " + Quoted(value);
+    options.board.failingRegisters.insert(static_cast<int>(*reg));
+    from = comma + 1;
+  }
+  return std::nullopt;
+}
+
 bool TakesValue(std::string_view option) {
+  if (IsChipOption(option)) return true;
   return option == "--folder" || option == "--com" || option == "--version" || option == "--fault" ||
          option == "--seed" || option == "--record";
 }
 
 std::optional<std::string> Apply(std::string_view option, const std::string& value,
                                  ProgramOptions& options) {
+  if (IsChipOption(option)) return ApplyChipOption(option, value, options);
   if (option == "--folder") {
     if (value.empty()) return "the option --folder needs a folder";
     options.folder = value;
@@ -82,6 +112,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
 std::string UsageText() {
   return "Usage: vantrel-boardsim --folder DIR [--com N] [--version V] [--fault NAME[=VALUE]]...\n"
          "                        [--seed S] [--pace] [--record FILE] [--once]\n"
+         "                        [--rom START=FILE]... [--ram-fail REG[,REG...]]\n"
          "\n"
          "Plays the ROM reader board on a pseudo-terminal linked as DIR/COM<N>.\n"
          "Prints \"ready COM<N> -> /dev/pts/X\" when the port can be opened, and serves\n"
@@ -97,10 +128,18 @@ std::string UsageText() {
          "                     split-reply[=MS]    send each reply as two writes, MS apart (100)\n"
          "                     double-reply        send each reply twice in one write\n"
          "                     hangup-after=N      close the line after sending N bytes, and end\n"
+         "                     wrong-ack=STEP      ROM read, RAM test: acknowledge parameter STEP\n"
+         "                                         (0 = the command, 1 to 4) with EE hex, drop it\n"
+         "                     stall-after=N       fall silent after N words or status bytes\n"
+         "                     wrong-final=BYTE    answer the stop code that ends them with BYTE\n"
          "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
          "  --pace           write no faster than a 19200 baud line\n"
          "  --record FILE    append every byte received to FILE, in hex, one a line\n"
          "  --once           end when the first client closes the port\n"
+         "  --rom START=FILE a chip for ROM reads: START its hex address (10000 and up:\n"
+         "                   second bank), FILE a comparison (.hfl) file or a text file\n"
+         "                   of hex words, one a line; may be repeated\n"
+         "  --ram-fail REGS  RAM registers (0 to 255, bank * 16 + register) that fail\n"
          "\n"
          "Exit status: 0 when stopped or hung up as told, 1 on bad options or when the\n"
          "port cannot be set up, 3 when a byte arrived that the board did not expect.\n";

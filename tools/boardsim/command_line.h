@@ -1,6 +1,7 @@
 #pragma once
 // The command line of vantrel-boardsim.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ struct ProgramOptions {
   std::string recordPath;  // empty: no record
   bool once = false;       // end when the first client closes the port
   bool help = false;
+  // The chips of ROM reads: start address and image file, loaded at start.
+  struct RomFile {
+    std::uint32_t start = 0;
+    std::string path;
+    bool operator==(const RomFile&) const = default;
+  };
+  std::vector<RomFile> romFiles;
 };
 
 // Reads the arguments (without the program name) into `options`. On bad input

@@ -12,7 +12,9 @@ namespace {
 constexpr std::uint64_t kLongestGapMs = 60'000;
 
 const char* const kFaultList =
-    "silence, wrong-first-byte[=BYTE], split-reply[=MS], double-reply or hangup-after=N";
+    "silence, wrong-first-byte[=BYTE], split-reply[=MS], double-reply, hangup-after=N, "
+    "wrong-ack=STEP, stall-after=N or wrong-final=BYTE";
+constexpr std::uint64_t kLastParameterStep = 4;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -61,6 +63,25 @@ std::optional<std::string> AddFault(std::string_view text, FaultSettings& faults
     faults.hangUpAfterBytes = static_cast<std::size_t>(*count);
     return std::nullopt;
   }
+  // Faults of the ROM read and the RAM test.
+  if (name == "wrong-ack") {
+    auto step = hasValue ? ParseUnsigned(value, kLastParameterStep) : std::nullopt;
+    if (!step) return "the fault wrong-ack needs a parameter step from 0 to 4, as in wrong-ack=2";
+    faults.wrongAckAtStep = static_cast<int>(*step);
+    return std::nullopt;
+  }
+  if (name == "stall-after") {
+    auto count = hasValue ? ParseUnsigned(value, SIZE_MAX) : std::nullopt;
+    if (!count) return "the fault stall-after needs a number of words, as in stall-after=100";
+    faults.stallAfterItems = static_cast<std::size_t>(*count);
+    return std::nullopt;
+  }
+  if (name == "wrong-final") {
+    auto byte = hasValue ? ParseUnsigned(value, 255) : std::nullopt;
+    if (!byte) return "the fault wrong-final needs a byte value from 0 to 255, as in wrong-final=7";
+    faults.wrongFinalByte = static_cast<std::uint8_t>(*byte);
+    return std::nullopt;
+  }
   return "unknown fault " + Quoted(text) + "; the faults are " + kFaultList;
 }
 
@@ -75,6 +96,9 @@ std::string DescribeFaults(const FaultSettings& faults) {
   if (faults.splitReplyGap) add("split-reply=" + std::to_string(faults.splitReplyGap->count()));
   if (faults.doubleReply) add("double-reply");
   if (faults.hangUpAfterBytes) add("hangup-after=" + std::to_string(*faults.hangUpAfterBytes));
+  if (faults.wrongAckAtStep) add("wrong-ack=" + std::to_string(*faults.wrongAckAtStep));
+  if (faults.stallAfterItems) add("stall-after=" + std::to_string(*faults.stallAfterItems));
+  if (faults.wrongFinalByte) add("wrong-final=" + std::to_string(*faults.wrongFinalByte));
   return text.empty() ? "none" : text;
 }
 

@@ -17,6 +17,8 @@
 namespace vantrel::boardsim {
 
 inline constexpr std::chrono::milliseconds kDefaultSplitGap{100};
+// What a wrong acknowledgement of a parameter sends: no command's code.
+inline constexpr std::uint8_t kWrongAcknowledgement = 0xEE;
 
 struct FaultSettings {
   bool silence = false;         // never answer
@@ -25,6 +27,12 @@ struct FaultSettings {
   std::optional<std::chrono::milliseconds> splitReplyGap;  // a reply of 2 bytes or more comes as two writes
   bool doubleReply = false;                        // every reply is sent twice, in one write
   std::optional<std::size_t> hangUpAfterBytes;     // close the line after that many bytes
+  // ROM read and RAM test: acknowledge parameter step N wrongly (0 is the
+  // command byte) and drop the command; fall silent after N words or status
+  // bytes of the stream; end with this byte instead of 4.
+  std::optional<int> wrongAckAtStep;
+  std::optional<std::size_t> stallAfterItems;
+  std::optional<std::uint8_t> wrongFinalByte;
 
   bool operator==(const FaultSettings&) const = default;
 };
@@ -46,6 +54,7 @@ class FaultInjector {
   Response Shape(Bytes reply, bool acknowledgement);
 
   bool HungUp() const { return hungUp_; }
+  bool SpoilsAcknowledgements() const { return faults_.wrongFirstByte && !faults_.silence; }
   std::size_t BytesSent() const { return sent_; }
 
  private:

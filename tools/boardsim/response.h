@@ -20,6 +20,7 @@ struct Write {
 struct Response {
   std::vector<Write> writes;
   bool hangUp = false;  // close the line once the writes are out
+  bool dropUnsent = false;  // first forget what earlier responses have not yet sent
 
   // Every byte of every write, in order.
   Bytes AllBytes() const;

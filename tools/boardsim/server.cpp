@@ -87,6 +87,10 @@ void Server::ReadAvailable() {
 }
 
 void Server::Queue(const Response& response) {
+  if (response.dropUnsent) {
+    output_.clear();
+    outputEnd_ = {};
+  }
   Clock::time_point start = std::max(Clock::now(), outputEnd_);
   for (const Write& write : response.writes) {
     start += write.pauseBefore;

@@ -179,6 +179,27 @@ TEST_F(BoardsimProgramTest, ALeftoverLinkToAVanishedPseudoTerminalIsReplaced) {
   EXPECT_EQ(std::filesystem::read_symlink(Port()).string(), simulator.DevicePath());
 }
 
+TEST_F(BoardsimProgramTest, ServesAReadFromAnImageFileAndStopCutsAPacedStreamShort) {
+  std::string words;
+  for (int i = 0; i < 1024; ++i) words += std::to_string(i % 4) + "A" + std::to_string(i % 7) + "\n";
+  WriteBytes(folder_.File("chip.txt"), words);
+  BoardsimProcess simulator(VANTREL_BOARDSIM, Arguments({"--pace", "--rom", "400=" + folder_.File("chip.txt")}));
+  Client client(Port());
+  for (const Bytes& step : {Bytes{2}, Bytes{0x04, 0x00}, Bytes{0x02, 0x30}, Bytes{0x8C, 0x00}}) {
+    client.Send(step);
+    EXPECT_EQ(client.Read(1), Bytes({2}));
+  }
+  client.Send({0});
+  EXPECT_EQ(client.Read(5), Bytes({2, 0x28, 0x00, 0x68, 0x40}));  // 0A0, 1A1, left-aligned
+  client.Send({4});
+  // What was on the line when Stop arrived, then 4, then nothing of the rest.
+  const Bytes after = client.Read(2048, 500ms);
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back(), 4);
+  EXPECT_LT(after.size(), 100u);
+  EXPECT_EQ(simulator.Stop(), 0);
+}
+
 TEST_F(BoardsimProgramTest, RefusesToTouchWhatIsNotItsOwnLink) {
   // A pseudo-terminal in use, as another simulator's would be.
   const int otherMaster = posix_openpt(O_RDWR | O_NOCTTY);
@@ -233,6 +254,8 @@ TEST_F(BoardsimProgramTest, BadSetUpIsExplainedInItsOwnWords) {
        "vantrel-boardsim: the COM port number must be from 1 to 255, not \"0\"\n"},
       {{"--folder", folder_.Path().string(), "--record", missing + "/record.txt"},
        "vantrel-boardsim: cannot open the record file " + missing + "/record.txt: No such file or directory\n"},
+      {{"--folder", folder_.Path().string(), "--rom", "400=" + missing},
+       "vantrel-boardsim: cannot read the ROM image " + missing + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errors);

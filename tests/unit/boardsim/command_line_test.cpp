@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ TEST(CommandLineTest, OptionsSetWhatTheySay) {
   EXPECT_TRUE(options.pace);
   EXPECT_EQ(options.recordPath, "/tmp/r.txt");
   EXPECT_TRUE(options.once);
+}
+
+TEST(CommandLineTest, ChipsForReadsAndRamTestsAreGivenByAddress) {
+  ProgramOptions options;
+  const Arguments arguments{"--folder", ".", "--rom", "0400=a.hfl", "--rom=10400=b words.txt",
+                            "--rom", "0x1000=c=d.txt", "--ram-fail", "3,0x1F", "--ram-fail=200"};
+  ASSERT_EQ(ParseCommandLine(arguments, options), std::nullopt);
+  using Rom = ProgramOptions::RomFile;
+  EXPECT_EQ(options.romFiles,
+            (std::vector<Rom>{{0x400, "a.hfl"}, {0x10400, "b words.txt"}, {0x1000, "c=d.txt"}}));
+  EXPECT_EQ(options.board.failingRegisters, (std::set<int>{3, 0x1F, 200}));
 }
 
 TEST(CommandLineTest, OnlyTheFolderIsNeeded) {
@@ -69,10 +81,22 @@ TEST(CommandLineTest, MistakesAreExplained) {
        "the seed must be a whole number of at most 64 bits, not \"18446744073709551616\""},
       {{"--folder", ".", "--fault", "hangup"},
        "unknown fault \"hangup\"; the faults are silence, wrong-first-byte[=BYTE], split-reply[=MS], "
-       "double-reply or hangup-after=N"},
+       "double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N or wrong-final=BYTE"},
       {{"--folder", ".", "--record="}, "the option --record needs a file name"},
       {{"--folder", ".", "--speed", "9600"}, "unknown option \"--speed\" (see --help)"},
       {{"--folder", ".", "extra"}, "unknown option \"extra\" (see --help)"},
+      {{"--folder", ".", "--rom", "400"},
+       "the option --rom needs START=FILE, START a hex address up to 1FFFF, not \"400\""},
+      {{"--folder", ".", "--rom", "400="},
+       "the option --rom needs START=FILE, START a hex address up to 1FFFF, not \"400=\""},
+      {{"--folder", ".", "--rom", "20000=a.hfl"},
+       "the option --rom needs START=FILE, START a hex address up to 1FFFF, not \"20000=a.hfl\""},
+      {{"--folder", ".", "--rom", "=a.hfl"},
+       "the option --rom needs START=FILE, START a hex address up to 1FFFF, not \"=a.hfl\""},
+      {{"--folder", ".", "--ram-fail", "3,"},
+       "the option --ram-fail needs register numbers from 0 to 255, not \"3,\""},
+      {{"--folder", ".", "--ram-fail", "256"},
+       "the option --ram-fail needs register numbers from 0 to 255, not \"256\""},
       {{"--folder", ".", "--pace=1"}, "unknown option \"--pace=1\" (see --help)"},
   };
   for (const Case& c : cases) {

@@ -147,6 +147,11 @@ TEST(FaultTest, FaultsAreTypedByNameWithTheirValues) {
       {"double-reply", With([](FaultSettings& f) { f.doubleReply = true; })},
       {"hangup-after=0", With([](FaultSettings& f) { f.hangUpAfterBytes = 0; })},
       {"hangup-after=12", With([](FaultSettings& f) { f.hangUpAfterBytes = 12; })},
+      {"wrong-ack=0", With([](FaultSettings& f) { f.wrongAckAtStep = 0; })},
+      {"wrong-ack=4", With([](FaultSettings& f) { f.wrongAckAtStep = 4; })},
+      {"stall-after=0", With([](FaultSettings& f) { f.stallAfterItems = 0; })},
+      {"stall-after=512", With([](FaultSettings& f) { f.stallAfterItems = 512; })},
+      {"wrong-final=0x07", With([](FaultSettings& f) { f.wrongFinalByte = 7; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -167,7 +172,7 @@ TEST(FaultTest, AMistypedFaultIsExplained) {
   };
   const Case cases[] = {
       {"silent", "unknown fault \"silent\"; the faults are silence, wrong-first-byte[=BYTE], "
-                 "split-reply[=MS], double-reply or hangup-after=N"},
+                 "split-reply[=MS], double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N or wrong-final=BYTE"},
       {"", "unknown fault \"\""},
       {"silence=1", "the fault \"silence\" takes no value"},
       {"double-reply=2", "the fault \"double-reply\" takes no value"},
@@ -177,6 +182,10 @@ TEST(FaultTest, AMistypedFaultIsExplained) {
       {"split-reply=60001", "the fault split-reply takes a gap in milliseconds from 0 to 60000, not \"60001\""},
       {"hangup-after", "the fault hangup-after needs a number of bytes, as in hangup-after=3"},
       {"hangup-after=x", "the fault hangup-after needs a number of bytes, as in hangup-after=3"},
+      {"wrong-ack", "the fault wrong-ack needs a parameter step from 0 to 4, as in wrong-ack=2"},
+      {"wrong-ack=5", "the fault wrong-ack needs a parameter step from 0 to 4, as in wrong-ack=2"},
+      {"stall-after=-1", "the fault stall-after needs a number of words, as in stall-after=100"},
+      {"wrong-final=256", "the fault wrong-final needs a byte value from 0 to 255, as in wrong-final=7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
