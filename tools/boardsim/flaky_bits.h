@@ -19,8 +19,9 @@ struct FlakyBits {
   bool operator==(const FlakyBits&) const = default;
 };
 
-// Adds "ADDR:MASK[:EVERY]" (numbers decimal or 0x-hexadecimal) to `flaky`. On
-// bad input returns the message to show.
+// Adds "ADDR:MASK[:EVERY]" to `flaky`: ADDR and MASK hexadecimal like the
+// program's addresses and words, EVERY decimal. On bad input returns the
+// message to show.
 std::optional<std::string> AddFlaky(std::string_view text, std::vector<FlakyBits>& flaky);
 
 // The word at `address` as read number `read` (from 1) gives it.
