@@ -69,6 +69,8 @@ void TForm2::ConnectControls() {
   // connect here as they are built: romCB, addSB, delSB, modSB, SpeedButton1,
   // orderSB, listOpsSB, RRbutt (mouse down), WDbutt, fugButt, flashButt.
 
+  CreateReadoutCommands();
+
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });
 }
@@ -157,7 +159,10 @@ void TForm2::portButtClick() {
   ports_.SetComPort();
 }
 
-void TForm2::SetPanelEnabled(bool enabled) { ui_.rzPanel->setEnabled(enabled); }
+void TForm2::SetPanelEnabled(bool enabled) {
+  ui_.rzPanel->setEnabled(enabled);
+  UpdateReadoutCommands();
+}
 
 void TForm2::SetProgressPosition(int position) { ui_.rzProgress->setValue(position); }
 
