@@ -16,16 +16,24 @@ namespace {
 constexpr const char* kDeveloperMarker = "vntfug.dat";
 constexpr const char* kClearQuestion = "Confirm!\rClear information text?";
 
+// The program folder with a trailing separator, in the file system's encoding.
+std::string FolderWithSeparator(const QString& folder) {
+  return QFile::encodeName(QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator()).toStdString();
+}
+
 }  // namespace
 
 TForm2::TForm2(const QString& programFolder, QWidget* parent)
     : QWidget(parent),
+      sFilePath(FolderWithSeparator(programFolder)),
       ui_(BuildForm2Controls(*this)),
       log_(*ui_.rzMemo),
       messages_(this),
       port_(programFolder),
       cycle_(port_, log_, messages_, *this),
-      ports_(cycle_) {
+      ports_(cycle_),
+      catalogueView_(*ui_.romCB, ui_.panels, [this] { SetButtsEnabled(); }),
+      catalogue_(sFilePath, log_, messages_, catalogueView_) {
   setWindowTitle(QStringLiteral("Vantrel - v081022"));
   setFont(DesignFont(QStringLiteral("Tahoma"), 8));
   // The design size is also the smallest; Qt bounds the client area, not the frame.
@@ -43,10 +51,8 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate(const QString& programFolder) {
   bNew = true;
-  // The window's text lists (progList, fugFileList, compList, romDataList,
-  // comparisonList) come with the commands that use them.
-  sFilePath = QFile::encodeName(QDir::toNativeSeparators(QDir(programFolder).absolutePath()) + QDir::separator())
-                  .toStdString();
+  // The window's text lists (progList, fugFileList, compList, comparisonList)
+  // come with the commands that use them; romDataList is the catalogue's.
   ports_.iSerialPort = 1;
   bIgnrMsgs = false;
 
@@ -65,9 +71,9 @@ void TForm2::ConnectControls() {
   connect(ui_.testButt, &QPushButton::clicked, this, [this] { cycle_.testButtClick(); });
   connect(ui_.clearButt, &QPushButton::clicked, this, &TForm2::clearButtClick);
   connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
-  // Commands of the catalogue, the ROM read, the RAM test and the re-flash
-  // connect here as they are built: romCB, addSB, delSB, modSB, SpeedButton1,
-  // orderSB, listOpsSB, RRbutt (mouse down), WDbutt, fugButt, flashButt.
+  ConnectCatalogueControls();
+  // Commands of the ROM read, the RAM test and the re-flash connect here as
+  // they are built: listOpsSB, RRbutt (mouse down), WDbutt, fugButt, flashButt.
 
   CreateReadoutCommands();
 
@@ -86,11 +92,11 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::FormActivate() {
   if (!bNew) return;
   bNew = false;
-  // LoadRomsFile and LoadSortOrderList fill the catalogue and the ROM
-  // selector here, before the settings pick the selection.
+  catalogue_.LoadRomsFile();
+  catalogue_.LoadSortOrderList();  // fills the ROM selector before the settings pick the selection
   GetPutAdmin(bLoadFile);
   ports_.SetComPort();
-  // doRomParams applies the selection here.
+  catalogue_.doRomParams();
   SetButtsEnabled();
   emit startedUp();
 }
@@ -112,7 +118,7 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 void TForm2::GetPutAdmin(bool bLoadType) {
   AdminSettings settings;
   settings.iSerialPort = ports_.iSerialPort;
-  settings.iSelIndex = ui_.romCB->currentIndex();
+  settings.iSelIndex = catalogue_.ItemIndex();
   settings.bIgnrMsgs = bIgnrMsgs;
   settings.geometry = OuterGeometry();
   if (bLoadType == bSaveFile) {
@@ -121,9 +127,8 @@ void TForm2::GetPutAdmin(bool bLoadType) {
   }
   const std::optional<WindowGeometry> geometry = LoadAdminFile(sFilePath, ui_.romCB->count(), settings);
   ports_.iSerialPort = settings.iSerialPort;
-  // Only the user's choice emits activated(), the selector's click: setting
-  // the index here runs no click handler.
-  ui_.romCB->setCurrentIndex(settings.iSelIndex);
+  // Only sets the selection; doRomParams applies it later in the start-up.
+  catalogue_.SetItemIndex(settings.iSelIndex);
   bIgnrMsgs = settings.bIgnrMsgs;
   if (geometry) SetOuterGeometry(*geometry);
 }
@@ -140,9 +145,9 @@ void TForm2::SetOuterGeometry(const WindowGeometry& geometry) {
 }
 
 void TForm2::SetButtsEnabled() {
-  ui_.RRbutt->setEnabled(iRomSize > 0);
-  ui_.WDbutt->setEnabled(iRamSize > 0);
-  const bool selected = ui_.romCB->currentIndex() >= 0;
+  ui_.RRbutt->setEnabled(catalogue_.Params().iRomSize > 0);
+  ui_.WDbutt->setEnabled(catalogue_.Params().iRamSize > 0);
+  const bool selected = catalogue_.ItemIndex() >= 0;
   ui_.delSB->setEnabled(selected);
   ui_.modSB->setEnabled(selected);
 }

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/main_window_controls.h"
+#include "app/rom_selector_view.h"
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
+#include "catalogue/catalogue.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
@@ -61,10 +63,19 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   bool bNew = true;
   bool bIgnrMsgs = false;
-  // Read parameters of the selected ROM IC definition; none is selected yet.
-  int iRomSize = 0;
-  int iRamSize = 0;
   std::string sFilePath;  // the program folder, with a trailing separator
+
+  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
+  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
+  // catalogue commands and their dialogs.
+  Catalogue& RomCatalogue() { return catalogue_; }
+  void addSBMouseDown(bool shiftHeld);
+  void addSBClick();
+  void delSBClick();
+  void modSBClick();
+  void listSB();
+  void orderSBClick();
+  bool bShift = false;
 
  signals:
   void startedUp();
@@ -114,6 +125,12 @@ class TForm2 final : public QWidget, public BoardWindow {
   QtSerialPort port_;
   CommandCycle cycle_;
   PortSelection ports_;
+
+  // ROM IC catalogue
+  void ConnectCatalogueControls();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  RomSelectorView catalogueView_;
+  Catalogue catalogue_;
 };
 
 }  // namespace vantrel

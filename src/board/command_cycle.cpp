@@ -82,11 +82,7 @@ void CommandCycle::rzReset(bool bLine) {
   if (bLine) log_.AppendLine("");
 }
 
-void CommandCycle::AddResultText(int iType) {
-  const std::string last = log_.LastLine();
-  if (last.find("...") != std::string::npos) log_.ReplaceLastLine(last + aResults[iType]);
-  log_.AppendLine("");
-}
+void CommandCycle::AddResultText(int iType) { vantrel::AddResultText(log_, iType); }
 
 bool CommandCycle::TestSerial() { return iRZindex == kStateIdle && TestPortOpen(); }
 

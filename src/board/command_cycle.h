@@ -30,10 +30,6 @@ inline constexpr int kStateIdle = 0;
 inline constexpr int kStatePcConnect = 10;
 inline constexpr int kStateStop = 1150;
 
-// Result kinds: indexes into aResults.
-enum ResultKind : int { iresFail = 0, iresOk = 1, iresCancel = 2 };
-inline constexpr const char* aResults[] = {" >FAIL", " >OK", " >CANCEL"};
-
 inline constexpr std::chrono::milliseconds kTickInterval{200};
 inline constexpr int kTimeOutTicks = 10;
 

@@ -30,18 +30,35 @@ std::optional<std::string_view> DecimalDigits(std::string_view text, bool& negat
 }  // namespace
 
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
+  return TryStrToInt(text).value_or(fallback);
+}
+
+std::optional<std::int32_t> TryStrToInt(std::string_view text) {
   bool negative = false;
   const auto digits = DecimalDigits(text, negative);
-  if (!digits) return fallback;
+  if (!digits) return std::nullopt;
   std::int64_t value = 0;
   constexpr std::int64_t kLimit = std::int64_t{1} << 31;  // magnitude of INT32_MIN
   for (char c : *digits) {
     value = value * 10 + (c - '0');
-    if (value > kLimit) return fallback;
+    if (value > kLimit) return std::nullopt;
   }
   if (negative) value = -value;
-  if (value > INT32_MAX || value < INT32_MIN) return fallback;
+  if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
   return static_cast<std::int32_t>(value);
+}
+
+std::string IntToHex(std::uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  char buffer[8];
+  int length = 0;
+  do {
+    buffer[length++] = kDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  std::string text(static_cast<std::size_t>(std::max(digits - length, 0)), '0');
+  while (length > 0) text.push_back(buffer[--length]);
+  return text;
 }
 
 std::optional<bool> TryStrToBool(std::string_view text) {

@@ -18,6 +18,31 @@ class LogPane {
   // Replaces the last line; does nothing when the pane is empty.
   virtual void ReplaceLastLine(std::string_view line) = 0;
   virtual void Clear() = 0;
+
+  // Between BeginUpdate and EndUpdate the pane is not redrawn; it is redrawn
+  // once at the last EndUpdate. Calls nest.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
 };
+
+// Suspends the pane's repainting for the life of the object.
+class LogUpdateSuspension {
+ public:
+  explicit LogUpdateSuspension(LogPane& log) : log_(log) { log_.BeginUpdate(); }
+  ~LogUpdateSuspension() { log_.EndUpdate(); }
+  LogUpdateSuspension(const LogUpdateSuspension&) = delete;
+  LogUpdateSuspension& operator=(const LogUpdateSuspension&) = delete;
+
+ private:
+  LogPane& log_;
+};
+
+// Result kinds of a command's log line: indexes into aResults.
+enum ResultKind : int { iresFail = 0, iresOk = 1, iresCancel = 2 };
+inline constexpr const char* aResults[] = {" >FAIL", " >OK", " >CANCEL"};
+
+// Appends the result word for `iType` to the last line when that line holds
+// "...", then appends an empty line.
+void AddResultText(LogPane& log, int iType);
 
 }  // namespace vantrel

@@ -65,7 +65,7 @@ class BoardLinkTest : public QObject {
     const auto lines = form->Log().Lines();
     QCOMPARE(CountLines(lines, "Query: PC Connect... >FAIL"), 1);
     QCOMPARE(CountLines(lines, "ERROR: Communications reception timed out at index: 10"), 1);
-    QVERIFY(MessageScript::Shown().front().text.starts_with("ERROR: The board is not responding\r\r"));
+    QVERIFY(MessageScript::Shown().back().text.starts_with("ERROR: The board is not responding\r\r"));
     QVERIFY(form->Cycle().IsIdle());
     QVERIFY(Control<QWidget>(*form, "rzPanel")->isEnabled());
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));

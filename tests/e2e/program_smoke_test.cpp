@@ -18,6 +18,8 @@ class ProgramSmokeTest : public QObject {
     const QString program = folder.FilePath(QStringLiteral("vantrel"));
     QVERIFY(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
     auto board = e2e_test::StartBoard(folder, 1);
+    // With no definition the program would wait for "No ROM files found" to be answered.
+    folder.AddDefinition("1LF2-0001~67~0~400~0~10~0~0~230~-1~~0~0~0~");
 
     QProcess process;
     process.setWorkingDirectory(folder.Path());

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/definition_record.h"
 #include <utility>
 
 namespace vantrel::gui_test {
@@ -81,7 +85,20 @@ QStringList LogLines(TForm2& form) {
   return lines;
 }
 
+bool HoldsDefinitions(const ProgramFolder& folder) {
+  TextList names;
+  GetDirectoryFiles(QFile::encodeName(folder.Path() + QLatin1Char('/')).toStdString(), names);
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) { return HasFileIdentForm(GetFileText(name)); });
+}
+
+void ProgramFolder::AddDefinition(std::string_view record) const {
+  const std::string path = QFile::encodeName(Path() + QLatin1Char('/')).toStdString();
+  if (!WriteDefinitionFile(path, record)) qFatal("cannot write the definition %.*s", static_cast<int>(record.size()), record.data());
+}
+
 std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder) {
+  // A folder without definitions greets the user with "No ROM files found".
+  if (MessageScript::Running() && !HoldsDefinitions(folder)) MessageScript::Expect(BoxKind::Message);
   auto form = std::make_unique<TForm2>(folder.Path());
   form->show();
   if (!QTest::qWaitFor([&] { return form->StartedUp(); })) qFatal("the main window did not start up");

@@ -28,6 +28,8 @@ class ProgramFolder {
   void CreateFile(const QString& name) const;
   // COM<number> becomes a link to `device`.
   void LinkComPort(int number, const QString& device) const;
+  // Writes a definition file for the record (a tilde record of 14 fields).
+  void AddDefinition(std::string_view record) const;
 
  private:
   QTemporaryDir dir_;
@@ -69,7 +71,12 @@ class ScriptedBoxes {
   QString Report() const;
 };
 
-// The main window of `folder`, shown, after its first activation.
+// Whether the folder holds a definition file that the catalogue would load.
+bool HoldsDefinitions(const ProgramFolder& folder);
+
+// The main window of `folder`, shown, after its first activation. When a
+// script of message boxes runs and the folder holds no definition file, the
+// start-up's "No ROM files found" is expected.
 std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder);
 
 // The log's lines, as a list that QCOMPARE prints when it differs.

@@ -229,12 +229,18 @@ void MainWindowTest::enablingRule() {
   QFETCH(bool, checkRam);
   QFETCH(bool, deleteModify);
   ProgramFolder folder;
-  TForm2 form(folder.Path());
-  auto* selector = Control<QComboBox>(form, "romCB");
-  for (int i = 0; i < items; ++i) selector->addItem(QStringLiteral("1LF2-%1 67").arg(i));
-  selector->setCurrentIndex(selected);
-  form.iRomSize = romSize;
-  form.iRamSize = ramSize;
+  for (int i = 0; i < items; ++i) {
+    folder.AddDefinition(QStringLiteral("1LF2-%1~67~0~%2~0~%3~0~0~230~-1~~0~0~0~")
+                             .arg(i)
+                             .arg(romSize, 0, 16)
+                             .arg(ramSize, 0, 16)
+                             .toStdString());
+  }
+  ScriptedBoxes boxes;
+  auto started = StartForm2(folder);
+  TForm2& form = *started;
+  if (selected >= 0) form.RomCatalogue().romCBClick(selected);  // the user's pick
+  QCOMPARE(Control<QComboBox>(form, "romCB")->currentIndex(), selected);
 
   form.SetButtsEnabled();
 
@@ -244,6 +250,7 @@ void MainWindowTest::enablingRule() {
   QCOMPARE(Control<QWidget>(form, "modSB")->isEnabled(), deleteModify);
   QVERIFY(Control<QWidget>(form, "addSB")->isEnabled());
   QVERIFY(Control<QWidget>(form, "modeButt")->isEnabled());
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 void MainWindowTest::clearAsksFirst_data() {

@@ -16,7 +16,7 @@ inline constexpr std::uint8_t kStopCode = 4;
 
 // How long the board takes between acknowledging the last parameter of a read
 // or a RAM test and sending the first word or status byte.
-inline constexpr std::chrono::milliseconds kStreamSettle{10};
+inline constexpr std::chrono::milliseconds kStreamSettle{2};
 
 struct Step {
   enum class Outcome {

@@ -60,6 +60,15 @@ void QtLogPane::ReplaceLastLine(std::string_view line) {
 
 void QtLogPane::Clear() { widget_.clear(); }
 
+void QtLogPane::BeginUpdate() {
+  if (updateDepth_++ == 0) widget_.setUpdatesEnabled(false);
+}
+
+void QtLogPane::EndUpdate() {
+  if (updateDepth_ == 0) return;
+  if (--updateDepth_ == 0) widget_.setUpdatesEnabled(true);  // schedules one repaint
+}
+
 std::vector<std::string> QtLogPane::Lines() const {
   std::vector<std::string> lines;
   QTextBlock block = widget_.document()->firstBlock();

@@ -28,6 +28,8 @@ class QtLogPane final : public LogPane {
   std::string LastLine() const override;
   void ReplaceLastLine(std::string_view line) override;
   void Clear() override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
 
   // Every line, oldest first (for tests; it walks the whole log).
   std::vector<std::string> Lines() const;
@@ -39,6 +41,7 @@ class QtLogPane final : public LogPane {
   // Brings the newest line into view once per turn of the event loop, not
   // once per line: each scroll moves the whole picture.
   QTimer scrollToEnd_;
+  int updateDepth_ = 0;
 };
 
 }  // namespace vantrel

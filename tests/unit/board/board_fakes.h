@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/command_cycle.h"
+#include "../platform/interface_fakes.h"
 
 namespace vantrel::fakes {
 
@@ -42,62 +43,6 @@ class FakePort : public SerialPort {
   int comNumber = 0;
   int openCalls = 0;
   std::string sent;
-};
-
-class FakeLog : public LogPane {
- public:
-  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
-  int LineCount() const override { return static_cast<int>(lines.size()); }
-  std::string LastLine() const override { return lines.empty() ? std::string() : lines.back(); }
-  void ReplaceLastLine(std::string_view line) override {
-    if (!lines.empty()) lines.back() = line;
-  }
-  void Clear() override { lines.clear(); }
-
-  std::vector<std::string> lines;
-};
-
-// Dialogs are answered from a script given in advance. A dialog that the
-// script does not expect goes to `unexpected` (tests make it a failure);
-// `permissive` answers every dialog with its first button instead.
-class ScriptedMessages : public MessageBoxes {
- public:
-  enum class Kind { Message, YesNo, OkCancel, Information, Error };
-
-  void Expect(Kind kind, bool answer = true) { script.push_back({kind, answer}); }
-
-  void ShowMessage(std::string_view text) override { Answer(Kind::Message, text); }
-  bool ConfirmYesNo(std::string_view text) override { return Answer(Kind::YesNo, text); }
-  bool ConfirmOkCancel(std::string_view text) override { return Answer(Kind::OkCancel, text); }
-  void ShowInformation(std::string_view text) override { Answer(Kind::Information, text); }
-  void ShowError(std::string_view text) override { Answer(Kind::Error, text); }
-
-  bool permissive = false;
-  std::function<void(std::string_view)> unexpected = [](std::string_view text) {
-    std::fprintf(stderr, "unexpected dialog: %.*s\n", static_cast<int>(text.size()), text.data());
-    std::abort();
-  };
-  std::vector<std::string> shown;  // every text shown, in order
-
- private:
-  struct Step {
-    Kind kind;
-    bool answer;
-  };
-
-  bool Answer(Kind kind, std::string_view text) {
-    shown.emplace_back(text);
-    if (permissive) return true;
-    if (script.empty() || script.front().kind != kind) {
-      unexpected(text);
-      return false;
-    }
-    const bool answer = script.front().answer;
-    script.pop_front();
-    return answer;
-  }
-
-  std::deque<Step> script;
 };
 
 class FakeWindow : public BoardWindow {

@@ -79,6 +79,7 @@ class BoardLine : public SerialPort {
 
  private:
   void Queue(const boardsim::Response& response) {
+    if (response.dropUnsent) pending_.clear();  // nothing queued here has reached the program yet
     Milliseconds due = std::max(now_, pending_.empty() ? now_ : pending_.back().due);
     for (const boardsim::Write& write : response.writes) {
       due += write.pauseBefore;

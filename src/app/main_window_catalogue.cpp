@@ -1,0 +1,63 @@
+// The main window's catalogue commands: the ROM selector, add (Shift: clone),
+// delete, modify, list and reorder. The dialogs collect the user's input; the
+// catalogue decides and keeps its files, its list and the selector in step.
+
+#include <QMouseEvent>
+
+#include "app/chip_dialog.h"
+#include "app/main_window.h"
+#include "app/order_dialog.h"
+
+namespace vantrel {
+
+void TForm2::ConnectCatalogueControls() {
+  connect(ui_.romCB, &QComboBox::activated, this, [this](int index) { catalogue_.romCBClick(index); });
+  ui_.addSB->installEventFilter(this);
+  connect(ui_.addSB, &QToolButton::clicked, this, &TForm2::addSBClick);
+  connect(ui_.delSB, &QToolButton::clicked, this, &TForm2::delSBClick);
+  connect(ui_.modSB, &QToolButton::clicked, this, &TForm2::modSBClick);
+  connect(ui_.SpeedButton1, &QToolButton::clicked, this, &TForm2::listSB);
+  connect(ui_.orderSB, &QToolButton::clicked, this, &TForm2::orderSBClick);
+}
+
+// addSBMouseDown: any mouse button going down on addSB notes whether Shift is held.
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_.addSB && event->type() == QEvent::MouseButtonPress) {
+    addSBMouseDown(static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::addSBMouseDown(bool shiftHeld) { bShift = shiftHeld; }
+
+void TForm2::addSBClick() {
+  TromedFM dialog(this, catalogue_.romDataList(), messages_);
+  if (bShift) dialog.doClone(catalogue_.ItemIndex());  // with nothing selected, a plain add
+  if (dialog.exec() != QDialog::Accepted) return;
+  dialog.SetIndex(-1);
+  catalogue_.AddDefinition(dialog.getRomData());
+}
+
+void TForm2::delSBClick() { catalogue_.DeleteSelected(); }
+
+void TForm2::modSBClick() {
+  if (catalogue_.ItemIndex() < 0) return;
+  TromedFM dialog(this, catalogue_.romDataList(), messages_);
+  dialog.SetIndex(catalogue_.ItemIndex());
+  if (dialog.exec() != QDialog::Accepted) return;
+  catalogue_.ModifySelected(dialog.getRomData());
+}
+
+void TForm2::orderSBClick() {
+  if (catalogue_.romDataList().empty()) return;
+  TorderFM dialog(this, catalogue_.romDataList());
+  dialog.PutData(catalogue_.DisplayNames());
+  if (dialog.exec() != QDialog::Accepted) return;
+  TextList names;
+  dialog.GetData(names);
+  catalogue_.ApplyOrder(names);  // a list of another length changes nothing
+}
+
+void TForm2::listSB() { catalogue_.doListROMdata(); }
+
+}  // namespace vantrel

@@ -1,0 +1,21 @@
+#include "board/microcode_of_read.h"
+
+namespace vantrel {
+
+bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
+  microcode_.bIfGoto = false;
+  microcode_.bCarryIns = false;
+  microcode_.comparisonList.clear();
+  microcode_.iRomStart = parameters.iRomStart;
+  microcode_.iROMcount = 0;
+  microcode_.bIfGotoModel = parameters.bIfGotoModel;
+  sFileIdent_ = parameters.sFileIdent;
+  return microcode_.buildFile(parameters.sCalcModel, true, sFileIdent_);
+}
+
+std::string MicrocodeOfRead::FindCalcCode(int I, int iROMcount) {
+  microcode_.iROMcount = iROMcount;
+  return microcode_.FindCalcCode(I);
+}
+
+}  // namespace vantrel

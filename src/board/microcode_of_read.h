@@ -1,0 +1,26 @@
+#pragma once
+// The microcode of the selected chip as a read uses it: the opcode table and
+// reference words built before the read, the instruction line of every word,
+// and the words kept as comparison data at the end.
+
+#include "board/rom_read.h"
+#include "microcode/microcode.h"
+
+namespace vantrel {
+
+class MicrocodeOfRead final : public ReadMicrocode {
+ public:
+  explicit MicrocodeOfRead(Microcode& microcode) : microcode_(microcode) {}
+
+  bool PrepareRead(const RomReadParameters& parameters) override;
+  std::string FindCalcCode(int I, int iROMcount) override;
+  bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
+  TextList& comparisonList() override { return microcode_.comparisonList; }
+  void CreateComparisonFile() override { microcode_.CreateComparisonFile(sFileIdent_); }
+
+ private:
+  Microcode& microcode_;
+  std::string sFileIdent_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,56 @@
+#pragma once
+// "Check RAM": the RAM test of the selected chip's RAM bank, states 1120 to
+// 1125 of the command cycle.
+//
+// On the wire (PC first), every parameter acknowledged by the board with 3:
+//   PC: 3                           board: 3
+//   PC: RAM start, low 8 bits       board: 3
+//   PC: 1 reduced test, else 0      board: 3
+//   PC: RAM size, low 8 bits        board: 3
+//   board: status bytes of two passes, n = register within the bank:
+//          F0+n written; n read back right (bit 7 clear); 80+n (bit 7 set,
+//          high bits not C or F) read back wrong; C0 both passes done
+//   PC: 4                           board: 4
+
+#include <functional>
+
+#include "board/command_cycle.h"
+#include "board/transaction.h"
+
+namespace vantrel {
+
+inline constexpr int kStateRamTestFirst = 1120;
+inline constexpr int kStateRamTestLast = 1125;
+
+// What a RAM test needs of the selected definition and the window.
+struct RamTestParameters {
+  int iRamStart = 0;
+  int iRamSize = 0;
+  bool reduced = false;  // "Reduced RAM test" (redRamCB): registers 0 to 8 only
+};
+
+class RamTest final : public Transaction {
+ public:
+  explicit RamTest(CommandCycle& cycle) : cycle_(cycle) {}
+
+  // "Check RAM": when the port is free and open and `VoltWarning` agrees,
+  // sends the command. The parameters hold for the whole test (the button
+  // panel, "Reduced RAM test" included, is disabled while it runs).
+  void WDbuttClick(const RamTestParameters& parameters, const std::function<bool()>& VoltWarning);
+
+  bool OwnsState(int iRZindex) const override {
+    return iRZindex >= kStateRamTestFirst && iRZindex <= kStateRamTestLast;
+  }
+  void OnReply(CommandCycle& cycle) override;
+
+ private:
+  void Parameter(CommandCycle& cycle, int value);
+  void Header(CommandCycle& cycle);
+  void Passes(CommandCycle& cycle);
+  void End(CommandCycle& cycle);
+
+  CommandCycle& cycle_;
+  RamTestParameters parameters_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,142 @@
+#include "board/rom_read.h"
+
+#include <cstdint>
+
+namespace vantrel {
+namespace {
+
+constexpr std::uint8_t kAcknowledgement = cmdROMrd;
+constexpr int kAddressBits = 0x0FFF;
+constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// `value` as upper-case hex of at least `digits` digits.
+void AppendHex(std::string& text, unsigned value, int digits) {
+  char buffer[8];
+  int used = 0;
+  do {
+    buffer[used++] = kHexDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0 && used < 8);
+  while (used < digits) buffer[used++] = '0';
+  while (used > 0) text.push_back(buffer[--used]);
+}
+
+std::string Hex(unsigned value, int digits) {
+  std::string text;
+  AppendHex(text, value, digits);
+  return text;
+}
+
+}  // namespace
+
+void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
+                              const std::function<bool()>& VoltWarning) {
+  if (shift) bIgnrMsgs = false;
+  StartROMread(selected, VoltWarning);
+}
+
+void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
+                           const std::function<bool()>& VoltWarning) {
+  if (!cycle_.TestSerial()) return;
+  if (!selected) {
+    cycle_.Messages().ShowMessage(kSelectRomMessage);
+    return;
+  }
+  if (!VoltWarning()) return;
+  if (!microcode_.PrepareRead(*selected)) return;
+  parameters_ = *selected;
+  cycle_.PrepareForComs(cmdROMrd, kStateRomReadFirst, "Cmd: Read ROM...");
+}
+
+void RomRead::OnReply(CommandCycle& cycle) {
+  switch (cycle.iRZindex) {
+    case 1100: return Parameter(cycle, parameters_.iRomStart & kAddressBits, 2);
+    case 1101: return Parameter(cycle, parameters_.iBScodeOut, 2);
+    case 1102: return Parameter(cycle, parameters_.iBScodeIn, 2);
+    case 1103: return Parameter(cycle, parameters_.bBSinit ? 1 : 0, 1);
+    case 1104: return Header(cycle);
+    case 1105: return Words(cycle);
+    case 1106: return End(cycle);
+    default: return;
+  }
+}
+
+// 1100 to 1103: one acknowledgement, then the next parameter.
+void RomRead::Parameter(CommandCycle& cycle, int value, int byteCount) {
+  if (cycle.InStr.size() != 1) return;
+  if (static_cast<std::uint8_t>(cycle.InStr[0]) != kAcknowledgement) return cycle.doRecError();
+  cycle.InStr.clear();
+  if (byteCount == 2) {
+    const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+    cycle.Port().PutString(std::string_view(bytes, 2));
+  } else {
+    cycle.Port().PutChar(static_cast<std::uint8_t>(value));
+  }
+  ++cycle.iRZindex;
+}
+
+// 1104: the last acknowledgement. The board streams right after it, so words
+// that come in the same arrival are kept for 1105.
+void RomRead::Header(CommandCycle& cycle) {
+  const bool acknowledged = static_cast<std::uint8_t>(cycle.InStr[0]) == kAcknowledgement;
+  if (cycle.InStr.size() != 1 && !acknowledged) return;
+  if (!acknowledged) return cycle.doRecError();
+
+  LogPane& log = cycle.Log();
+  cycle.AddResultText(iresOk);
+  log.AppendLine("Calculator Model:        = HP-" + parameters_.sCalcModel);
+  log.AppendLine("ROM Read Start Address:  = $" + Hex(static_cast<unsigned>(parameters_.iRomStart), 5));
+  log.AppendLine("");
+  cycle.InStr.erase(0, 1);
+  cycle.iRZindex = 1105;
+  if (!cycle.InStr.empty()) Words(cycle);
+}
+
+// 1105: every two bytes are a word; a byte left over waits for its partner.
+void RomRead::Words(CommandCycle& cycle) {
+  LogPane& log = cycle.Log();
+  TextList& words = microcode_.comparisonList();
+  std::size_t used = 0;
+  const std::string& in = cycle.InStr;
+  while (in.size() - used >= 2) {
+    if (cycle.iROMcount < parameters_.iRomSize) {
+      const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
+      const unsigned word = pair >> kWordShift;
+      words.push_back(Hex(word, 3));
+      line_.clear();
+      AppendHex(line_, static_cast<unsigned>(parameters_.iRomStart + cycle.iProgCount), 4);
+      line_ += "  ";
+      line_ += words.back();
+      line_ += ' ';
+      line_ += microcode_.FindCalcCode(static_cast<int>(word), cycle.iROMcount);
+      log.AppendLine(line_);
+      ++cycle.iROMcount;
+    }
+    used += 2;
+    ++cycle.iProgCount;
+    if (cycle.iROMcount >= parameters_.iRomSize) {
+      log.AppendLine("");
+      log.AppendLine("Success!");
+      log.AppendLine("");
+      cycle.Port().PutChar(cmdStop);
+      cycle.InStr.clear();  // the rest of the stream is not wanted
+      cycle.iRZindex = 1106;
+      return;
+    }
+  }
+  cycle.InStr.erase(0, used);
+}
+
+// 1106: the board confirms the stop.
+void RomRead::End(CommandCycle& cycle) {
+  if (cycle.InStr.size() != 1) return;
+  if (static_cast<std::uint8_t>(cycle.InStr[0]) != cmdStop) return cycle.doRecError();
+  cycle.AddResultText(iresOk);
+  cycle.rzReset(true);
+  if (microcode_.HasReferenceWords()) return;
+  if (cycle.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,93 @@
+#pragma once
+// "Read ROM": reads the selected chip word by word, states 1100 to 1106 of
+// the command cycle.
+//
+// On the wire (PC first), every parameter acknowledged by the board with 2;
+// two-byte values go high byte first:
+//   PC: 2                               board: 2
+//   PC: start address, low 12 bits      board: 2
+//   PC: bank-switch word (iBScodeOut)   board: 2
+//   PC: the same, left-aligned (iBScodeIn)  board: 2
+//   PC: 1 bank switch at start, else 0  board: 2
+//   board: the words, each ten bits left-aligned in two bytes, high first,
+//          as long as the PC lets it
+//   PC: 4 after the last word wanted    board: 4
+// The word count is never sent: the program stops the stream.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "board/command_cycle.h"
+#include "board/transaction.h"
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+inline constexpr int kStateRomReadFirst = 1100;
+inline constexpr int kStateRomReadLast = 1106;
+inline constexpr const char* kSelectRomMessage = "Please select a ROM";
+inline constexpr const char* kCreateComparisonQuestion =
+    "Would you like to create a comparison data file for this device?";
+
+// The read parameters of the selected definition.
+struct RomReadParameters {
+  int iRomStart = 0;
+  int iRomSize = 0;
+  int iBScodeOut = 0;
+  int iBScodeIn = 0;
+  bool bBSinit = false;
+  bool bIfGotoModel = false;
+  std::string sCalcModel;
+  std::string sFileIdent;  // names the chip's comparison data
+};
+
+// What a read needs of the microcode of the selected chip.
+class ReadMicrocode {
+ public:
+  virtual ~ReadMicrocode() = default;
+  // Before a read: forgets the IF and carry state of the last read, builds the
+  // opcode table for the model and loads the reference words. False: the read
+  // does not go on (the user has been told why).
+  virtual bool PrepareRead(const RomReadParameters& parameters) = 0;
+  // The instruction part of the log line of word I, read at offset iROMcount.
+  virtual std::string FindCalcCode(int I, int iROMcount) = 0;
+  // Reference words were loaded for the chip.
+  virtual bool HasReferenceWords() const = 0;
+  // The words of the current or last read, 3 hex digits each, in read order.
+  virtual TextList& comparisonList() = 0;
+  // Saves comparisonList as the chip's comparison data, reporting in the log.
+  virtual void CreateComparisonFile() = 0;
+};
+
+class RomRead final : public Transaction {
+ public:
+  RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : cycle_(cycle), microcode_(microcode) {}
+
+  // "Read ROM" acts on mouse-down; Shift asks the voltage question again.
+  void RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
+                       const std::function<bool()>& VoltWarning);
+  // Checks, the voltage question and the microcode, then the command.
+  // `selected`: nothing when no definition is selected.
+  void StartROMread(const std::optional<RomReadParameters>& selected, const std::function<bool()>& VoltWarning);
+
+  bool OwnsState(int iRZindex) const override {
+    return iRZindex >= kStateRomReadFirst && iRZindex <= kStateRomReadLast;
+  }
+  void OnReply(CommandCycle& cycle) override;
+
+  const TextList& comparisonList() const { return microcode_.comparisonList(); }
+
+ private:
+  void Parameter(CommandCycle& cycle, int value, int byteCount);
+  void Header(CommandCycle& cycle);
+  void Words(CommandCycle& cycle);
+  void End(CommandCycle& cycle);
+
+  CommandCycle& cycle_;
+  ReadMicrocode& microcode_;
+  RomReadParameters parameters_;
+  std::string line_;  // reused for every word line
+};
+
+}  // namespace vantrel

@@ -1,0 +1,13 @@
+#include "board/voltage_warning.h"
+
+namespace vantrel {
+
+bool VoltWarning(bool& bIgnrMsgs, bool bMinus12V, ConfirmationDialog& dialog) {
+  if (bIgnrMsgs) return true;
+  const std::optional<bool> ignore = dialog.Confirm(bMinus12V ? kMinus12VoltQuestion : kGroundVoltQuestion);
+  if (!ignore) return false;
+  bIgnrMsgs = *ignore;
+  return true;
+}
+
+}  // namespace vantrel

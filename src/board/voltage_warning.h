@@ -1,0 +1,18 @@
+#pragma once
+// The question before a ROM read or a RAM test: is the board's Phi voltage
+// link set for this chip? Asked until the user ticks "Ignore these messages".
+
+#include "platform/confirmation_dialog.h"
+
+namespace vantrel {
+
+inline constexpr const char* kMinus12VoltQuestion =
+    "The Phi voltage link should be in the -12V position\r\rContinue?";
+inline constexpr const char* kGroundVoltQuestion =
+    "The Phi voltage link should be in the -GND position\r\rContinue?";
+
+// True when the command may go on. `bIgnrMsgs` skips the question and is set
+// from the dialog's box on OK; `bMinus12V` is the chip's voltage option.
+bool VoltWarning(bool& bIgnrMsgs, bool bMinus12V, ConfirmationDialog& dialog);
+
+}  // namespace vantrel

@@ -1,0 +1,110 @@
+#include "catalogue/catalogue_files.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "catalogue/definition_record.h"
+#include "platform/conversions.h"
+#include "store/binary_list_file.h"
+
+namespace vantrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsHexField(std::string_view record, int field) { return StrToHexDef(GTW(record, field), -1) >= 0; }
+
+bool IsFlagField(std::string_view record, int field) { return TryStrToBool(GTW(record, field)).has_value(); }
+
+}  // namespace
+
+bool IsSafeFileIdent(std::string_view ident) {
+  if (ident.empty() || ident == "." || ident == "..") return false;
+#if defined(_WIN32)
+  constexpr std::string_view kForbidden("/\\:\0", 4);
+#else
+  constexpr std::string_view kForbidden("/\\\0", 3);
+#endif
+  return ident.find_first_of(kForbidden) == std::string_view::npos;
+}
+
+std::optional<std::string> CatalogueFilePath(const std::string& sFilePath, std::string_view ident,
+                                             std::string_view extension) {
+  if (!IsSafeFileIdent(ident)) return std::nullopt;
+  std::string path = sFilePath;
+  path.append(ident).append(extension);
+  return path;
+}
+
+std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, std::string_view record) {
+  return CatalogueFilePath(sFilePath, CalcIdModel(record, bHyphen), kDefinitionExtension);
+}
+
+std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, std::string_view record) {
+  return CatalogueFilePath(sFilePath, CalcIdModel(record, bHyphen), kComparisonExtension);
+}
+
+void GetDirectoryFiles(const std::string& sFilePath, TextList& dirList) {
+  dirList.clear();
+  std::error_code error;
+  const fs::path folder = sFilePath.empty() ? fs::path(".") : fs::path(sFilePath);
+  fs::directory_iterator entries(folder, error);
+  if (error) return;
+  for (; entries != fs::directory_iterator(); entries.increment(error)) {
+    if (error) {
+      dirList.clear();  // a listing that fails half way counts as failed
+      return;
+    }
+    std::string name = entries->path().filename().string();
+    if (name.size() <= kDefinitionExtension.size() || name.front() == '.') continue;  // hidden
+    if (!name.ends_with(kDefinitionExtension)) continue;
+    std::error_code typeError;
+    if (!entries->is_regular_file(typeError)) continue;  // no folders, FIFOs or devices
+    dirList.push_back(std::move(name));
+  }
+  std::sort(dirList.begin(), dirList.end());
+}
+
+bool HasFileIdentForm(std::string_view baseName) {
+  const std::size_t n = baseName.size();
+  return (n >= 3 && baseName[n - 3] == '-') || (n >= 4 && baseName[n - 4] == '-');
+}
+
+std::optional<std::string> ReadDefinitionRecord(const TextList& fileLines) {
+  if (fileLines.empty()) return std::nullopt;
+  std::string record = fileLines.front();
+  for (const int field : {rdBStoggle, rdReset1014, rdRom0}) {
+    if (GTW(record, field).empty()) record.append("0~");
+  }
+  static constexpr std::array kHexFields = {rdROMstart, rdROMsize, rdRAMstart, rdRAMsize, rdCodeBS};
+  static constexpr std::array kFlagFields = {rdIfGoto, rdInitBS, rdVolts, rdBStoggle, rdReset1014, rdRom0};
+  for (const int field : kHexFields) {
+    if (!IsHexField(record, field)) return std::nullopt;
+  }
+  for (const int field : kFlagFields) {
+    if (!IsFlagField(record, field)) return std::nullopt;
+  }
+  return record;
+}
+
+bool WriteDefinitionFile(const std::string& sFilePath, std::string_view record) {
+  const std::optional<std::string> path = DefinitionFilePath(sFilePath, record);
+  if (!path) return false;
+  return SaveBinaryFile(*path, TextList{std::string(record)});
+}
+
+bool DeleteCatalogueFile(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::exists(status) || fs::is_directory(status)) return false;
+  return fs::remove(path, error) && !error;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,60 @@
+#pragma once
+// The files of the catalogue: one definition file "<file ident>.rdf" per
+// definition, and the comparison data file "<file ident>.hfl" beside it, all
+// in the program folder.
+//
+// A file ident is built from stored text, and a definition file may hold any
+// text: a path is only ever formed from an ident that names a plain file in
+// the program folder (see IsSafeFileIdent).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+inline constexpr std::string_view kDefinitionExtension = ".rdf";
+inline constexpr std::string_view kComparisonExtension = ".hfl";
+
+// An ident that names a file in the program folder: not empty, not "." or
+// "..", and without a path separator (nor a NUL).
+bool IsSafeFileIdent(std::string_view ident);
+
+// sFilePath + ident + extension, or nothing when the ident is not safe.
+std::optional<std::string> CatalogueFilePath(const std::string& sFilePath, std::string_view ident,
+                                             std::string_view extension);
+
+// The definition file and the comparison data file of a record, by its file
+// ident; nothing when the ident is not safe.
+std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, std::string_view record);
+std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, std::string_view record);
+
+// The names (with extension, without folder) of the plain, not hidden
+// "*.rdf" files in the folder, sorted by name. Empty when the folder cannot
+// be listed.
+void GetDirectoryFiles(const std::string& sFilePath, TextList& dirList);
+
+// A base name of the file ident form: a "-" right before its last two or its
+// last three characters (the model names have two or three).
+bool HasFileIdentForm(std::string_view baseName);
+
+// The record of a definition file's lines: the first line, completed to 14
+// fields when it has only 11 or 12 ("0~" for each of fields 11, 12 and 13
+// that is missing), then checked: the hexadecimal fields 2, 3, 4, 5, 8 must
+// read as 0 or more and fields 6, 7, 9, 11, 12, 13 must be flags. Nothing
+// when the file holds no line or a check fails.
+std::optional<std::string> ReadDefinitionRecord(const TextList& fileLines);
+
+// Writes the record as a definition file of one line (atomically). False when
+// the ident is not safe or the write fails.
+bool WriteDefinitionFile(const std::string& sFilePath, std::string_view record);
+
+// Deletes a definition file; false when it was not there, is no file, or
+// cannot be deleted.
+bool DeleteCatalogueFile(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+}  // namespace vantrel

@@ -1,0 +1,44 @@
+// "List ROM opcodes": the reference words of the selected definition as
+// microcode, one line per word:
+//   Adr  Hex   Code
+//   400  0A3:  0 -> a[x]
+// The texts are the table's as stored: no page in jump targets, no
+// conditional forms, no comparison marks.
+
+#include <algorithm>
+
+#include "catalogue/definition_record.h"
+#include "microcode/microcode.h"
+#include "platform/conversions.h"
+
+namespace vantrel {
+
+void Microcode::listOpsSBClick(const std::optional<SelectedRom>& selected) {
+  if (!selected) return;
+  if (!buildFile(selected->sCalcModel, false, selected->sFileIdent)) return;
+  const std::uint32_t start = static_cast<std::uint32_t>(selected->iRomStart);
+
+  LogUpdateSuspension suspended(log_);
+  log_.AppendLine("");
+  log_.AppendLine("");
+  log_.AppendLine("ROM Listing for: " + selected->sDisplayName);
+  log_.AppendLine("");
+  log_.AppendLine("Adr  Hex   Code");
+  // A comparison file shorter than the table lists what it holds and no more.
+  const std::size_t count = std::min(aOpCodes.size(), compList.size());
+  std::string line;
+  for (std::size_t c = 0; c < count; ++c) {
+    const std::string& w = compList[c];
+    const std::int32_t q = StrToHexDef(w, -1);
+    line = IntToHex(start + static_cast<std::uint32_t>(c), 3);
+    line.append("  ").append(w).append(":  ");
+    line.append(q >= 0 && q < static_cast<std::int32_t>(aOpCodes.size()) ? std::string_view(aOpCodes[static_cast<std::size_t>(q)].acdText)
+                                           : std::string_view("No code found"));
+    log_.AppendLine(line);
+  }
+  if (count < aOpCodes.size()) {
+    log_.AppendLine("Only " + std::to_string(count) + " words listed: the comparison file ends there.");
+  }
+}
+
+}  // namespace vantrel

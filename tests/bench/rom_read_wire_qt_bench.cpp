@@ -1,0 +1,127 @@
+// A whole read of a 1024-word chip from vantrel-boardsim on a pseudo-terminal,
+// through the real Qt serial port and log pane: with the simulator paced at
+// 19200 baud, the wall time from the first byte the program sends to
+// "Success!" over the wire time of the bytes exchanged (the wire alone gives
+// 1.00); unpaced, the words per second the program sustains.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+#include "../unit/board/board_fakes.h"
+#include "../unit/board/stand_in_microcode.h"
+#include "board/rom_read.h"
+#include "boardsim_process.h"
+#include "platform/qt/qt_log_pane.h"
+#include "platform/qt/qt_serial_port.h"
+
+namespace {
+
+using namespace vantrel;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWords = 1024;
+// Ten bits (start, eight data, stop) at 19200 baud.
+constexpr double kByteSeconds = 10.0 / 19200.0;
+// Up to "Success!": the PC sends the command, 2 + 2 + 2 + 1 parameter bytes;
+// the board five acknowledgements and the words.
+constexpr int kBytesExchanged = 8 + 5 + 2 * kWords;
+
+// Notes when "Success!" is logged.
+class TimedLog : public LogPane {
+ public:
+  explicit TimedLog(LogPane& log) : log_(log) {}
+  void AppendLine(std::string_view line) override {
+    log_.AppendLine(line);
+    if (line == "Success!") {
+      success = Clock::now();
+      if (onSuccess) onSuccess();
+    }
+  }
+  int LineCount() const override { return log_.LineCount(); }
+  std::string LastLine() const override { return log_.LastLine(); }
+  void ReplaceLastLine(std::string_view line) override { log_.ReplaceLastLine(line); }
+  void Clear() override { log_.Clear(); }
+
+  Clock::time_point success;
+  std::function<void()> onSuccess;
+
+ private:
+  LogPane& log_;
+};
+
+// Seconds from the command to "Success!" for one read.
+double ReadOnce(bool paced) {
+  QTemporaryDir folder;
+  const std::string image = folder.filePath(QStringLiteral("chip.txt")).toStdString();
+  {
+    std::ofstream words(image);
+    for (int i = 0; i < kWords; ++i) words << std::hex << (i * 37 + 5) % 1024 << '\n';
+  }
+  std::vector<std::string> arguments{"--folder", folder.path().toStdString(), "--com", "1", "--rom", "400=" + image};
+  if (paced) arguments.push_back("--pace");
+  BoardsimProcess simulator(VANTREL_BOARDSIM, arguments);
+
+  QPlainTextEdit widget;
+  SetUpLogWidget(widget);
+  QtLogPane pane(widget);
+  TimedLog log(pane);
+  QtSerialPort port(folder.path());
+  fakes::ScriptedMessages messages;
+  messages.permissive = true;
+  fakes::FakeWindow window;
+  CommandCycle cycle(port, log, messages, window);
+  fakes::StandInMicrocode microcode;
+  microcode.reference = {"000"};  // no question at the end
+  RomRead romRead(cycle, microcode);
+  cycle.AddTransaction(romRead);
+  port.OnBytesReceived([&](std::string_view bytes) { cycle.ApdComPort1TriggerAvail(bytes); });
+  if (!port.SetComNumber(1) || !port.Open()) throw std::runtime_error("cannot open the simulator's port");
+
+  QEventLoop loop;
+  log.onSuccess = [&] { loop.quit(); };
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  const Clock::time_point start = Clock::now();
+  romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""}, [] { return true; });
+  loop.exec();
+  if (romRead.comparisonList().size() != kWords) throw std::runtime_error("the read did not finish");
+  return std::chrono::duration<double>(log.success - start).count();
+}
+
+void PacedReadOverWireTime(benchmark::State& state) {
+  double ratio = 0;
+  for (auto _ : state) {
+    const double seconds = ReadOnce(true);
+    state.SetIterationTime(seconds);
+    ratio = seconds / (kBytesExchanged * kByteSeconds);
+  }
+  state.counters["ratio_to_wire"] = ratio;
+}
+BENCHMARK(PacedReadOverWireTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void UnpacedWordsPerSecond(benchmark::State& state) {
+  double seconds = 0;
+  for (auto _ : state) {
+    seconds = ReadOnce(false);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["words_per_s"] = kWords / seconds;
+}
+BENCHMARK(UnpacedWordsPerSecond)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,249 @@
+// The catalogue from the main window, as the user works it: start-up in the
+// stored order with the stored selection, add, Shift + add (clone), modify,
+// delete, list and reorder through the real dialogs.
+
+#include <QApplication>
+#include <QDir>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "app/chip_dialog.h"
+#include "app/order_dialog.h"
+#include "catalogue/catalogue_listing.h"
+#include "gui_support.h"
+#include "store/binary_list_file.h"
+#include "store/settings.h"
+
+using namespace vantrel;
+using namespace vantrel::gui_test;
+
+namespace {
+
+std::string Definition(const char* name, const char* model, const char* romStart, const char* ramSize) {
+  return std::string(name) + "~" + model + "~" + romStart + "~400~0~" + ramSize + "~0~0~230~-1~note~0~0~0~";
+}
+
+// Acts on the next modal dialog of type Dialog once it is open.
+template <typename Dialog>
+void WhenOpen(std::function<void(Dialog&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    act(*dialog);
+  });
+  poll->start();
+}
+
+QLineEdit* Edit(const QWidget& dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
+
+void Click(const QWidget& window, const char* button, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::mouseClick(Control<QToolButton>(window, button), Qt::LeftButton, modifiers);
+}
+
+QStringList Items(const TForm2& form) {
+  QStringList items;
+  const auto* selector = Control<QComboBox>(form, "romCB");
+  for (int i = 0; i < selector->count(); ++i) items << selector->itemText(i);
+  return items;
+}
+
+int Selected(const TForm2& form) { return Control<QComboBox>(form, "romCB")->currentIndex(); }
+
+QString Panel(const TForm2& form, int panel) { return Control<QLabel>(form, qPrintable(QStringLiteral("panel%1").arg(panel)))->text(); }
+
+bool Enabled(const TForm2& form, const char* name) { return Control<QWidget>(form, name)->isEnabled(); }
+
+QStringList DefinitionFiles(const ProgramFolder& folder) {
+  return QDir(folder.Path()).entryList({QStringLiteral("*.rdf")}, QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class CatalogueCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpAppliesTheStoredOrderAndSelection();
+  void emptyFolderSaysSoAndOffersOnlyAdd();
+  void addFirstDefinitionThroughTheDialog();
+  void shiftAddClonesTheSelection();
+  void modifyToAnotherModelMovesTheFile();
+  void deleteAsksFirst();
+  void reorderKeepsTheSelection();
+  void listAppendsTheCatalogue();
+};
+
+void CatalogueCommandsTest::startUpAppliesTheStoredOrderAndSelection() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  folder.AddDefinition(Definition("BBB", "21", "1000", "10"));
+  folder.AddDefinition(Definition("CCC", "29C", "0", "0"));
+  const std::string path = QFile::encodeName(folder.Path() + QLatin1Char('/')).toStdString();
+  QVERIFY(SaveBinaryFile(path + "vnklodr.dat", {"CCC", "BBB"}));
+  AdminSettings settings;
+  settings.iSelIndex = 1;
+  settings.geometry = {10, 10, 464, 877};
+  QVERIFY(SaveAdminFile(path, settings));
+  QFile(folder.FilePath(QStringLiteral("BBB-21.hfl"))).open(QIODevice::WriteOnly);
+
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QCOMPARE(Items(*form), (QStringList{"CCC 29C", "BBB 21", "AAA 67"}));
+  QCOMPARE(Selected(*form), 1);
+  const QStringList panels = {Panel(*form, 0), Panel(*form, 1), Panel(*form, 2), Panel(*form, 3), Panel(*form, 4),
+                              Panel(*form, 5), Panel(*form, 6), Panel(*form, 7), Panel(*form, 8)};
+  QCOMPARE(panels, (QStringList{"1000", "400", "0", "10", "Gto=N", "BS Ini=N", "BS=230", "File=Y", "note"}));
+  QVERIFY(Enabled(*form, "RRbutt"));
+  QVERIFY(Enabled(*form, "WDbutt"));
+  QVERIFY(Enabled(*form, "delSB"));
+
+  // The user picks another one.
+  auto* selector = Control<QComboBox>(*form, "romCB");
+  selector->setCurrentIndex(0);
+  emit selector->activated(0);
+  QCOMPARE(Panel(*form, 0), QStringLiteral("0"));
+  QVERIFY(!Enabled(*form, "WDbutt"));
+  QCOMPARE(form->RomCatalogue().Params().sCalcModel, std::string("29C"));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::emptyFolderSaysSoAndOffersOnlyAdd() {
+  ProgramFolder folder;
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QCOMPARE(MessageScript::Shown().front(), (ShownBox{BoxKind::Message, "No ROM files found"}));
+  QVERIFY(Items(*form).isEmpty());
+  for (const char* name : {"delSB", "modSB", "RRbutt", "WDbutt"}) QVERIFY2(!Enabled(*form, name), name);
+  Click(*form, "orderSB");  // nothing to order: no dialog
+  Click(*form, "modSB");
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::addFirstDefinitionThroughTheDialog() {
+  ProgramFolder folder;
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  WhenOpen<TromedFM>([](TromedFM& dialog) {
+    QTest::keyClicks(Edit(dialog, "romnamEdit"), "1lf2-0301");
+    Control<QComboBox>(dialog, "calModCB")->setCurrentIndex(13);  // 67
+    QTest::keyClicks(Edit(dialog, "romStrtEdit"), "0");
+    QTest::keyClicks(Edit(dialog, "ramStrtEdit"), "0");
+    Click(dialog, "SpeedButton1");
+  });
+  Click(*form, "addSB");
+  QCOMPARE(DefinitionFiles(folder), QStringList{"1LF2-0301-67.rdf"});
+  QCOMPARE(Items(*form), QStringList{"1LF2-0301 67"});
+  QCOMPARE(Selected(*form), 0);
+  for (const char* name : {"delSB", "modSB", "RRbutt", "WDbutt"}) QVERIFY2(Enabled(*form, name), name);
+  QVERIFY(LogLines(*form).contains(QString::fromLatin1(kListingHeader)));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::shiftAddClonesTheSelection() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "400", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RomCatalogue().romCBClick(0);
+  std::string shown;
+  WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
+    shown = dialog.getRomData();
+    QTest::keyClicks(Edit(dialog, "romnamEdit"), "bbb");
+    Click(dialog, "SpeedButton1");
+  });
+  Click(*form, "addSB", Qt::ShiftModifier);
+  QCOMPARE(shown, std::string("~67~400~400~0~0~0~0~230~-1~note~0~0~0~"));
+  QCOMPARE(Items(*form), (QStringList{"AAA 67", "BBB 67"}));
+  QCOMPARE(Selected(*form), 1);
+
+  // Without Shift the dialog opens empty.
+  WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
+    shown = dialog.getRomData();
+    Click(dialog, "SpeedButton2");
+  });
+  Click(*form, "addSB");
+  QCOMPARE(shown, std::string("~~~0400~~10~0~0~230~-1~~0~0~0~"));
+  QCOMPARE(Items(*form).size(), 2);
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::modifyToAnotherModelMovesTheFile() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RomCatalogue().romCBClick(0);
+  WhenOpen<TromedFM>([](TromedFM& dialog) {
+    Control<QComboBox>(dialog, "calModCB")->setCurrentIndex(1);  // 21
+    Click(dialog, "SpeedButton1");
+  });
+  Click(*form, "modSB");
+  QCOMPARE(DefinitionFiles(folder), QStringList{"AAA-21.rdf"});
+  QCOMPARE(Items(*form), QStringList{"AAA 21"});
+  QCOMPARE(Selected(*form), 0);
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::deleteAsksFirst() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  folder.AddDefinition(Definition("BBB", "67", "0", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RomCatalogue().romCBClick(1);
+  MessageScript::Expect(BoxKind::YesNo, false);
+  Click(*form, "delSB");
+  QCOMPARE(Items(*form).size(), 2);
+  MessageScript::Expect(BoxKind::YesNo, true);
+  Click(*form, "delSB");
+  QCOMPARE(MessageScript::Shown().back().text, std::string("CONFIRM!\r\rContinue and delete ROM data for: BBB 67?"));
+  QCOMPARE(Items(*form), QStringList{"AAA 67"});
+  QCOMPARE(Selected(*form), 0);
+  QCOMPARE(DefinitionFiles(folder), QStringList{"AAA-67.rdf"});
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::reorderKeepsTheSelection() {
+  ProgramFolder folder;
+  for (const char* name : {"AAA", "BBB", "CCC"}) folder.AddDefinition(Definition(name, "67", "0", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RomCatalogue().romCBClick(0);
+  WhenOpen<TorderFM>([](TorderFM& dialog) {
+    auto* left = Control<QListWidget>(dialog, "ListBox1");
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->item(2)).center());
+    QCoreApplication::processEvents();
+    Click(dialog, "okSB");
+  });
+  Click(*form, "orderSB");
+  QCOMPARE(Items(*form), (QStringList{"CCC 67", "AAA 67", "BBB 67"}));
+  QCOMPARE(Selected(*form), 1);
+  TextList order;
+  QVERIFY(LoadBinaryFile(QFile::encodeName(folder.FilePath(QStringLiteral("vnklodr.dat"))).toStdString(), order));
+  QCOMPARE(order, (TextList{"CCC", "AAA", "BBB"}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::listAppendsTheCatalogue() {
+  ProgramFolder folder;
+  folder.AddDefinition("1818-0229~67~0~400~0~10~0~0~230~0~PCB A~0~0~0~");
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->Log().Clear();
+  Click(*form, "SpeedButton1");
+  QCOMPARE(LogLines(*form),
+           (QStringList{"", QString::fromLatin1(kListingHeader),
+                        "1818-0229  67    0      400  0      10   N       N       230     N    N     N   N    PCB A", ""}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+VANTREL_GUI_TEST_MAIN(CatalogueCommandsTest)
+#include "catalogue_commands_test.moc"

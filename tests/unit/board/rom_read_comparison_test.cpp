@@ -1,0 +1,113 @@
+// Whole reads against the simulator's board with the real microcode: a first
+// read kept as the chip's comparison data, a second read marked OK word for
+// word, and a chip that differs in a few words marked Fail exactly there.
+#if defined(VANTREL_CODES_FILE)
+
+#include <filesystem>
+
+#include "board/loopback_rig.h"
+#include "board/microcode_of_read.h"
+#include "microcode/microcode.h"
+#include "platform/conversions.h"
+#include "platform/temp_folder.h"
+#include "store/binary_list_file.h"
+
+namespace vantrel::loopback {
+namespace {
+
+using Kind = fakes::ScriptedMessages::Kind;
+
+constexpr int kStart = 0x400;
+constexpr int kSize = 1024;
+constexpr const char* kIdent = "1820-9999-67";
+
+std::vector<std::uint16_t> ChipWords() {
+  std::vector<std::uint16_t> words;
+  for (int i = 0; i < kSize; ++i) words.push_back(static_cast<std::uint16_t>((i * 389 + 17) % 1024));
+  return words;
+}
+
+class RomReadComparisonTest : public LoopbackFixture {
+ protected:
+  RomReadComparisonTest() {
+    std::filesystem::copy_file(VANTREL_CODES_FILE, folder.File("OCM.dat"));
+  }
+
+  // A read of the chip at kStart from a board holding `words`; `questions`
+  // are the Yes/No answers the read will ask for, in order.
+  void Read(std::vector<std::uint16_t> words, std::initializer_list<bool> questions) {
+    boardsim::BoardSettings settings;
+    settings.roms = {{kStart, std::move(words)}};
+    Start(std::move(settings));
+    microcode.emplace(rig().log, rig().messages);
+    microcode->sFilePath = folder.WithSeparator();
+    ofRead.emplace(*microcode);
+    romRead.emplace(rig().cycle, *ofRead);
+    rig().cycle.AddTransaction(*romRead);
+    for (bool answer : questions) rig().messages.Expect(Kind::YesNo, answer);
+    romRead->StartROMread(RomReadParameters{kStart, kSize, 0, 0, false, false, "67", kIdent}, [] { return true; });
+    ASSERT_TRUE(rig().RunUntilIdle());
+  }
+
+  // The word lines of the log.
+  std::vector<std::string> WordLines() {
+    const auto& lines = rig().log.lines;
+    auto first = std::find(lines.begin(), lines.end(), "ROM Read Start Address:  = $00400") + 2;
+    return {first, first + kSize};
+  }
+
+  fixtures::TempFolder folder;
+  std::optional<Microcode> microcode;
+  std::optional<MicrocodeOfRead> ofRead;
+  std::optional<RomRead> romRead;
+};
+
+TEST_F(RomReadComparisonTest, AFirstReadBecomesTheComparisonDataAndASecondReadMatchesIt) {
+  const std::string file = folder.File(std::string(kIdent) + ".hfl");
+  Read(ChipWords(), {true, true});  // go on without reference words; keep the words
+  ASSERT_TRUE(std::filesystem::exists(file));
+  for (const std::string& line : WordLines()) {
+    EXPECT_EQ(line.find(" OK"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Fail  <"), std::string::npos) << line;
+  }
+  const auto& lines = rig().log.lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Updating comparion file... >OK"), 1);
+  TextList kept;
+  ASSERT_TRUE(LoadBinaryFile(file, kept));
+  EXPECT_EQ(kept, microcode->comparisonList);
+  EXPECT_EQ(kept.size(), static_cast<std::size_t>(kSize));
+
+  Read(ChipWords(), {});
+  for (const std::string& line : WordLines()) EXPECT_EQ(line.substr(line.size() - 2), "OK") << line;
+  EXPECT_EQ(rig().log.lines.at(rig().log.lines.size() - 4), "Success!");
+}
+
+TEST_F(RomReadComparisonTest, WordsThatDifferFromTheComparisonDataAreMarkedFailWithTheReferenceWord) {
+  const std::string file = folder.File(std::string(kIdent) + ".hfl");
+  TextList reference;
+  for (std::uint16_t word : ChipWords()) reference.push_back(IntToHex(word, 3));
+  ASSERT_TRUE(SaveBinaryFile(file, reference));
+  const std::string before = fixtures::ReadBytes(file);
+
+  std::vector<std::uint16_t> words = ChipWords();
+  const std::set<int> changed{3, 500, 1023};
+  for (int i : changed) words[i] ^= 0x004;
+  Read(words, {});
+
+  const std::vector<std::string> lines = WordLines();
+  for (int i = 0; i < kSize; ++i) {
+    const std::string& line = lines[i];
+    if (changed.count(i)) {
+      EXPECT_NE(line.find("Fail  < " + reference[i] + " >"), std::string::npos) << line;
+      EXPECT_EQ(line.substr(6, 3), IntToHex(words[i], 3));
+    } else {
+      EXPECT_EQ(line.substr(line.size() - 2), "OK") << line;
+    }
+  }
+  EXPECT_EQ(fixtures::ReadBytes(file), before);  // no question, file untouched
+}
+
+}  // namespace
+}  // namespace vantrel::loopback
+
+#endif

@@ -1,0 +1,58 @@
+// The voltage question before a read or a RAM test, and its ignore box.
+
+#include "board/voltage_warning.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+class AnsweringDialog : public ConfirmationDialog {
+ public:
+  explicit AnsweringDialog(std::optional<bool> answer) : answer_(answer) {}
+  std::optional<bool> Confirm(std::string_view text) override {
+    shown.emplace_back(text);
+    return answer_;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::optional<bool> answer_;
+};
+
+TEST(VoltWarningTest, AsksForTheChipsLinkAndKeepsTheIgnoreBoxOnOk) {
+  struct Case {
+    const char* name;
+    bool ignoring;
+    bool minus12V;
+    std::optional<bool> answer;  // nothing: Cancel; else the ignore box on OK
+    bool goesOn;
+    bool ignoringAfter;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"-12 V, OK", false, true, false, true, false,
+       {"The Phi voltage link should be in the -12V position\r\rContinue?"}},
+      {"ground, OK", false, false, false, true, false,
+       {"The Phi voltage link should be in the -GND position\r\rContinue?"}},
+      {"OK with the box ticked", false, true, true, true, true,
+       {"The Phi voltage link should be in the -12V position\r\rContinue?"}},
+      {"Cancel, even with the box ticked", false, false, std::nullopt, false, false,
+       {"The Phi voltage link should be in the -GND position\r\rContinue?"}},
+      {"ignored: not asked", true, true, std::nullopt, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnsweringDialog dialog(c.answer);
+    bool bIgnrMsgs = c.ignoring;
+    EXPECT_EQ(VoltWarning(bIgnrMsgs, c.minus12V, dialog), c.goesOn);
+    EXPECT_EQ(bIgnrMsgs, c.ignoringAfter);
+    EXPECT_EQ(dialog.shown, c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

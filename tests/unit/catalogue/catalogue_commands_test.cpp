@@ -1,0 +1,278 @@
+// The catalogue commands, each checked on the files, romDataList, the
+// selector, the order file and the log: add, modify, delete, list, reorder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalogue/catalogue_listing.h"
+#include "catalogue/catalogue_order.h"
+#include "catalogue_fakes.h"
+
+namespace vantrel {
+namespace {
+
+using catalogue_test::Record;
+using catalogue_test::Rig;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kEmptyListing = {"", kListingHeader, ""};
+
+// What the folder holds apart from the order file.
+std::vector<std::string> DefinitionFiles(const Rig& rig) {
+  std::vector<std::string> names = rig.folder.Names();
+  std::erase(names, "vnklodr.dat");
+  return names;
+}
+
+TEST(AddDefinition, FirstDefinitionIsWrittenListedAndSelected) {
+  Rig rig;
+  rig.Start();
+  rig.messages.shown.clear();
+  const std::string record = Record("1818-0229", "67", "0", "PCB A");
+
+  ASSERT_TRUE(rig.catalogue.AddDefinition(record));
+
+  EXPECT_EQ(rig.ReadList("1818-0229-67.rdf"), TextList{record});
+  EXPECT_EQ(rig.ReadList("vnklodr.dat"), TextList{"1818-0229"});
+  EXPECT_EQ(rig.view.items, TextList{"1818-0229 67"});
+  EXPECT_EQ(rig.view.itemIndex, 0);
+  EXPECT_EQ(rig.catalogue.Params().iRomSize, 0x400);
+  EXPECT_EQ(rig.view.buttonUpdates, 1);
+  EXPECT_EQ(rig.log.lines.size(), 4u);
+  EXPECT_EQ(rig.log.lines[1], kListingHeader);
+  EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(AddDefinition, FailedWriteLeavesTheCatalogueAsItWas) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+  fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
+
+  EXPECT_FALSE(rig.catalogue.AddDefinition(Record("BBB", "67")));
+  EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
+  EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+  EXPECT_EQ(rig.catalogue.ItemIndex(), 0);
+  EXPECT_TRUE(rig.log.lines.empty());
+  EXPECT_FALSE(fs::exists(rig.folder.File("vnklodr.dat")));
+}
+
+TEST(ModifySelected, NoteOnlyRewritesTheSameFile) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67", "0", "old"));
+  rig.WriteDefinition(Record("BBB", "67"));
+  rig.Start();
+  rig.catalogue.romCBClick(1);
+
+  ASSERT_TRUE(rig.catalogue.ModifySelected(Record("BBB", "67", "0", "new")));
+  EXPECT_EQ(rig.ReadList("BBB-67.rdf"), TextList{Record("BBB", "67", "0", "new")});
+  EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.rdf"}));
+  EXPECT_EQ(rig.view.itemIndex, 1);
+  EXPECT_EQ(rig.view.panels[8], "new");
+}
+
+TEST(ModifySelected, ModelChangeMovesTheFileAndSurvivesARestart) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  fixtures::WriteBytes(rig.folder.File("AAA-67.hfl"), "");
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+
+  ASSERT_TRUE(rig.catalogue.ModifySelected(Record("AAA", "21")));
+  EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "AAA-67.hfl"}));
+  EXPECT_EQ(rig.view.items, TextList{"AAA 21"});
+  EXPECT_EQ(rig.view.panels[7], "File=N") << "the comparison data stays under the old ident";
+
+  Rig::Restart(rig);
+  EXPECT_EQ(rig.catalogue.romDataList(), TextList{Record("AAA", "21")});
+}
+
+TEST(ModifySelected, FailedWriteOfTheNewIdentKeepsTheOldFile) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+  fs::create_directory(rig.folder.File("AAA-21.rdf"));
+
+  EXPECT_FALSE(rig.catalogue.ModifySelected(Record("AAA", "21")));
+  EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
+  EXPECT_EQ(rig.ReadList("AAA-67.rdf"), TextList{Record("AAA", "67")});
+  EXPECT_EQ(rig.catalogue.romDataList(), TextList{Record("AAA", "67")});
+}
+
+TEST(ModifySelected, OldFileThatCannotBeDeletedUndoesTheNewOne) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+  fs::remove(rig.folder.File("AAA-67.rdf"));  // removed by hand meanwhile
+
+  EXPECT_FALSE(rig.catalogue.ModifySelected(Record("AAA", "21")));
+  EXPECT_EQ(rig.messages.shown,
+            std::vector<std::string>{"ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf")});
+  EXPECT_EQ(DefinitionFiles(rig), std::vector<std::string>{});
+  EXPECT_EQ(rig.catalogue.romDataList(), TextList{Record("AAA", "67")});
+}
+
+TEST(DeleteSelected, AsksThenDeletesAndSelectsTheFirst) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.WriteDefinition(Record("BBB", "67"));
+  fixtures::WriteBytes(rig.folder.File("BBB-67.hfl"), "");
+  rig.Start();
+  rig.catalogue.romCBClick(1);
+  rig.view.buttonUpdates = 0;
+
+  rig.messages.answers = {false};
+  EXPECT_FALSE(rig.catalogue.DeleteSelected());
+  EXPECT_EQ(rig.messages.shown.back(), "CONFIRM!\r\rContinue and delete ROM data for: BBB 67?");
+  EXPECT_EQ(rig.view.items.size(), 2u);
+  EXPECT_EQ(rig.view.buttonUpdates, 1);
+
+  rig.messages.answers = {true};
+  EXPECT_TRUE(rig.catalogue.DeleteSelected());
+  EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.hfl"}));
+  EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+  EXPECT_EQ(rig.view.itemIndex, 0);
+  EXPECT_EQ(rig.ReadList("vnklodr.dat"), TextList{"AAA"});
+  EXPECT_EQ(rig.view.buttonUpdates, 2);
+}
+
+TEST(DeleteSelected, LastDefinitionLeavesNoSelectionAndTheStatusBar) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67", "400"));
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+  const auto panels = rig.view.panels;
+  rig.messages.answers = {true};
+  EXPECT_TRUE(rig.catalogue.DeleteSelected());
+  EXPECT_EQ(rig.catalogue.ItemIndex(), -1);
+  EXPECT_TRUE(rig.view.items.empty());
+  EXPECT_EQ(rig.view.panels, panels);
+  EXPECT_EQ(rig.catalogue.Params().iRomStart, 0x400) << "the parameters are not reset";
+}
+
+TEST(DeleteSelected, FileRemovedByHandIsReportedAndKept) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+  fs::remove(rig.folder.File("AAA-67.rdf"));
+  rig.messages.answers = {true};
+  EXPECT_FALSE(rig.catalogue.DeleteSelected());
+  EXPECT_EQ(rig.messages.shown.back(), "ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf"));
+  EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+}
+
+TEST(DeleteSelected, IdentLeavingTheFolderDeletesNothing) {
+  Rig rig;
+  fs::create_directory(rig.folder.File("prog"));
+  fixtures::WriteBytes(rig.folder.File("victim-67.rdf"), "keep");
+  catalogue_test::Log log;
+  catalogue_test::Messages messages;
+  catalogue_test::View view;
+  Catalogue catalogue((rig.folder.Path() / "prog" / "").string(), log, messages, view);
+  fixtures::WriteBytes(rig.folder.File("prog/ESCAPE-67.rdf"),
+                       EncodeBinaryList({"../victim~67~0~400~0~0~0~0~230~-1~~0~0~0~"}));
+  catalogue.LoadRomsFile();
+  catalogue.LoadSortOrderList();
+  catalogue.romCBClick(0);
+
+  messages.answers = {true};
+  EXPECT_FALSE(catalogue.DeleteSelected());
+  EXPECT_EQ(messages.shown.back(), "ERROR: Failed to delete file...\r\r" + (rig.folder.Path() / "prog" / "").string() +
+                                       "../victim-67.rdf");
+  EXPECT_EQ(fixtures::ReadBytes(rig.folder.File("victim-67.rdf")), "keep");
+  EXPECT_FALSE(catalogue.ModifySelected("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~"));
+  EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save ROM data file");
+  EXPECT_EQ(rig.folder.Names(), (std::vector<std::string>{"prog", "victim-67.rdf"}));
+}
+
+TEST(doListROMdata, RowsLineUpUnderTheHeader) {
+  EXPECT_EQ(ListingRow(Record("1818-0229", "67", "0", "PCB A"), false),
+            "1818-0229  67    0      400  0      10   N       N       230     N    N     N   N    PCB A");
+  EXPECT_EQ(ListingRow("LONGER-NAME1~67~0~400~0~10~-1~-1~230~0~~-1~-1~-1~", true),
+            "LONGER-NAME167    0      400  0      10   Y       Y       230     Y    Y     Y   Y    ");
+
+  Rig rig;
+  rig.catalogue.doListROMdata();
+  EXPECT_EQ(rig.log.lines, kEmptyListing);
+}
+
+TEST(ApplyOrder, ClickedOrderThenTheRestAndTheSelectionFollows) {
+  Rig rig;
+  for (const char* name : {"AAA", "BBB", "CCC", "DDD", "EEE"}) rig.WriteDefinition(Record(name, "67"));
+  rig.Start();
+  rig.catalogue.romCBClick(1);  // BBB
+
+  OrderLists lists;
+  lists.PutData(rig.catalogue.DisplayNames());
+  lists.RestoreData();
+  lists.ListBox1Click(3);  // DDD
+  lists.ListBox1Click(0);  // AAA
+  lists.ListBox1Click(1);  // CCC
+  EXPECT_EQ(lists.Right(), (TextList{"DDD 67", "AAA 67", "CCC 67"}));
+  lists.ListBox2Click(1);  // AAA goes back to the end of the left list
+  EXPECT_EQ(lists.Left(), (TextList{"BBB 67", "EEE 67", "AAA 67"}));
+  lists.ListBox1Click(7);  // outside: nothing
+  lists.Confirm();
+  EXPECT_TRUE(lists.Left().empty());
+  EXPECT_EQ(lists.Right(), (TextList{"DDD 67", "CCC 67", "BBB 67", "EEE 67", "AAA 67"}));
+
+  rig.log.lines.clear();
+  ASSERT_TRUE(rig.catalogue.ApplyOrder(lists.Right()));
+  EXPECT_EQ(rig.view.items, lists.Right());
+  EXPECT_EQ(rig.view.itemIndex, 2);
+  EXPECT_EQ(GTW(*rig.catalogue.SelectedRecord(), rdID), "BBB");
+  EXPECT_EQ(rig.ReadList("vnklodr.dat"), (TextList{"DDD", "CCC", "BBB", "EEE", "AAA"}));
+  EXPECT_EQ(rig.log.lines.size(), 2 + 5 + 1u);
+
+  lists.RestoreData();
+  EXPECT_EQ(lists.Left(), (TextList{"AAA 67", "BBB 67", "CCC 67", "DDD 67", "EEE 67"}));
+  EXPECT_TRUE(lists.Right().empty());
+}
+
+TEST(ApplyOrder, SortByModelThenRomStartAndUnknownModelsLeftOut) {
+  Rig rig;
+  rig.WriteDefinition(Record("A400", "67", "400"));
+  rig.WriteDefinition(Record("B000", "21", "0"));
+  rig.WriteDefinition(Record("C000", "67", "0"));
+  rig.WriteDefinition(Record("D100", "29C", "100"));
+  rig.Start();
+
+  OrderLists lists;
+  lists.PutData(rig.catalogue.DisplayNames());
+  lists.RestoreData();
+  lists.ListBox1Click(0);
+  lists.Sort(rig.catalogue.romDataList());
+  EXPECT_TRUE(lists.Left().empty());
+  EXPECT_EQ(lists.Right(), (TextList{"B000 21", "D100 29C", "C000 67", "A400 67"}));
+  // A start address that is not hexadecimal sorts as 0.
+  TextList records = rig.catalogue.romDataList();
+  records.push_back(Record("D000", "29C", "XYZ"));
+  lists.Sort(records);
+  EXPECT_EQ(lists.Right(), (TextList{"B000 21", "D000 29C", "D100 29C", "C000 67", "A400 67"}));
+
+  rig.WriteDefinition(Record("ODD", "99"));
+  Rig::Restart(rig);
+  lists.Sort(rig.catalogue.romDataList());
+  lists.Confirm();
+  const TextList before = rig.catalogue.DisplayNames();
+  EXPECT_FALSE(rig.catalogue.ApplyOrder(lists.Right())) << "fewer names than definitions";
+  EXPECT_EQ(rig.catalogue.DisplayNames(), before);
+}
+
+TEST(ReorderRecords, DefinitionsOfTheSameDisplayNameEachKeepTheirPlace) {
+  // Two files may hold the same ROM name and model; neither is lost.
+  const TextList records = {Record("AAA", "67", "0", "one"), Record("BBB", "67"), Record("AAA", "67", "0", "two")};
+  const auto ordered = ReorderRecords(records, {"AAA 67", "BBB 67", "AAA 67"});
+  ASSERT_TRUE(ordered);
+  EXPECT_EQ(*ordered, (TextList{records[0], records[1], records[2]}));
+  EXPECT_EQ(ReorderRecords(records, {"AAA 67", "AAA 67", "AAA 67"}), std::nullopt);
+  EXPECT_EQ(ReorderRecords(records, {"AAA 67", "BBB 67"}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantrel

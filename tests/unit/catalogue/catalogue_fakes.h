@@ -1,0 +1,114 @@
+#pragma once
+// In-memory stand-ins for what the catalogue talks to (log pane, message
+// boxes, the ROM selector and status bar), a program folder with definition
+// files, and a catalogue wired to them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/definition_record.h"
+#include "platform/temp_folder.h"
+#include "store/binary_list_file.h"
+
+namespace vantrel::catalogue_test {
+
+class Log : public LogPane {
+ public:
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+  int LineCount() const override { return static_cast<int>(lines.size()); }
+  std::string LastLine() const override { return lines.empty() ? std::string() : lines.back(); }
+  void ReplaceLastLine(std::string_view line) override {
+    if (!lines.empty()) lines.back() = line;
+  }
+  void Clear() override { lines.clear(); }
+  std::vector<std::string> lines;
+};
+
+// Every box is recorded; Yes/No questions take the next scripted answer, and
+// a question without one fails the test.
+class Messages : public MessageBoxes {
+ public:
+  void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
+  bool ConfirmYesNo(std::string_view text) override { return Answer(text); }
+  bool ConfirmOkCancel(std::string_view text) override { return Answer(text); }
+  void ShowInformation(std::string_view text) override { shown.emplace_back(text); }
+  void ShowError(std::string_view text) override { shown.emplace_back(text); }
+
+  std::deque<bool> answers;
+  std::vector<std::string> shown;
+
+ private:
+  bool Answer(std::string_view text) {
+    shown.emplace_back(text);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text;
+      return false;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// Acts like the combo box: new items leave nothing selected.
+class View : public CatalogueView {
+ public:
+  void SetRomItems(const TextList& displayNames) override {
+    items = displayNames;
+    itemIndex = -1;
+  }
+  void SetRomItemIndex(int index) override { itemIndex = index; }
+  void SetStatusPanel(int panel, std::string_view text) override { panels.at(static_cast<std::size_t>(panel)) = text; }
+  void SetButtsEnabled() override { ++buttonUpdates; }
+
+  TextList items;
+  int itemIndex = -1;
+  std::array<std::string, kStatusPanelTexts> panels{};
+  int buttonUpdates = 0;
+};
+
+// A record of the 14 fields from its ROM name, model and ROM start; the rest
+// as the edit dialog writes a plain definition.
+inline std::string Record(std::string_view name, std::string_view model, std::string_view romStart = "0",
+                          std::string_view note = "") {
+  return std::string(name) + "~" + std::string(model) + "~" + std::string(romStart) + "~400~0~10~0~0~230~-1~" +
+         std::string(note) + "~0~0~0~";
+}
+
+struct Rig {
+  fixtures::TempFolder folder;
+  Log log;
+  Messages messages;
+  View view;
+  Catalogue catalogue{folder.WithSeparator(), log, messages, view};
+
+  void WriteList(std::string_view fileName, const TextList& lines) const {
+    fixtures::WriteBytes(folder.File(fileName), EncodeBinaryList(lines));
+  }
+  void WriteDefinition(std::string_view record) const {
+    WriteList(CalcIdModel(record, bHyphen) + ".rdf", {std::string(record)});
+  }
+  TextList ReadList(std::string_view fileName) const {
+    TextList lines;
+    LoadBinaryFile(folder.File(fileName), lines);
+    return lines;
+  }
+  void Start() {
+    catalogue.LoadRomsFile();
+    catalogue.LoadSortOrderList();
+  }
+  // The catalogue as the next run of the program finds it: the start-up
+  // loads everything afresh.
+  static void Restart(Rig& rig) {
+    rig.view = View{};
+    rig.Start();
+  }
+};
+
+}  // namespace vantrel::catalogue_test

@@ -1,0 +1,142 @@
+// The checks of the "ROM Chip Edit" dialog, step by step, with the texts
+// they rewrite, and the mapping between record and controls.
+
+#include "catalogue/chip_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "catalogue_fakes.h"
+
+namespace vantrel {
+namespace {
+
+using catalogue_test::Record;
+
+// A definition that passes every check.
+ChipFields Valid() {
+  ChipFields f = NewChipFields();
+  f.romName = "1818-0229";
+  f.model = "67";
+  f.romStart = "0";
+  f.ramStart = "0";
+  return f;
+}
+
+struct StepCase {
+  const char* what;
+  std::function<void(ChipFields&)> change;
+  int step;  // 0: passes
+  ChipControl focus;
+};
+
+TEST(CheckData, StepByStep) {
+  const TextList catalogue = {Record("1818-0229", "21"), Record("DUP", "21"), Record("DUP", "67")};
+  const char* const messages[] = {"",
+                                  "ERROR: Invalid ROM Name",
+                                  "ERROR: Invalid ROM Name",
+                                  "ERROR: No calculator model selected",
+                                  "ERROR: ROM Name exists for this calculator model",
+                                  "ERROR: Invalid ROM start address",
+                                  "ERROR: Invalid ROM word size",
+                                  "ERROR: Invalid RAM start address",
+                                  "ERROR: Invalid RAM word size",
+                                  "ERROR: ROM 0 with RAM is not allowed",
+                                  "ERROR: Missing Bank Switch instruction",
+                                  "ERROR: Invalid Bank Switch instruction",
+                                  kNoteTildeMessage};
+  using C = ChipControl;
+  const std::vector<StepCase> cases = {
+      {"valid", [](ChipFields&) {}, 0, C::None},
+      {"new and untouched", [](ChipFields& f) { f = NewChipFields(); }, 1, C::romnamEdit},
+      {"ABC", [](ChipFields& f) { f.romName = "ABC"; }, 0, C::None},
+      {"AB", [](ChipFields& f) { f.romName = "AB"; }, 1, C::romnamEdit},
+      {"AB-12", [](ChipFields& f) { f.romName = "AB-12"; }, 1, C::romnamEdit},
+      {"X-YZ", [](ChipFields& f) { f.romName = "X-YZ"; }, 1, C::romnamEdit},
+      {"A_B1", [](ChipFields& f) { f.romName = "A_B1"; }, 2, C::romnamEdit},
+      {"lower case", [](ChipFields& f) { f.romName = "abc"; }, 2, C::romnamEdit},
+      {"no model", [](ChipFields& f) { f.model.clear(); }, 3, C::calModCB},
+      {"same name, other model", [](ChipFields& f) { f.romName = "1818-0229"; }, 0, C::None},
+      {"name of two models, the second", [](ChipFields& f) { f.romName = "DUP"; }, 4, C::romnamEdit},
+      {"name and model, then empty start", [](ChipFields& f) { f.romName = "NEW"; f.romStart.clear(); }, 5, C::romStrtEdit},
+      {"ROM start 1FFFF", [](ChipFields& f) { f.romStart = "1FFFF"; }, 0, C::None},
+      {"ROM start 20000", [](ChipFields& f) { f.romStart = "20000"; }, 5, C::romStrtEdit},
+      {"ROM start 0x10", [](ChipFields& f) { f.romStart = "0x10"; }, 5, C::romStrtEdit},
+      {"ROM start blank 10", [](ChipFields& f) { f.romStart = " 10"; }, 5, C::romStrtEdit},
+      {"ROM size empty", [](ChipFields& f) { f.romSize.clear(); }, 6, C::romSizeEdit},
+      {"ROM size 80000000", [](ChipFields& f) { f.romSize = "80000000"; }, 6, C::romSizeEdit},
+      {"RAM start 3F", [](ChipFields& f) { f.ramStart = "3F"; }, 0, C::None},
+      {"RAM start 40", [](ChipFields& f) { f.ramStart = "40"; }, 7, C::ramStrtEdit},
+      {"RAM size 11", [](ChipFields& f) { f.ramSize = "11"; }, 8, C::ramSizeEdit},
+      {"ROM 0 without RAM", [](ChipFields& f) { f.ramSize = "0"; f.rom0 = true; }, 0, C::None},
+      {"ROM 0 with RAM", [](ChipFields& f) { f.ramSize = "1"; f.rom0 = true; }, 9, C::rom0CB},
+      {"bank switch required, none", [](ChipFields& f) { f.initBS = true; f.bsInstr.clear(); }, 10, C::bsInstrEdit},
+      {"bank switch not required, none", [](ChipFields& f) { f.bsInstr.clear(); }, 11, C::bsInstrEdit},
+      {"bank switch 3FF", [](ChipFields& f) { f.bsInstr = "3FF"; }, 0, C::None},
+      {"bank switch 400", [](ChipFields& f) { f.bsInstr = "400"; }, 11, C::bsInstrEdit},
+      {"note with ~", [](ChipFields& f) { f.note = "A~B"; }, 12, C::noteEdit},
+      {"note with other signs", [](ChipFields& f) { f.note = "PCB #3, 1977 (HP)"; }, 0, C::None},
+  };
+  for (const StepCase& c : cases) {
+    ChipFields fields = Valid();
+    c.change(fields);
+    const ChipCheck check = CheckData(fields, catalogue, -1);
+    EXPECT_EQ(check.step, c.step) << c.what;
+    EXPECT_EQ(check.message, messages[c.step]) << c.what;
+    EXPECT_EQ(check.focus, c.focus) << c.what;
+  }
+}
+
+TEST(CheckData, RewritesPassingHexadecimalTextsEvenWhenALaterStepFails) {
+  ChipFields fields = Valid();
+  fields.romStart = "0010";
+  fields.romSize = "0400";
+  fields.ramStart = "00";
+  fields.ramSize = "0011";  // fails
+  fields.bsInstr = "0230";
+  EXPECT_EQ(CheckData(fields, {}, -1).step, 8);
+  EXPECT_EQ(fields.romStart, "10");
+  EXPECT_EQ(fields.romSize, "400");
+  EXPECT_EQ(fields.ramStart, "0");
+  EXPECT_EQ(fields.ramSize, "0011") << "a failing text stays as typed";
+  EXPECT_EQ(fields.bsInstr, "0230") << "not reached";
+
+  fields.ramSize = "a";
+  fields.bsInstr = "0ff";
+  EXPECT_TRUE(CheckData(fields, {}, -1).Passed());
+  EXPECT_EQ(fields.ramSize, "A");
+  EXPECT_EQ(fields.bsInstr, "FF");
+}
+
+TEST(CheckData, ModifyingSkipsItselfButNotOthers) {
+  const TextList catalogue = {Record("AAA", "67"), Record("AAA", "21")};
+  ChipFields fields = ChipFieldsFromRecord(catalogue[0]);
+  EXPECT_TRUE(CheckData(fields, catalogue, 0).Passed());
+  fields.model = "21";
+  EXPECT_EQ(CheckData(fields, catalogue, 0).step, 4);
+  EXPECT_EQ(CheckData(fields, catalogue, 1).step, 0);
+}
+
+TEST(ChipFields, RecordRoundTripAndMapping) {
+  const std::string record = "1818-0229~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~-1~";
+  const ChipFields fields = ChipFieldsFromRecord(record);
+  EXPECT_TRUE(fields.ifGoto);
+  EXPECT_FALSE(fields.initBS);
+  EXPECT_FALSE(fields.negVolts);
+  EXPECT_TRUE(fields.bsToggle);
+  EXPECT_TRUE(fields.rom0);
+  EXPECT_EQ(ChipRecord(fields), record);
+
+  EXPECT_EQ(ChipRecord(NewChipFields()), "~~~0400~~10~0~0~230~-1~~0~0~0~");
+  // A model outside the table selects none; flags that do not read are unchecked.
+  const ChipFields odd = ChipFieldsFromRecord("X~99~0~0~0~0~True~0~0~0~~x~~7~");
+  EXPECT_EQ(odd.model, "");
+  EXPECT_TRUE(odd.ifGoto);
+  EXPECT_FALSE(odd.bsToggle);
+  EXPECT_FALSE(odd.reset1014);
+  EXPECT_TRUE(odd.rom0);
+}
+
+}  // namespace
+}  // namespace vantrel

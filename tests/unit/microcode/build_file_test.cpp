@@ -1,0 +1,158 @@
+// Building the opcode table from the codes file and loading the comparison
+// data, on real files; writing the comparison file of a read.
+
+#include <filesystem>
+
+#include "microcode_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using fixtures::CodeRecord;
+using fixtures::MicrocodeTest;
+using Kind = fakes::ScriptedMessages::Kind;
+
+constexpr std::string_view kIdent = "1818-0229-67";
+
+TEST_F(MicrocodeTest, MissingCodesFileStopsWithItsMessageAndKeepsTheTable) {
+  WriteCodes({CodeRecord("1", "one")});
+  WriteComparison(kIdent, {"001"});
+  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  std::filesystem::remove(folder.File("OCM.dat"));
+
+  messages.Expect(Kind::Message);
+  EXPECT_FALSE(microcode.buildFile("67", true, kIdent));
+  EXPECT_EQ(messages.shown.back(), "ERROR: Failed to load codes file");
+  EXPECT_EQ(microcode.aOpCodes.size(), 1024u);
+  EXPECT_EQ(microcode.aOpCodes[1].acdText, "one");
+  EXPECT_TRUE(microcode.compList.empty()) << "the comparison list is cleared first";
+}
+
+TEST_F(MicrocodeTest, DamagedCodesFileIsNotLoaded) {
+  fixtures::WriteBytes(folder.File("OCM.dat"), EncodeBinaryList({CodeRecord("1", "one")}).substr(0, 12));
+  messages.Expect(Kind::Message);
+  EXPECT_FALSE(microcode.buildFile("67", false, kIdent));
+  EXPECT_TRUE(microcode.aOpCodes.empty());
+}
+
+TEST_F(MicrocodeTest, CommentsGoBeforeTheFieldsAreRead) {
+  WriteCodes({"// a comment line", "   ", CodeRecord("1", "a // b") + "  // a comment",
+              "\t" + CodeRecord("2", "tab\there"), CodeRecord("3", "three") + "   "});
+  WriteComparison(kIdent, {"001"});
+  // The "//" in record 1 cuts it before its models field: it applies nowhere.
+  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  EXPECT_EQ(microcode.aOpCodes[1].acdText, "No Instruction");
+  EXPECT_EQ(microcode.aOpCodes[2].acdText, "tab here");
+  EXPECT_EQ(microcode.aOpCodes[3].acdText, "three");
+}
+
+TEST_F(MicrocodeTest, CodesAreReadAgainAtEveryBuild) {
+  WriteComparison(kIdent, {"001"});
+  WriteCodes({CodeRecord("1", "before")});
+  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  EXPECT_EQ(microcode.aOpCodes[1].acdText, "before");
+  WriteCodes({CodeRecord("1", "after", "67")});
+  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  EXPECT_EQ(microcode.aOpCodes[1].acdText, "after");
+  ASSERT_TRUE(microcode.buildFile("97", false, kIdent));
+  EXPECT_EQ(microcode.aOpCodes[1].acdText, "No Instruction");
+}
+
+TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorAndKeepsTheTable) {
+  WriteComparison(kIdent, {"001"});
+  WriteCodes({CodeRecord("1", "good")});
+  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  WriteCodes({CodeRecord("1", "changed"), CodeRecord("2", "bad", "AM", "")});
+  EXPECT_THROW(microcode.buildFile("67", false, kIdent), CodesFileError);
+  EXPECT_EQ(microcode.aOpCodes[1].acdText, "good");
+}
+
+TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
+  WriteCodes({CodeRecord("1", "one")});
+  WriteComparison(kIdent, {"001", "3ff", "ABC"});
+  ASSERT_TRUE(microcode.buildFile("67", true, kIdent));
+  EXPECT_EQ(microcode.compList, (TextList{"001", "3ff", "ABC"}));
+}
+
+struct MissingCase {
+  const char* name;
+  bool bProgMode;
+  Kind kind;
+  bool answer;
+  bool result;
+  std::string_view text;
+};
+
+class MissingComparisonTest : public MicrocodeTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingComparisonTest, AsksOrInforms) {
+  WriteCodes({CodeRecord("1", "one")});
+  microcode.compList = {"stale"};
+  messages.Expect(GetParam().kind, GetParam().answer);
+  EXPECT_EQ(microcode.buildFile("67", GetParam().bProgMode, kIdent), GetParam().result);
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{std::string(GetParam().text)}));
+  EXPECT_TRUE(microcode.compList.empty());
+  EXPECT_EQ(microcode.aOpCodes.size(), 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingComparisonTest, ::testing::Values(
+    MissingCase{"ReadYes", true, Kind::YesNo, true, true,
+                "ERROR: Program comparison data file missing or corrupt, cannot compare ROM data with original\r\rContinue?"},
+    MissingCase{"ReadNo", true, Kind::YesNo, false, false,
+                "ERROR: Program comparison data file missing or corrupt, cannot compare ROM data with original\r\rContinue?"},
+    MissingCase{"Listing", false, Kind::Information, true, false, "ERROR: Program comparison data file missing or corrupt"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MicrocodeTest, DamagedComparisonFileCountsAsMissing) {
+  WriteCodes({CodeRecord("1", "one")});
+  fixtures::WriteBytes(folder.File(std::string(kIdent) + ".hfl"), EncodeBinaryList({"001", "002"}).substr(0, 10));
+  messages.Expect(Kind::Information);
+  EXPECT_FALSE(microcode.buildFile("67", false, kIdent));
+  EXPECT_TRUE(microcode.compList.empty());
+}
+
+TEST_F(MicrocodeTest, IdentThatIsAPathNamesNoComparisonFile) {
+  WriteCodes({CodeRecord("1", "one")});
+  std::filesystem::create_directory(folder.File("sub"));
+  ASSERT_TRUE(SaveBinaryFile(folder.File("sub/x-67.hfl"), {"001"}));
+  for (std::string_view ident : {"sub/x-67", "../x-67", "sub\\x-67", "C:x-67", ""}) {
+    messages.Expect(Kind::Information);
+    EXPECT_FALSE(microcode.buildFile("67", false, ident)) << ident;
+    EXPECT_FALSE(microcode.ComparisonFileName(ident)) << ident;
+  }
+  EXPECT_EQ(microcode.ComparisonFileName(kIdent), folder.File("1818-0229-67.hfl"));
+}
+
+TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
+  log.AppendLine("earlier");
+  microcode.comparisonList = {"0A3", "3FF"};
+  microcode.CreateComparisonFile(kIdent);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"earlier", "Updating comparion file... >OK", "", ""}));
+  TextList stored;
+  ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
+  EXPECT_EQ(stored, microcode.comparisonList);
+
+  // A second write replaces the file.
+  microcode.comparisonList = {"001"};
+  microcode.CreateComparisonFile(kIdent);
+  ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
+  EXPECT_EQ(stored, (TextList{"001"}));
+}
+
+TEST_F(MicrocodeTest, CreateComparisonFileThatFailsSaysSo) {
+  microcode.comparisonList = {"0A3"};
+  for (std::string_view ident : {std::string_view(), std::string_view("../x-67")}) {
+    log.Clear();
+    messages.Expect(Kind::Message);
+    microcode.CreateComparisonFile(ident);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Updating comparion file... >FAIL", "", ""}));
+    EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save comparison file");
+  }
+  microcode.sFilePath = folder.File("no-such-folder") + "/";
+  messages.Expect(Kind::Message);
+  microcode.CreateComparisonFile(kIdent);
+  EXPECT_EQ(log.lines.end()[-3], "Updating comparion file... >FAIL");
+}
+
+}  // namespace
+}  // namespace vantrel
