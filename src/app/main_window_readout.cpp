@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMenu>
-#include <QTimeZone>
 
 #include "app/main_window.h"
 #include "platform/atomic_file.h"
@@ -21,7 +20,9 @@
 namespace vantrel {
 namespace {
 
-constexpr const char* kExportTypes = "Choose a file name ending in .obj, .bin or .hex";
+constexpr const char* kLogTypes = "Text files|*.txt|All files|*.*";
+constexpr const char* kExportTypes = "Simulator object files|*.obj|Binary, two bytes a word|*.bin|Intel HEX|*.hex";
+constexpr const char* kExportTypeMessage = "Choose a file name ending in .obj, .bin or .hex";
 
 LocalTime Now() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -29,6 +30,9 @@ LocalTime Now() {
   const QTime time = now.time();
   return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), now.offsetFromUtc() / 60};
 }
+
+// A path from the file layer as the program's 8-bit message text.
+std::string PathText(const std::string& path) { return ToLatin1(QFile::decodeName(QByteArray::fromStdString(path))); }
 
 QAction* MakeCommand(QWidget& window, const char* text, const QKeySequence& keys) {
   auto* action = new QAction(QString::fromLatin1(text), &window);
@@ -91,33 +95,28 @@ void TForm2::RecordFinishedRead(FinishedRead read) {
 void TForm2::saveLogAsClick() {
   if (!readoutActions_.saveLog->isEnabled()) return;
   const std::string ident = reads_.Last() ? reads_.Last()->fileIdent : "vantrel-log";
-  const std::optional<QString> path = AskSaveFileName(
-      this, {QStringLiteral("Save Log As"), QFile::decodeName(QByteArray::fromStdString(sFilePath)),
-             QFile::decodeName(QByteArray::fromStdString(ProposedFileName(ident, Now(), ".txt"))),
-             {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}});
+  OpenDialogSettings settings{sFilePath + ProposedFileName(ident, Now(), ".txt"), "txt", kLogTypes, true, false};
+  const std::optional<std::string> path = QtFileDialogs(this).SaveFile(settings);
   if (!path) return;
-  if (!WriteFileAtomically(QFile::encodeName(*path).toStdString(), LogFileText(log_.Lines()))) {
-    messages_.ShowError("ERROR: Failed to save the log as " + ToLatin1(*path));
+  if (!WriteFileAtomically(*path, LogFileText(log_.Lines()))) {
+    messages_.ShowError("ERROR: Failed to save the log as " + PathText(*path));
   }
 }
 
 void TForm2::exportLastReadClick() {
   if (!readoutActions_.exportRead->isEnabled()) return;
   const FinishedRead& read = *reads_.Last();
-  const std::optional<QString> path = AskSaveFileName(
-      this, {QStringLiteral("Export Last Read As"), QFile::decodeName(QByteArray::fromStdString(sFilePath)),
-             QFile::decodeName(QByteArray::fromStdString(ProposedFileName(read.fileIdent, read.readAt, ".obj"))),
-             {QStringLiteral("Simulator object files (*.obj)"), QStringLiteral("Binary, two bytes a word (*.bin)"),
-              QStringLiteral("Intel HEX (*.hex)")}});
+  OpenDialogSettings settings{sFilePath + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes,
+                              true, false};
+  const std::optional<std::string> path = QtFileDialogs(this).SaveFile(settings);
   if (!path) return;
-  const std::string fileName = QFile::encodeName(*path).toStdString();
-  const std::optional<ExportFormat> format = ExportFormatOf(fileName);
+  const std::optional<ExportFormat> format = ExportFormatOf(*path);
   if (!format) {
-    messages_.ShowError(kExportTypes);
+    messages_.ShowError(kExportTypeMessage);
     return;
   }
-  if (!WriteFileAtomically(fileName, ExportBytes(read, *format))) {
-    messages_.ShowError("ERROR: Failed to export the read to " + ToLatin1(*path));
+  if (!WriteFileAtomically(*path, ExportBytes(read, *format))) {
+    messages_.ShowError("ERROR: Failed to export the read to " + PathText(*path));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "gui_support.h"
+#include "platform/file_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
@@ -73,6 +74,7 @@ class ReadoutCommandsTest : public QObject {
 
 void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheFourCommands() {
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   std::unique_ptr<QMenu> menu(form->CreateLogContextMenu());
   const QList<QAction*> actions = menu->actions();
@@ -101,10 +103,12 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheFourCommands() {
   }));
   QCOMPARE(shown->actions().last(), form->ReadoutCommands().checkChecksum);
   shown->close();
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   const TForm2::ReadoutActions& c = form->ReadoutCommands();
   auto enabled = [&c] {
@@ -118,6 +122,7 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
   QCOMPARE(enabled(), QList<bool>({false, false, false, false}));
   form->SetPanelEnabled(true);  // and ends
   QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus_data() {
@@ -130,6 +135,7 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus_data() {
 void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   QFETCH(QString, focus);
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->RecordFinishedRead(SpiceRead());
   QApplication::setActiveWindow(form.get());
@@ -139,16 +145,15 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   target->setFocus();
   QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
 
-  ScriptedBoxes boxes;
   ScriptedFileDialogs dialogs;
-  FileDialogScript::ExpectFileName({});  // Ctrl+S: cancelled
-  FileDialogScript::ExpectFileName({});  // Ctrl+Shift+S: cancelled
+  FileDialogScript::ExpectCancel();  // Ctrl+S
+  FileDialogScript::ExpectCancel();  // Ctrl+Shift+S
   const int before = form->Log().LineCount();
   QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
   QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(FileDialogScript::Shown().size(), std::size_t{2});
-  QCOMPARE(FileDialogScript::Shown()[0].caption, QStringLiteral("Save Log As"));
-  QCOMPARE(FileDialogScript::Shown()[1].caption, QStringLiteral("Export Last Read As"));
+  QCOMPARE(FileDialogScript::Shown()[0].defaultExtension, std::string("txt"));  // Save Log As
+  QCOMPARE(FileDialogScript::Shown()[1].defaultExtension, std::string("obj"));  // Export Last Read As
   QTest::keyClick(target, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(form->Log().LineCount(), before + 3);  // and no key went into the log as text
   QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
@@ -169,61 +174,63 @@ void ReadoutCommandsTest::exportWritesTheFormatOfTheFileType() {
   QFETCH(QString, name);
   QFETCH(int, format);
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   const FinishedRead read = SpiceRead();
   form->RecordFinishedRead(read);
-  ScriptedBoxes boxes;
   ScriptedFileDialogs dialogs;
-  FileDialogScript::ExpectFileName(folder.FilePath(name));
+  FileDialogScript::ExpectFile(folder.FilePath(name).toStdString());
   form->exportLastReadClick();
   QVERIFY(dialogs.AllAsExpected());
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
-  const FileDialogRequest& asked = FileDialogScript::Shown().at(0);
-  QCOMPARE(QDir(asked.folder).absolutePath(), QDir(folder.Path()).absolutePath());
-  QCOMPARE(asked.proposedName, QStringLiteral("1820-2105-33C-20261213-010203.obj"));
-  QCOMPARE(asked.filters.size(), 3);
+  // It opens in the program folder and proposes the chip's file ident and the read's time.
+  const OpenDialogSettings& asked = FileDialogScript::Shown().at(0);
+  QCOMPARE(QString::fromStdString(asked.fileName),
+           QDir(folder.Path()).absoluteFilePath(QStringLiteral("1820-2105-33C-20261213-010203.obj")));
+  QCOMPARE(asked.filter, std::string("Simulator object files|*.obj|Binary, two bytes a word|*.bin|Intel HEX|*.hex"));
+  QVERIFY(!asked.fileMustExist);
   const std::string expected = ExportBytes(read, static_cast<ExportFormat>(format));
   QCOMPARE(FileBytes(folder.FilePath(name)), QByteArray::fromStdString(expected));
 }
 
 void ReadoutCommandsTest::exportRefusesAnotherFileTypeAndCancelWritesNothing() {
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->RecordFinishedRead(SpiceRead());
-  ScriptedBoxes boxes;
   ScriptedFileDialogs dialogs;
-  FileDialogScript::ExpectFileName(folder.FilePath("words.txt"));
+  FileDialogScript::ExpectFile(folder.FilePath("words.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
   form->exportLastReadClick();
-  FileDialogScript::ExpectFileName({});
+  FileDialogScript::ExpectCancel();
   form->exportLastReadClick();
   QVERIFY(dialogs.AllAsExpected());
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
-  QCOMPARE(MessageScript::Shown().at(0).text, std::string("Choose a file name ending in .obj, .bin or .hex"));
+  QCOMPARE(MessageScript::Shown().back().text, std::string("Choose a file name ending in .obj, .bin or .hex"));
   QVERIFY(!QFile::exists(folder.FilePath("words.txt")));
   QCOMPARE(QDir(folder.Path()).entryList({"*.obj", "*.txt"}, QDir::Files), QStringList());
 }
 
 void ReadoutCommandsTest::saveLogWritesUtf8Lines() {
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->Log().Clear();
   form->Log().AppendLine("Cmd: Read ROM... >OK");
   form->Log().AppendLine("");
   form->Log().AppendLine("Caf\xE9 \xB5s");
-  ScriptedBoxes boxes;
   ScriptedFileDialogs dialogs;
-  FileDialogScript::ExpectFileName(folder.FilePath("log.txt"));
+  FileDialogScript::ExpectFile(folder.FilePath("log.txt").toStdString());
   form->saveLogAsClick();
   QVERIFY(dialogs.AllAsExpected());
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
-  QVERIFY(QRegularExpression(QStringLiteral("^vantrel-log-\\d{8}-\\d{6}\\.txt$"))
-              .match(FileDialogScript::Shown().at(0).proposedName)
-              .hasMatch());
+  const QString proposed = QString::fromStdString(FileDialogScript::Shown().at(0).fileName);
+  QVERIFY2(QRegularExpression(QStringLiteral("/vantrel-log-\\d{8}-\\d{6}\\.txt$")).match(proposed).hasMatch(),
+           qPrintable(proposed));
   QCOMPARE(FileBytes(folder.FilePath("log.txt")), QByteArray("Cmd: Read ROM... >OK\n\nCaf\xC3\xA9 \xC2\xB5s\n"));
 
   // A log that cannot be written is reported, and the log stays.
-  FileDialogScript::ExpectFileName(folder.FilePath("missing/log.txt"));
+  FileDialogScript::ExpectFile(folder.FilePath("missing/log.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
   form->saveLogAsClick();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
@@ -232,6 +239,7 @@ void ReadoutCommandsTest::saveLogWritesUtf8Lines() {
 
 void ReadoutCommandsTest::compareAndChecksumAppendTheirLines() {
   ProgramFolder folder;
+  ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->Log().Clear();
   form->RecordFinishedRead(SpiceRead());
@@ -249,6 +257,7 @@ void ReadoutCommandsTest::compareAndChecksumAppendTheirLines() {
                lines[4].endsWith(QStringLiteral(" FAIL (a sound Spice ROM gives 078)")),
            qPrintable(lines[4]));
   QCOMPARE(lines[5], QString());
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 VANTREL_GUI_TEST_MAIN(ReadoutCommandsTest)

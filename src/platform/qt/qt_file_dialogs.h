@@ -1,42 +1,47 @@
 #pragma once
 // The program's file dialogs on QFileDialog.
 //
-// Tests script them like the message boxes: while a script runs no dialog is
-// shown; each dialog takes the next file name given in advance (an empty name
-// is Cancel), and a dialog that was not expected is recorded as a failure and
-// cancelled.
+// Tests answer them in advance: while a script runs no dialog is shown; each
+// dialog takes the next file name (or Cancel) given to the script, and a
+// dialog that was not expected is recorded as a failure and cancelled.
 
-#include <QString>
-#include <QStringList>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace vantrel {
+#include "platform/file_dialogs.h"
 
-struct FileDialogRequest {
-  QString caption;
-  QString folder;        // where it opens
-  QString proposedName;  // the name it offers
-  QStringList filters;   // "Intel HEX (*.hex)"; the first is chosen at first
-};
+namespace vantrel {
 
 class FileDialogScript {
  public:
+  // Starts a script with nothing expected and nothing recorded.
   static void Begin();
-  // The next dialog is answered with `path`; an empty path cancels it.
-  static void ExpectFileName(const QString& path);
+  // The next dialog is answered with `path`, as if the user had chosen it.
+  static void ExpectFile(std::string path);
+  static void ExpectCancel();
   static void End();
   static bool Running();
 
-  static const std::vector<FileDialogRequest>& Shown();
+  static const std::vector<OpenDialogSettings>& Shown();
   static const std::vector<std::string>& Failures();
-  static int Unanswered();
+  static int Unanswered();  // answers given that no dialog took yet
 };
 
-// Asks for the name of a file to write. A name typed without a type gets that
-// of the chosen filter. No value when the user cancels.
-std::optional<QString> AskSaveFileName(QWidget* parent, const FileDialogRequest& request);
+class QtFileDialogs final : public FileDialogs {
+ public:
+  explicit QtFileDialogs(QWidget* parent);
+
+  std::optional<std::string> OpenFile(const OpenDialogSettings& settings) override;
+  // A file to write, with the same settings: `fileName` is the name proposed,
+  // with its folder; the default extension follows the filter the user
+  // picks. Scripted like OpenFile.
+  std::optional<std::string> SaveFile(const OpenDialogSettings& settings);
+
+ private:
+  QPointer<QWidget> parent_;
+};
 
 }  // namespace vantrel

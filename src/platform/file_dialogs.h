@@ -1,0 +1,26 @@
+#pragma once
+// The modal file dialogs of the program. Tests answer them in advance.
+
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+// What an open dialog offers and demands.
+struct OpenDialogSettings {
+  std::string fileName;          // the name it starts with, such as "*.hex"
+  std::string defaultExtension;  // added to a name typed without one
+  std::string filter;            // "HEX Files|*.hex|All Files|*.*": name|patterns pairs
+  bool pathMustExist = true;
+  bool fileMustExist = true;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+
+  // The full path of the file the user chose; nothing when cancelled.
+  virtual std::optional<std::string> OpenFile(const OpenDialogSettings& settings) = 0;
+};
+
+}  // namespace vantrel
