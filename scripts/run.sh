@@ -10,13 +10,18 @@ root=$PWD
 
 scripts/ensure-packages.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target vantrel vantrel-boardsim
+cmake --build build -j "$(nproc)" --target vantrel vantrel-boardsim vantrel-demo-catalogue codes_file
 
 folder=${VANTREL_FOLDER:-$root/build/run}
 mkdir -p "$folder"
 install -m 755 build/bin/vantrel "$folder/vantrel"
+cp -u build/bin/OCM.dat "$folder/"  # a codes file edited there since the build stays
 if [ -d data/run ]; then
   cp -n data/run/* "$folder/" 2>/dev/null || true
+fi
+# A folder without definition files gets the demo catalogue; a user's catalogue is never touched.
+if ! compgen -G "$folder/*.rdf" >/dev/null; then
+  cp -n build/demo_catalogue/*.rdf build/demo_catalogue/*.hfl "$folder/"
 fi
 
 # A COM<n> link whose device exists counts as a board.

@@ -17,8 +17,8 @@ constexpr QSize kClientSize(417, 381);
 constexpr int kEditWidth = 150;
 constexpr int kEditHeight = 23;
 constexpr int kLabelAbove = 17;  // a labelled edit's caption sits this far above its box
-constexpr int kCheckWidth = 190;
 constexpr int kCheckHeight = 21;
+constexpr int kRightColumn = 245;
 
 // Letters turn upper case as they are typed or pasted.
 class UpperCase final : public QValidator {
@@ -49,8 +49,11 @@ QLineEdit* MakeLabelledEdit(QWidget* parent, const char* name, QPoint at, const 
   return edit;
 }
 
+// A check box as wide as the room up to the right column or the dialog's edge,
+// so that a wider stand-in font does not cut its caption short.
 QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint at, const char* caption, const char* hint) {
-  auto* check = MakeControl<QCheckBox>(parent, name, {at.x(), at.y(), kCheckWidth, kCheckHeight});
+  const int room = (at.x() < kRightColumn ? kRightColumn : kClientSize.width()) - at.x() - 2;
+  auto* check = MakeControl<QCheckBox>(parent, name, {at.x(), at.y(), room, kCheckHeight});
   check->setText(QString::fromLatin1(caption));
   check->setToolTip(QString::fromLatin1(hint));
   return check;

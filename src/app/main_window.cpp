@@ -33,7 +33,8 @@ TForm2::TForm2(const QString& programFolder, QWidget* parent)
       cycle_(port_, log_, messages_, *this),
       ports_(cycle_),
       catalogueView_(*ui_.romCB, ui_.panels, [this] { SetButtsEnabled(); }),
-      catalogue_(sFilePath, log_, messages_, catalogueView_) {
+      catalogue_(sFilePath, log_, messages_, catalogueView_),
+      microcode_(log_, messages_) {
   setWindowTitle(QStringLiteral("Vantrel - v081022"));
   setFont(DesignFont(QStringLiteral("Tahoma"), 8));
   // The design size is also the smallest; Qt bounds the client area, not the frame.
@@ -51,8 +52,10 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate(const QString& programFolder) {
   bNew = true;
-  // The window's text lists (progList, fugFileList, compList, comparisonList)
-  // come with the commands that use them; romDataList is the catalogue's.
+  // The window's text lists (progList, fugFileList) come with the commands
+  // that use them; romDataList is the catalogue's, compList and
+  // comparisonList the microcode's.
+  microcode_.sFilePath = sFilePath;
   ports_.iSerialPort = 1;
   bIgnrMsgs = false;
 
@@ -72,8 +75,9 @@ void TForm2::ConnectControls() {
   connect(ui_.clearButt, &QPushButton::clicked, this, &TForm2::clearButtClick);
   connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
   ConnectCatalogueControls();
-  // Commands of the ROM read, the RAM test and the re-flash connect here as
-  // they are built: listOpsSB, RRbutt (mouse down), WDbutt, fugButt, flashButt.
+  connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
+  ConnectBoardControls();
+  // Commands of the re-flash connect here as they are built: fugButt, flashButt.
 
   CreateReadoutCommands();
 

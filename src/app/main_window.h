@@ -15,6 +15,12 @@
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
 #include "catalogue/catalogue.h"
+#include "microcode/microcode.h"
+#include "app/voltage_dialog.h"
+#include "board/microcode_of_read.h"
+#include "board/ram_test.h"
+#include "board/rom_read.h"
+#include "board/voltage_warning.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
@@ -77,6 +83,17 @@ class TForm2 final : public QWidget, public BoardWindow {
   void orderSBClick();
   bool bShift = false;
 
+  // Microcode: the opcode table, the comparison data and the ROM listing.
+  Microcode& Codes() { return microcode_; }
+  void listOpsSBClick();
+
+  // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
+  // voltage question before both.
+  void RRbuttMouseDown(bool shift);
+  void WDbuttClick();
+  bool VoltWarning();
+  const RomRead& Read() const { return romRead_; }
+
  signals:
   void startedUp();
 
@@ -131,6 +148,16 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   RomSelectorView catalogueView_;
   Catalogue catalogue_;
+
+  // Microcode
+  Microcode microcode_;
+
+  // ROM read and RAM test
+  void ConnectBoardControls();
+  VoltageDialog voltageDialog_{this};
+  MicrocodeOfRead microcodeOfRead_{microcode_};
+  RomRead romRead_{cycle_, microcodeOfRead_};
+  RamTest ramTest_{cycle_};
 };
 
 }  // namespace vantrel

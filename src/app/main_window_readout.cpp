@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "app/main_window.h"
+#include "catalogue/definition_record.h"
 #include "platform/atomic_file.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -62,6 +63,15 @@ void TForm2::CreateReadoutCommands() {
     QMenu* menu = CreateLogContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(ui_.rzMemo->viewport()->mapToGlobal(at));
+  });
+  // The words of a read that ended with "Success!", named by the definition
+  // that is still selected (the selector is off while a read runs).
+  romRead_.OnSucceeded([this](const RomReadParameters& chip) {
+    const std::string* record = catalogue_.SelectedRecord();
+    std::optional<std::vector<std::uint16_t>> words = ParseWords(romRead_.comparisonList());
+    if (record == nullptr || !words) return;
+    RecordFinishedRead({CalcIdModel(*record, bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
+                        std::move(*words), microcode_.compList, Now()});
   });
   UpdateReadoutCommands();
 }

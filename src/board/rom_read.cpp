@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "catalogue/definition_record.h"
+
 namespace vantrel {
 namespace {
 
@@ -30,6 +32,11 @@ std::string Hex(unsigned value, int digits) {
 }
 
 }  // namespace
+
+RomReadParameters ReadParameters(const RomParams& params, std::string_view record) {
+  return {params.iRomStart, params.iRomSize,     params.iBScodeOut, params.iBScodeIn,
+          params.bBSinit,   params.bIfGotoModel, params.sCalcModel, CalcIdModel(record, true)};
+}
 
 void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
                               const std::function<bool()>& VoltWarning) {

@@ -20,6 +20,7 @@
 
 #include "board/command_cycle.h"
 #include "board/transaction.h"
+#include "catalogue/rom_selection.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -41,6 +42,10 @@ struct RomReadParameters {
   std::string sCalcModel;
   std::string sFileIdent;  // names the chip's comparison data
 };
+
+// The read parameters of the selected definition `record`, whose parameters
+// the selection has read into `params`.
+RomReadParameters ReadParameters(const RomParams& params, std::string_view record);
 
 // What a read needs of the microcode of the selected chip.
 class ReadMicrocode {

@@ -1,6 +1,11 @@
 #include "board/voltage_warning.h"
 
+#include "catalogue/definition_record.h"
+#include "platform/conversions.h"
+
 namespace vantrel {
+
+bool NeedsMinus12V(std::string_view record) { return TryStrToBool(GTW(record, rdVolts)).value_or(false); }
 
 bool VoltWarning(bool& bIgnrMsgs, bool bMinus12V, ConfirmationDialog& dialog) {
   if (bIgnrMsgs) return true;

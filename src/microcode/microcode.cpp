@@ -1,14 +1,10 @@
 #include "microcode/microcode.h"
 
+#include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
-namespace {
-
-constexpr const char* kComparisonExtension = ".hfl";
-
-}  // namespace
 
 SelectedRom SelectedRom::FromRecord(std::string_view record) {
   return {CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace), GTW(record, rdCalcModel),
@@ -16,12 +12,7 @@ SelectedRom SelectedRom::FromRecord(std::string_view record) {
 }
 
 std::optional<std::string> Microcode::ComparisonFileName(std::string_view sFileIdent) const {
-  // The ident comes from a stored record: it must name a file in the program
-  // folder, never a path.
-  if (sFileIdent.empty() || sFileIdent.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return sFilePath + std::string(sFileIdent) + kComparisonExtension;
+  return CatalogueFilePath(sFilePath, sFileIdent, kComparisonExtension);
 }
 
 bool Microcode::buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent) {

@@ -33,6 +33,12 @@ struct SelectedRom {
   static SelectedRom FromRecord(std::string_view record);
 };
 
+// Appends the listing of `words` (reference words, one a line) as microcode
+// from address `start`: a heading, then one line per word for as many words
+// as the table has entries, with repainting suspended.
+void AppendRomListing(LogPane& log, const OpcodeTable& table, const TextList& words, std::uint32_t start,
+                      std::string_view sDisplayName);
+
 class Microcode {
  public:
   Microcode(LogPane& log, MessageBoxes& messages) : log_(log), messages_(messages) {}

@@ -13,32 +13,36 @@
 
 namespace vantrel {
 
-void Microcode::listOpsSBClick(const std::optional<SelectedRom>& selected) {
-  if (!selected) return;
-  if (!buildFile(selected->sCalcModel, false, selected->sFileIdent)) return;
-  const std::uint32_t start = static_cast<std::uint32_t>(selected->iRomStart);
-
-  LogUpdateSuspension suspended(log_);
-  log_.AppendLine("");
-  log_.AppendLine("");
-  log_.AppendLine("ROM Listing for: " + selected->sDisplayName);
-  log_.AppendLine("");
-  log_.AppendLine("Adr  Hex   Code");
+void AppendRomListing(LogPane& log, const OpcodeTable& table, const TextList& words, std::uint32_t start,
+                      std::string_view sDisplayName) {
+  LogUpdateSuspension suspended(log);
+  log.AppendLine("");
+  log.AppendLine("");
+  log.AppendLine("ROM Listing for: " + std::string(sDisplayName));
+  log.AppendLine("");
+  log.AppendLine("Adr  Hex   Code");
   // A comparison file shorter than the table lists what it holds and no more.
-  const std::size_t count = std::min(aOpCodes.size(), compList.size());
+  const std::size_t count = std::min(table.size(), words.size());
   std::string line;
   for (std::size_t c = 0; c < count; ++c) {
-    const std::string& w = compList[c];
+    const std::string& w = words[c];
     const std::int32_t q = StrToHexDef(w, -1);
     line = IntToHex(start + static_cast<std::uint32_t>(c), 3);
     line.append("  ").append(w).append(":  ");
-    line.append(q >= 0 && q < static_cast<std::int32_t>(aOpCodes.size()) ? std::string_view(aOpCodes[static_cast<std::size_t>(q)].acdText)
-                                           : std::string_view("No code found"));
-    log_.AppendLine(line);
+    line.append(q >= 0 && q < static_cast<std::int32_t>(table.size())
+                    ? std::string_view(table[static_cast<std::size_t>(q)].acdText)
+                    : std::string_view("No code found"));
+    log.AppendLine(line);
   }
-  if (count < aOpCodes.size()) {
-    log_.AppendLine("Only " + std::to_string(count) + " words listed: the comparison file ends there.");
+  if (count < table.size()) {
+    log.AppendLine("Only " + std::to_string(count) + " words listed: the comparison file ends there.");
   }
+}
+
+void Microcode::listOpsSBClick(const std::optional<SelectedRom>& selected) {
+  if (!selected) return;
+  if (!buildFile(selected->sCalcModel, false, selected->sFileIdent)) return;
+  AppendRomListing(log_, aOpCodes, compList, static_cast<std::uint32_t>(selected->iRomStart), selected->sDisplayName);
 }
 
 }  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include "board/voltage_warning.h"
 
+#include "board/rom_read.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +54,30 @@ TEST(VoltWarningTest, AsksForTheChipsLinkAndKeepsTheIgnoreBoxOnOk) {
     EXPECT_EQ(bIgnrMsgs, c.ignoringAfter);
     EXPECT_EQ(dialog.shown, c.shown);
   }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(SelectedChipTest, TheReadAndTheVoltageQuestionTakeTheirPartsOfTheDefinition) {
+  const std::string record = "1818-0229~67~10400~0400~10~10~-1~-1~230~-1~a note~0~0~0~";
+  const RomReadParameters read = ReadParameters(ReadRomParams(record), record);
+  EXPECT_EQ(read.iRomStart, 0x10400);
+  EXPECT_EQ(read.iRomSize, 0x400);
+  EXPECT_EQ(read.iBScodeOut, 0x230);
+  EXPECT_EQ(read.iBScodeIn, 0x230 << 6);
+  EXPECT_TRUE(read.bBSinit);
+  EXPECT_TRUE(read.bIfGotoModel);
+  EXPECT_EQ(read.sCalcModel, "67");
+  EXPECT_EQ(read.sFileIdent, "1818-0229-67");
+
+  EXPECT_TRUE(NeedsMinus12V(record));
+  EXPECT_FALSE(NeedsMinus12V("1818-0229~67~0~400~0~0~0~0~0~0~~0~0~0~"));
+  EXPECT_FALSE(NeedsMinus12V("1818-0229~67~0~400~0~0~0~0~0~x~~0~0~0~"));
+  EXPECT_FALSE(NeedsMinus12V("short~"));
 }
 
 }  // namespace

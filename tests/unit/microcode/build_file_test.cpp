@@ -115,7 +115,7 @@ TEST_F(MicrocodeTest, IdentThatIsAPathNamesNoComparisonFile) {
   WriteCodes({CodeRecord("1", "one")});
   std::filesystem::create_directory(folder.File("sub"));
   ASSERT_TRUE(SaveBinaryFile(folder.File("sub/x-67.hfl"), {"001"}));
-  for (std::string_view ident : {"sub/x-67", "../x-67", "sub\\x-67", "C:x-67", ""}) {
+  for (std::string_view ident : {"sub/x-67", "../x-67", "sub\\x-67", "..", ""}) {
     messages.Expect(Kind::Information);
     EXPECT_FALSE(microcode.buildFile("67", false, ident)) << ident;
     EXPECT_FALSE(microcode.ComparisonFileName(ident)) << ident;

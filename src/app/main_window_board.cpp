@@ -1,0 +1,59 @@
+// The main window's board commands: "Read ROM" (on mouse-down, Shift asks the
+// voltage question again) and "Check RAM". The selected definition supplies
+// the parameters; the transactions do the rest.
+
+#include <QMouseEvent>
+
+#include "app/main_window.h"
+
+namespace vantrel {
+namespace {
+
+// Calls `pressed` with the Shift state whenever a mouse button goes down on
+// the watched widget; the press itself goes on as usual.
+class MouseDownFilter final : public QObject {
+ public:
+  MouseDownFilter(QObject* parent, std::function<void(bool shift)> pressed)
+      : QObject(parent), pressed_(std::move(pressed)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressed_(static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(bool)> pressed_;
+};
+
+}  // namespace
+
+void TForm2::ConnectBoardControls() {
+  cycle_.AddTransaction(romRead_);
+  cycle_.AddTransaction(ramTest_);
+  ui_.RRbutt->installEventFilter(new MouseDownFilter(ui_.RRbutt, [this](bool shift) { RRbuttMouseDown(shift); }));
+  connect(ui_.WDbutt, &QPushButton::clicked, this, &TForm2::WDbuttClick);
+}
+
+void TForm2::RRbuttMouseDown(bool shift) {
+  // A disabled button gets no press from the user; a test's may still come.
+  if (!ui_.RRbutt->isEnabled()) return;
+  const std::string* record = catalogue_.SelectedRecord();
+  std::optional<RomReadParameters> selected;
+  if (record != nullptr) selected = ReadParameters(catalogue_.Params(), *record);
+  romRead_.RRbuttMouseDown(shift, bIgnrMsgs, selected, [this] { return VoltWarning(); });
+}
+
+void TForm2::WDbuttClick() {
+  ramTest_.WDbuttClick({catalogue_.Params().iRamStart, catalogue_.Params().iRamSize, ui_.redRamCB->isChecked()},
+                       [this] { return VoltWarning(); });
+}
+
+bool TForm2::VoltWarning() {
+  const std::string* record = catalogue_.SelectedRecord();
+  return vantrel::VoltWarning(bIgnrMsgs, record != nullptr && NeedsMinus12V(*record), voltageDialog_);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,73 @@
+// The microcode's hot paths: building the opcode table from the shipped codes
+// file (it runs before every read and listing), and turning one read word into
+// its instruction line with its comparison mark.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "../unit/platform/interface_fakes.h"
+#include "../unit/platform/temp_folder.h"
+#include "catalogue/definition_record.h"
+#include "microcode/microcode.h"
+#include "own_rom_words.h"
+#include "platform/conversions.h"
+#include "store/binary_list_file.h"
+
+namespace {
+
+using namespace vantrel;
+
+constexpr std::string_view kIdent = "BENCH-67";
+
+// A program folder with the shipped codes file and a comparison file of our
+// own words, and the microcode working in it.
+struct BenchFolder {
+  BenchFolder() {
+    std::filesystem::copy_file(VANTREL_CODES_FILE, folder.File("OCM.dat"));
+    SaveBinaryFile(folder.File(std::string(kIdent) + ".hfl"), words);
+    microcode.sFilePath = folder.WithSeparator();
+  }
+  const TextList words = bench::OwnRomWords(12345);
+  fixtures::TempFolder folder;
+  fakes::FakeLog log;
+  fakes::ScriptedMessages messages;
+  Microcode microcode{log, messages};
+};
+
+void BM_BuildFileWithShippedCodes(benchmark::State& state) {
+  BenchFolder bench;
+  Microcode& microcode = bench.microcode;
+  for (auto _ : state) {
+    if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
+    benchmark::DoNotOptimize(microcode.aOpCodes.data());
+  }
+}
+BENCHMARK(BM_BuildFileWithShippedCodes)->Unit(benchmark::kMicrosecond);
+
+void BM_FindCalcCodePerWord(benchmark::State& state) {
+  BenchFolder bench;
+  Microcode& microcode = bench.microcode;
+  if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
+  microcode.iRomStart = 0x400;
+  microcode.bIfGotoModel = true;
+  std::vector<std::int32_t> values;
+  for (const std::string& word : bench.words) values.push_back(StrToHexDef(word, 0));
+  bench.log.AppendLine("0400  000 nop");
+  for (auto _ : state) {
+    microcode.iROMcount = 0;
+    for (std::int32_t value : values) {
+      benchmark::DoNotOptimize(microcode.FindCalcCode(value));
+      ++microcode.iROMcount;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+  state.counters["ns_per_word"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(values.size()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindCalcCodePerWord);
+
+}  // namespace
+
+BENCHMARK_MAIN();

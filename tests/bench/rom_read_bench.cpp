@@ -1,0 +1,98 @@
+// Cost of one received word in a ROM read, through the command cycle's state
+// 1105 with the real microcode: the word's instruction line with its OK mark
+// against the comparison data, the log line and the word kept for the
+// comparison list. The wire delivers a word every 1.04 ms at 19200 baud.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "../unit/board/board_fakes.h"
+#include "../unit/platform/temp_folder.h"
+#include "board/microcode_of_read.h"
+#include "board/rom_read.h"
+#include "platform/conversions.h"
+#include "store/binary_list_file.h"
+
+namespace {
+
+using namespace vantrel;
+
+constexpr int kWords = 1024;
+
+class NullPort : public SerialPort {
+ public:
+  bool SetComNumber(int) override { return true; }
+  bool Open() override { return true; }
+  bool IsOpen() const override { return true; }
+  void PutChar(std::uint8_t) override {}
+  void PutString(std::string_view) override {}
+};
+
+// Keeps the last line only: the figure is the core's, not a widget's.
+class LastLineLog : public LogPane {
+ public:
+  void AppendLine(std::string_view line) override {
+    last_ = line;
+    ++count_;
+  }
+  int LineCount() const override { return count_; }
+  std::string LastLine() const override { return last_; }
+  void ReplaceLastLine(std::string_view line) override { last_ = line; }
+  void Clear() override { count_ = 0; }
+
+ private:
+  std::string last_;
+  int count_ = 0;
+};
+
+void WordsThroughTheReadState(benchmark::State& state) {
+  const auto arrival = static_cast<std::size_t>(state.range(0));
+  fixtures::TempFolder folder;
+  std::filesystem::copy_file(VANTREL_CODES_FILE, folder.File("OCM.dat"));
+  std::string stream;
+  TextList reference;
+  for (int i = 0; i < kWords; ++i) {
+    const int word = (i * 389 + 17) % 1024;  // every instruction of the table, in a scrambled order
+    reference.push_back(IntToHex(static_cast<std::uint32_t>(word), 3));
+    stream.push_back(static_cast<char>(word >> 2));
+    stream.push_back(static_cast<char>((word & 3) << 6));
+  }
+  SaveBinaryFile(folder.File("1820-9999-67.hfl"), reference);
+
+  NullPort port;
+  LastLineLog log;
+  fakes::ScriptedMessages messages;
+  fakes::FakeWindow window;
+  CommandCycle cycle(port, log, messages, window);
+  Microcode microcode(log, messages);
+  microcode.sFilePath = folder.WithSeparator();
+  MicrocodeOfRead ofRead(microcode);
+  RomRead romRead(cycle, ofRead);
+  cycle.AddTransaction(romRead);
+  const std::string acknowledgement(1, static_cast<char>(cmdROMrd));
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    romRead.StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "1820-9999-67"},
+                         [] { return true; });
+    for (int i = 0; i < 5; ++i) cycle.ApdComPort1TriggerAvail(acknowledgement);
+    state.ResumeTiming();
+    for (std::size_t at = 0; at < stream.size(); at += arrival) {
+      cycle.ApdComPort1TriggerAvail(std::string_view(stream).substr(at, arrival));
+    }
+    state.PauseTiming();
+    cycle.ApdComPort1TriggerAvail(std::string(1, static_cast<char>(cmdStop)));
+    if (microcode.comparisonList.size() != kWords || !cycle.IsIdle()) state.SkipWithError("the read did not end");
+    state.ResumeTiming();
+  }
+  // Words per second of processor time; its inverse is the cost of a word.
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+// Arrivals of one word, of a byte and a half (pairs split), and of 64 words.
+BENCHMARK(WordsThroughTheReadState)->Arg(2)->Arg(3)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

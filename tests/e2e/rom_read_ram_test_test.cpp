@@ -1,0 +1,254 @@
+// "Read ROM" and "Check RAM" from the main window in this process, with the
+// real serial port, against the board simulator on a pseudo-terminal: reads
+// with and without comparison data, a chip that differs in a few words, RAM
+// tests passing and failing, Stop and close during a read, and a board that
+// hangs up mid-read. Every test ends with the simulator reporting no byte it
+// did not expect.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/confirm_dialog.h"
+#include "e2e_support.h"
+#include "platform/conversions.h"
+#include "store/binary_list_file.h"
+
+namespace vantrel {
+namespace {
+
+using gui_test::Control;
+using gui_test::ProgramFolder;
+using gui_test::ScriptedBoxes;
+using gui_test::StartForm2;
+using namespace e2e_test;
+
+constexpr int kPatienceMs = 20000;
+constexpr int kWords = 1024;
+// ROM name 1820-9999, model 67, 1024 words at 400, RAM bank 1 (16 registers).
+constexpr const char* kChip = "1820-9999~67~400~400~10~10~0~0~0~-1~e2e~0~0~0~";
+constexpr const char* kChipIdent = "1820-9999-67";
+
+std::vector<int> ChipWords() {
+  std::vector<int> words;
+  for (int i = 0; i < kWords; ++i) words.push_back((i * 389 + 17) % 1024);
+  return words;
+}
+
+// The words as an image file for the simulator; its path.
+std::string WriteImage(const ProgramFolder& folder, const std::vector<int>& words) {
+  const std::string path = folder.FilePath(QStringLiteral("chip.txt")).toStdString();
+  std::ofstream file(path);
+  for (int word : words) file << IntToHex(static_cast<std::uint32_t>(word), 3) << '\n';
+  return path;
+}
+
+void WriteComparison(const ProgramFolder& folder, const std::vector<int>& words) {
+  TextList lines;
+  for (int word : words) lines.push_back(IntToHex(static_cast<std::uint32_t>(word), 3));
+  QVERIFY(SaveBinaryFile(folder.FilePath(QString::fromLatin1(kChipIdent) + ".hfl").toStdString(), lines));
+}
+
+// A program folder with the codes file and the chip's definition.
+void SetUp(const ProgramFolder& folder) {
+  QVERIFY(QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat"))));
+  folder.AddDefinition(kChip);
+}
+
+// The main window up, PC Connect answered, the chip selected.
+std::unique_ptr<TForm2> StartWithChip(const ProgramFolder& folder, bool askVoltage = false) {
+  auto form = StartForm2(folder);
+  if (!QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
+                       kPatienceMs)) {
+    return nullptr;
+  }
+  form->RomCatalogue().romCBClick(0);
+  form->bIgnrMsgs = !askVoltage;
+  return form;
+}
+
+void PressReadRom(TForm2& form, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::mousePress(Control<QPushButton>(form, "RRbutt"), Qt::LeftButton, modifiers);
+  QTest::mouseRelease(Control<QPushButton>(form, "RRbutt"), Qt::LeftButton, modifiers);
+}
+
+// Answers the next voltage question with OK, ticking "Ignore these messages"
+// when told; the text it showed goes to `shown`.
+void AnswerVoltageQuestion(bool ignore, QString& shown) {
+  auto* look = new QTimer(qApp);
+  QObject::connect(look, &QTimer::timeout, look, [look, ignore, &shown] {
+    auto* dialog = qobject_cast<TcnfrmFM*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    shown = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    dialog->findChild<QCheckBox*>(QStringLiteral("ignrCB"))->setChecked(ignore);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    look->deleteLater();
+  });
+  look->start(20);
+}
+
+// The word lines of the last read.
+std::vector<std::string> WordLines(TForm2& form) {
+  const std::vector<std::string> lines = form.Log().Lines();
+  auto header = std::find(lines.rbegin(), lines.rend(), "ROM Read Start Address:  = $00400");
+  if (header == lines.rend()) return {};
+  auto first = header.base() + 1;
+  auto end = std::find_if(first, lines.end(), [](const std::string& line) { return line.empty() || line.starts_with("ERROR"); });
+  return {first, end};
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+class RomReadRamTestTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFirstReadIsKeptAsComparisonDataAndASecondReadMatchesIt() {
+    ProgramFolder folder;
+    SetUp(folder);
+    auto board = StartBoard(folder, 1, {"--rom", "400=" + WriteImage(folder, ChipWords())});
+    ScriptedBoxes boxes;
+    auto form = StartWithChip(folder, true);
+    QVERIFY(form);
+
+    QString question;
+    AnswerVoltageQuestion(true, question);
+    MessageScript::Expect(BoxKind::YesNo, true);  // no comparison data: go on
+    MessageScript::Expect(BoxKind::YesNo, true);  // keep this read as comparison data
+    PressReadRom(*form);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Updating comparion file... >OK"); }, kPatienceMs));
+    QCOMPARE(question, QStringLiteral("The Phi voltage link should be in the -12V position\n\nContinue?"));
+    QVERIFY(form->bIgnrMsgs);
+    QVERIFY(HasLine(*form, "Calculator Model:        = HP-67"));
+    QCOMPARE(WordLines(*form).size(), std::size_t{kWords});
+    QVERIFY(QFile::exists(folder.FilePath(QString::fromLatin1(kChipIdent) + ".hfl")));
+
+    PressReadRom(*form);  // the question is ignored now; the comparison data is there
+    QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Success!") == 2 && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    const std::vector<std::string> lines = WordLines(*form);
+    QCOMPARE(lines.size(), std::size_t{kWords});
+    for (const std::string& line : lines) QVERIFY2(EndsWith(line, "OK"), line.c_str());
+    QCOMPARE(lines.front().substr(0, 10), std::string("0400  011 "));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void wordsThatDifferFromTheComparisonDataAreMarkedFail() {
+    ProgramFolder folder;
+    SetUp(folder);
+    WriteComparison(folder, ChipWords());
+    std::vector<int> words = ChipWords();
+    const std::set<int> changed{0, 77, 1023};
+    for (int i : changed) words[static_cast<std::size_t>(i)] ^= 0x100;
+    auto board = StartBoard(folder, 1, {"--rom", "400=" + WriteImage(folder, words)});
+    ScriptedBoxes boxes;
+    auto form = StartWithChip(folder);
+    QVERIFY(form);
+
+    PressReadRom(*form);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Success!") && form->Cycle().IsIdle(); }, kPatienceMs));
+    const std::vector<std::string> lines = WordLines(*form);
+    QCOMPARE(lines.size(), std::size_t{kWords});
+    const std::vector<int> reference = ChipWords();
+    for (int i = 0; i < kWords; ++i) {
+      const std::string& line = lines[static_cast<std::size_t>(i)];
+      if (changed.count(i)) {
+        const std::string mark = "Fail  < " + IntToHex(static_cast<std::uint32_t>(reference[static_cast<std::size_t>(i)]), 3) + " >";
+        QVERIFY2(EndsWith(line, mark), line.c_str());
+      } else {
+        QVERIFY2(EndsWith(line, "OK"), line.c_str());
+      }
+    }
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void ramTestPassesOrFailsTheRegistersTheBoardReadsWrong() {
+    for (const char* failing : {"0x23", "0x13"}) {
+      ProgramFolder folder;
+      SetUp(folder);
+      auto board = StartBoard(folder, 1, {"--ram-fail", failing});
+      ScriptedBoxes boxes;
+      auto form = StartWithChip(folder);
+      QVERIFY(form);
+      QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
+      QVERIFY(QTest::qWaitFor([&] { return form->Cycle().IsIdle() && HasLine(*form, "Cmd: Check Data... >OK"); },
+                              kPatienceMs));
+      const bool fails = std::string(failing) == "0x13";  // bank 1 holds registers 10 to 1F
+      QVERIFY(HasLine(*form, "RAM Memory Bank: 1,   Size = $10"));
+      QVERIFY(HasLine(*form, fails ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed"));
+      QCOMPARE(CountLines(form->Log().Lines(), "Reading: 3   Fail"), fails ? 2 : 0);
+      QCOMPARE(CountLines(form->Log().Lines(), "Pass 2 - Write $5A"), 1);
+      QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+      QCOMPARE(board->Stop(), 0);
+    }
+  }
+
+  void stopOrCloseDuringAReadEndItOnceTheBoardConfirms() {
+    for (bool closing : {false, true}) {
+      ProgramFolder folder;
+      SetUp(folder);
+      WriteComparison(folder, ChipWords());
+      auto board = StartBoard(folder, 1, {"--pace", "--rom", "400=" + WriteImage(folder, ChipWords())});
+      ScriptedBoxes boxes;
+      auto form = StartWithChip(folder);
+      QVERIFY(form);
+
+      PressReadRom(*form);
+      QVERIFY(QTest::qWaitFor([&] { return WordLines(*form).size() >= 50; }, kPatienceMs));
+      if (closing) {
+        form->close();
+        QVERIFY(form->isVisible());  // refused until the board confirms
+      } else {
+        QTest::mouseClick(Control<QPushButton>(*form, "stopButt"), Qt::LeftButton);
+      }
+      QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Cmd: Stop all... >OK"); }, kPatienceMs));
+      if (closing) QVERIFY(QTest::qWaitFor([&] { return !form->isVisible(); }, kPatienceMs));
+      QVERIFY(form->Cycle().IsIdle());
+      QVERIFY(!HasLine(*form, "Success!"));
+      QVERIFY(WordLines(*form).size() < std::size_t{kWords});
+      // A word still on the line may confirm the Stop before the board has it.
+      QVERIFY(QTest::qWaitFor([&] { return ReceivedBytes(folder).back() == QStringLiteral("04"); }, kPatienceMs));
+      QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+      QCOMPARE(board->Stop(), 0);
+    }
+  }
+
+  void aBoardThatHangsUpMidReadLeavesTheWordsReadAndTheProgramResponsive() {
+    ProgramFolder folder;
+    SetUp(folder);
+    WriteComparison(folder, ChipWords());
+    // PC Connect's two bytes, five acknowledgements, then 100 words.
+    auto board = StartBoard(folder, 1, {"--fault", "hangup-after=207", "--rom", "400=" + WriteImage(folder, ChipWords())});
+    ScriptedBoxes boxes;
+    auto form = StartWithChip(folder);
+    QVERIFY(form);
+
+    MessageScript::Expect(BoxKind::Message);  // the board is not responding
+    PressReadRom(*form);
+    QVERIFY(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0 && form->Cycle().IsIdle(); }, kPatienceMs));
+    QCOMPARE(WordLines(*form).size(), std::size_t{100});
+    QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 1);
+    QVERIFY(HasLine(*form, "ERROR: Communications reception timed out at index: 1105"));
+    QVERIFY(!form->Port().IsOpen());
+    QVERIFY(Control<QWidget>(*form, "rzPanel")->isEnabled());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->WaitForExit(std::chrono::seconds(5)), std::optional<int>(0));
+  }
+};
+
+}  // namespace vantrel
+
+QTEST_MAIN(vantrel::RomReadRamTestTest)
+#include "rom_read_ram_test_test.moc"
