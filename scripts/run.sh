@@ -45,7 +45,9 @@ trap stop_simulator EXIT
 if ! board_linked; then
   echo "No board linked in $folder: starting the board simulator as COM1."
   log=$root/build/boardsim.log
-  build/bin/vantrel-boardsim --folder "$folder" --com 1 --pace >"$log" 2>&1 &
+  # The demo chips (data/demo_board/options, one argument a line).
+  mapfile -t demo_board < data/demo_board/options
+  build/bin/vantrel-boardsim --folder "$folder" --com 1 --pace "${demo_board[@]}" >"$log" 2>&1 &
   simulator_pid=$!
   for _ in $(seq 100); do
     grep -q '^ready' "$log" && break

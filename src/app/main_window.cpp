@@ -65,6 +65,7 @@ void TForm2::FormCreate(const QString& programFolder) {
   ui_.redRamCB->setVisible(developer);
   ui_.testButt->setVisible(developer);
   ui_.flashButt->setVisible(developer);
+  SetUpFirmware();
 }
 
 void TForm2::ConnectControls() {
@@ -77,7 +78,6 @@ void TForm2::ConnectControls() {
   ConnectCatalogueControls();
   connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
   ConnectBoardControls();
-  // Commands of the re-flash connect here as they are built: fugButt, flashButt.
 
   CreateReadoutCommands();
 

@@ -16,11 +16,16 @@
 #include "board/port_selection.h"
 #include "catalogue/catalogue.h"
 #include "microcode/microcode.h"
+// ROM read and RAM test
 #include "app/voltage_dialog.h"
 #include "board/microcode_of_read.h"
 #include "board/ram_test.h"
 #include "board/rom_read.h"
 #include "board/voltage_warning.h"
+// Firmware re-flash
+#include "board/reflash.h"
+#include "firmware/fug_image.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
@@ -158,6 +163,19 @@ class TForm2 final : public QWidget, public BoardWindow {
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};
   RamTest ramTest_{cycle_};
+
+  // Firmware re-flash: the image and its FUG file, the open dialog, the
+  // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
+ public:
+  void flashButtClick();
+  void fugButtClick();
+  FugImage& Firmware() { return fug_; }
+
+ private:
+  void SetUpFirmware();
+  FugImage fug_{messages_};
+  QtFileDialogs fileDialogs_{this};
+  Reflash reflash_{cycle_, fug_, fileDialogs_};
 };
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -95,24 +96,27 @@ double ReadOnce(bool paced) {
   return std::chrono::duration<double>(log.success - start).count();
 }
 
+// The best run of each is reported beside the mean: on a busy machine the
+// others measure the machine.
 void PacedReadOverWireTime(benchmark::State& state) {
-  double ratio = 0;
+  double best = 1e9;
   for (auto _ : state) {
     const double seconds = ReadOnce(true);
     state.SetIterationTime(seconds);
-    ratio = seconds / (kBytesExchanged * kByteSeconds);
+    best = std::min(best, seconds);
   }
-  state.counters["ratio_to_wire"] = ratio;
+  state.counters["best_ratio_to_wire"] = best / (kBytesExchanged * kByteSeconds);
 }
-BENCHMARK(PacedReadOverWireTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PacedReadOverWireTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void UnpacedWordsPerSecond(benchmark::State& state) {
-  double seconds = 0;
+  double best = 1e9;
   for (auto _ : state) {
-    seconds = ReadOnce(false);
+    const double seconds = ReadOnce(false);
     state.SetIterationTime(seconds);
+    best = std::min(best, seconds);
   }
-  state.counters["words_per_s"] = kWords / seconds;
+  state.counters["best_words_per_s"] = kWords / best;
 }
 BENCHMARK(UnpacedWordsPerSecond)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "boardsim/boot_loader.h"
 #include "boardsim/pc_connect.h"
 #include "boardsim/ram_test.h"
 #include "boardsim/rom_read.h"
@@ -32,6 +33,7 @@ std::string UnexpectedByte::Describe() const {
 Board::Board(BoardSettings settings) : faults_(settings.faults, settings.seed) {
   // The commands the board knows; each lives in its own file.
   AddCommand(kPcConnectCode, std::make_unique<PcConnect>(settings.version));
+  AddCommand(kBootCode, std::make_unique<BootLoader>(settings.boot));
   AddCommand(kRomReadCode, std::make_unique<RomRead>(std::move(settings.roms), settings.faults));
   AddCommand(kRamTestCode, std::make_unique<RamTest>(std::move(settings.failingRegisters), settings.faults));
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boardsim/boot_loader.h"
 #include "boardsim/command_handler.h"
 #include "boardsim/faults.h"
 #include "boardsim/response.h"
@@ -31,6 +32,7 @@ struct BoardSettings {
   std::uint8_t version = kDefaultVersion;  // firmware version told by PC Connect
   FaultSettings faults;
   std::uint64_t seed = 0;  // for the faults' random choices
+  BootLoaderSettings boot;
   std::vector<RomImage> roms;           // the chips a ROM read finds, by start address
   std::set<int> failingRegisters;       // RAM registers (0..255) that read back wrong
 };

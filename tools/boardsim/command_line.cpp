@@ -13,6 +13,26 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The boot loader's options.
+bool IsBootLoaderOption(std::string_view option) {
+  return option == "--boot-fail-block" || option == "--boot-silent-block" || option == "--flash-file";
+}
+
+std::optional<std::string> ApplyBootLoaderOption(std::string_view option, const std::string& value,
+                                                 BootLoaderSettings& boot) {
+  if (option == "--flash-file") {
+    if (value.empty()) return "the option --flash-file needs a file name";
+    boot.flashFile = value;
+    return std::nullopt;
+  }
+  auto block = ParseUnsigned(value, UINT32_MAX);
+  if (!block || *block == 0) {
+    return "the block number of " + std::string(option) + " must be 1 or more, not " + Quoted(value);
+  }
+  (option == "--boot-fail-block" ? boot.failVerifyOfBlock : boot.silentFromBlock) = static_cast<std::size_t>(*block);
+  return std::nullopt;
+}
+
 // ROM read and RAM test: --rom START=FILE (START in hex, as the catalogue
 // writes it) and --ram-fail REG[,REG...] (register addresses, 0 to 255).
 bool IsChipOption(std::string_view option) { return option == "--rom" || option == "--ram-fail"; }
@@ -58,11 +78,12 @@ std::optional<std::string> ApplyReadoutOption(std::string_view option, std::stri
 bool TakesValue(std::string_view option) {
   if (IsChipOption(option) || IsReadoutOption(option)) return true;
   return option == "--folder" || option == "--com" || option == "--version" || option == "--fault" ||
-         option == "--seed" || option == "--record";
+         option == "--seed" || option == "--record" || IsBootLoaderOption(option);
 }
 
 std::optional<std::string> Apply(std::string_view option, const std::string& value,
                                  ProgramOptions& options) {
+  if (IsBootLoaderOption(option)) return ApplyBootLoaderOption(option, value, options.board.boot);
   if (IsChipOption(option)) return ApplyChipOption(option, value, options);
   if (IsReadoutOption(option)) return ApplyReadoutOption(option, value, options);
   if (option == "--folder") {
@@ -129,6 +150,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
 std::string UsageText() {
   return "Usage: vantrel-boardsim --folder DIR [--com N] [--version V] [--fault NAME[=VALUE]]...\n"
          "                        [--seed S] [--pace] [--record FILE] [--once]\n"
+         "                        [--boot-fail-block N] [--boot-silent-block N] [--flash-file FILE]\n"
          "                        [--rom START=FILE]... [--ram-fail REG[,REG...]]\n"
          "                        [--demo-spice START] [--flaky ADDR:MASK[:EVERY]]...\n"
          "\n"
@@ -151,9 +173,12 @@ std::string UsageText() {
          "                     stall-after=N       fall silent after N words or status bytes\n"
          "                     wrong-final=BYTE    answer the stop code that ends them with BYTE\n"
          "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
-         "  --pace           write no faster than a 19200 baud line\n"
+         "  --pace           hear and write no faster than a 19200 baud line\n"
          "  --record FILE    append every byte received to FILE, in hex, one a line\n"
          "  --once           end when the first client closes the port\n"
+         "  --boot-fail-block N    the boot loader fails the verify of the N-th block (from 1)\n"
+         "  --boot-silent-block N  the boot loader falls silent when the N-th block starts\n"
+         "  --flash-file FILE      the boot loader writes the flashed blocks to FILE at its exit\n"
          "  --rom START=FILE a chip for ROM reads: START its hex address (10000 and up:\n"
          "                   second bank), FILE a comparison (.hfl) file or a text file\n"
          "                   of hex words, one a line; may be repeated\n"

@@ -1,11 +1,13 @@
 #include "boardsim/server.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -38,15 +40,21 @@ Server::Ending Server::Run() {
 
     pollfd watched[2] = {{stopDescriptor_, POLLIN, 0}, {terminal_.BoardSide(), POLLIN, 0}};
     nfds_t count = 1;
-    int timeoutMs = PollTimeoutMs();
+    std::optional<Clock::duration> timeout = PollTimeout();
     if (clientPresent_) {
       count = 2;
       if (!output_.empty() && output_.front().due <= Clock::now()) watched[1].events |= POLLOUT;
     } else {
-      const int checkMs = static_cast<int>(kClientCheckInterval.count());
-      timeoutMs = timeoutMs < 0 ? checkMs : std::min(timeoutMs, checkMs);
+      timeout = timeout ? std::min<Clock::duration>(*timeout, kClientCheckInterval) : kClientCheckInterval;
     }
-    if (poll(watched, count, timeoutMs) < 0) {
+    // To the microsecond: a paced reply is due a fraction of a millisecond on.
+    timespec wait{};
+    if (timeout) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
+      wait.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+      wait.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    }
+    if (ppoll(watched, count, timeout ? &wait : nullptr, nullptr) < 0) {
       if (errno == EINTR) continue;
       Fail("cannot wait for the pseudo-terminal");
     }
@@ -65,6 +73,9 @@ void Server::ReadAvailable() {
       clientPresent_ = true;
       const std::span<const unsigned char> bytes(buffer, static_cast<std::size_t>(count));
       if (record_ != nullptr) record_->Add(bytes);
+      // A paced board hears the bytes at the line's speed too: its answer to
+      // a packet cannot start before the packet's last byte is in.
+      if (settings_.pace) inputEnd_ = std::max(Clock::now(), inputEnd_) + kByteTimeAt19200Baud * count;
       Queue(board_.Receive(bytes));
       ReportUnexpected();
       continue;
@@ -91,7 +102,7 @@ void Server::Queue(const Response& response) {
     output_.clear();
     outputEnd_ = {};
   }
-  Clock::time_point start = std::max(Clock::now(), outputEnd_);
+  Clock::time_point start = std::max({Clock::now(), outputEnd_, inputEnd_});
   for (const Write& write : response.writes) {
     start += write.pauseBefore;
     if (settings_.pace) {
@@ -126,13 +137,13 @@ void Server::WriteDue() {
   }
 }
 
-// Until the next write is due; -1 (no limit) when nothing waits or when a due
-// write waits for room in the line, which poll reports.
-int Server::PollTimeoutMs() const {
-  if (output_.empty()) return -1;
+// Until the next write is due; nothing (no limit) when nothing waits or when a
+// due write waits for room in the line, which poll reports.
+std::optional<Server::Clock::duration> Server::PollTimeout() const {
+  if (output_.empty()) return std::nullopt;
   const Clock::duration wait = output_.front().due - Clock::now();
-  if (wait <= Clock::duration::zero()) return -1;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+  if (wait <= Clock::duration::zero()) return std::nullopt;
+  return wait;
 }
 
 void Server::ReportUnexpected() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "boardsim/board.h"
@@ -18,7 +19,7 @@ namespace vantrel::boardsim {
 inline constexpr std::chrono::microseconds kByteTimeAt19200Baud{521};
 
 struct ServeSettings {
-  bool pace = false;  // no faster than kByteTimeAt19200Baud a byte
+  bool pace = false;  // hear and write no faster than kByteTimeAt19200Baud a byte
   bool once = false;  // end when the first client closes the port
 };
 
@@ -42,7 +43,7 @@ class Server {
   void Queue(const Response& response);
   void WriteDue();
   void ReadAvailable();
-  int PollTimeoutMs() const;
+  std::optional<Clock::duration> PollTimeout() const;
   void ReportUnexpected();
 
   Board& board_;
@@ -53,6 +54,7 @@ class Server {
 
   std::deque<Pending> output_;
   Clock::time_point outputEnd_{};  // when the last queued byte is due
+  Clock::time_point inputEnd_{};   // pacing: when the last byte read would have arrived on a real line
   bool hangUpQueued_ = false;
   bool clientPresent_ = false;
   bool clientLeft_ = false;  // a client that was there has closed the port

@@ -70,6 +70,9 @@ void QtSerialPort::PutChar(std::uint8_t byte) {
 void QtSerialPort::PutString(std::string_view bytes) {
   if (!IsOpen()) return;
   port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  // Out now rather than at the next turn of the event loop: the board waits
+  // for each packet before it answers.
+  port_.flush();
 }
 
 void QtSerialPort::Close() {

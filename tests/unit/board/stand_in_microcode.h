@@ -3,7 +3,9 @@
 // only: every word's text is "op" and its hex word, marked OK or Fail against
 // the reference words it is given, as the real instruction lines are.
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "board/rom_read.h"
 

@@ -1,0 +1,232 @@
+// The firmware re-flash through the board's boot loader.
+//
+// On the wire, PC first, each packet only after the reply to the one before:
+//
+//   0x00 (boot)                          board: 0x00
+//   0x05 (EEPROM write)                  board: 0x05
+//   0x00 0x00 (opening operands)         board: 0x05
+//   for every block:
+//     0x00, address low, high            board: 0x00
+//     8 x (0x01, four words low/high)    board: 0x01 each
+//     0x02 (write)                       board: 0x02
+//     0x03 (verify)                      board: 0x03, status (0xF0: failed)
+//   0x05                                 board: 0x05
+//   0x00 0xFF (closing operands)         board: 0x05
+//   0x06 (exit)                          board: 0x06
+//
+// A failed verify sends the exit at once and sends no further block.
+
+#include "board/reflash.h"
+
+#include <string>
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kProcessingLine = "Processing update data...";
+constexpr const char* kUpgradingLine = "Upgrading CPU operating system...";
+constexpr const char* kHexDataErrorLine = "ERROR: Hex file data error";
+constexpr const char* kCancelledLine = "Re-flash procedure cancelled";
+constexpr const char* kFailedLine = "ERROR: Re-flash procedure failed";
+constexpr const char* kRemoveRomsQuestion = "Before proceeding, make sure all ROM devices are removed\r\rContinue?";
+
+constexpr int kWordsPerPacket = 4;
+// Word fields of a block run from 1 to progBlkSize; past the last one, the
+// block is complete.
+constexpr int kFirstWordField = 1;
+constexpr int kBlockComplete = progBlkSize + 1;
+
+enum State : int {
+  kBootAcknowledged = 100,
+  kEepromWriteAcknowledged = 101,
+  kOpeningOperandsAcknowledged = 102,
+  kBlockStarted = 103,
+  kWordsBuffered = 104,
+  kLastWordsBuffered = 105,
+  kWritten = 106,
+  kVerified = 107,
+  kClosingWriteAcknowledged = 108,
+  kClosingOperandsAcknowledged = 109,
+  kExitedAfterSuccess = 110,
+  kExitedAfterFailure = 111,
+};
+
+void AppendWord(std::string& packet, int value) {
+  packet.push_back(static_cast<char>(value & 0xFF));
+  packet.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+}  // namespace
+
+Reflash::Reflash(CommandCycle& cycle, FugImage& image, FileDialogs& dialogs)
+    : cycle_(cycle), image_(image), dialogs_(dialogs) {}
+
+bool Reflash::OwnsState(int iRZindex) const {
+  return iRZindex >= kStateReflashFirst && iRZindex <= kStateReflashLast;
+}
+
+void Reflash::flashButtClick() {
+  if (!cycle_.TestSerial()) return;
+  LogPane& log = cycle_.Log();
+  log.AppendLine(kProcessingLine);
+
+  const bool developerMode = cycle_.Window().DeveloperMode();
+  std::string path;
+  if (!developerMode) {
+    const OpenDialogSettings OpenDialog1{"*.hex", "hex", "HEX Files|*.hex|All Files|*.*", true, true};
+    const std::optional<std::string> chosen = dialogs_.OpenFile(OpenDialog1);
+    if (!chosen) return;  // the line stays without a result
+    path = *chosen;
+  }
+
+  switch (image_.LoadCompareFUGfile(path, developerMode)) {
+    case kFugFailed:
+      cycle_.AddResultText(iresFail);
+      log.AppendLine(kHexDataErrorLine);
+      return;
+    case kFugNothingNew:
+      cycle_.AddResultText(iresFail);
+      log.AppendLine(kCancelledLine);
+      return;
+    case kFugToProgram: break;
+  }
+  if (!cycle_.Messages().ConfirmOkCancel(kRemoveRomsQuestion)) return;
+
+  cycle_.Window().SetProgressMaximum(static_cast<int>(image_.progList.size()));
+  cycle_.AddResultText(iresOk);
+  cycle_.PrepareForComs(cmdBoot, kBootAcknowledged, kUpgradingLine);
+}
+
+// The reply of the current state is complete: exactly `size` bytes, the first
+// of them `first`. With fewer bytes the state waits; with more it does nothing
+// and the command ends by time-out. A wrong first byte is an invalid reply.
+bool Reflash::Reply(std::size_t size, std::uint8_t first) {
+  if (cycle_.InStr.size() != size) return false;
+  if (static_cast<std::uint8_t>(cycle_.InStr[0]) != first) {
+    cycle_.doRecError();
+    return false;
+  }
+  return true;
+}
+
+void Reflash::Next(int state) {
+  cycle_.InStr.clear();
+  cycle_.iRZindex = state;
+}
+
+void Reflash::SendBlockStart() {
+  std::string packet(1, static_cast<char>(cmdBtInit));
+  AppendWord(packet, image_.progList[static_cast<std::size_t>(cycle_.iProgCount)].address);
+  cycle_.Port().PutString(packet);
+}
+
+// One word packet: cmdBtBuff and the next four words of the current block.
+void Reflash::doSendWords() {
+  const FugBlock& block = image_.progList[static_cast<std::size_t>(cycle_.iProgCount)];
+  std::string packet(1, static_cast<char>(cmdBtBuff));
+  for (int i = 0; i < kWordsPerPacket; ++i) {
+    AppendWord(packet, block.words[static_cast<std::size_t>(cycle_.iProgIndex - kFirstWordField)]);
+    ++cycle_.iProgIndex;
+  }
+  cycle_.Port().PutString(packet);
+}
+
+// The cycle that calls is the one this transaction was made for.
+void Reflash::OnReply(CommandCycle&) {
+  SerialPort& port = cycle_.Port();
+  switch (cycle_.iRZindex) {
+    case kBootAcknowledged:
+      if (!Reply(1, cmdBoot)) return;
+      Next(kEepromWriteAcknowledged);
+      port.PutChar(cmdBtWTeep);
+      return;
+    case kEepromWriteAcknowledged:
+      if (!Reply(1, cmdBtWTeep)) return;
+      Next(kOpeningOperandsAcknowledged);
+      port.PutString(std::string("\x00\x00", 2));
+      return;
+    case kOpeningOperandsAcknowledged:
+      if (!Reply(1, cmdBtWTeep)) return;
+      cycle_.Window().SetProgressMaximum(image_.progList.back().address);
+      Next(kBlockStarted);
+      SendBlockStart();
+      return;
+    case kBlockStarted:
+      if (!Reply(1, cmdBtInit)) return;
+      Next(kWordsBuffered);
+      cycle_.iProgIndex = kFirstWordField;
+      doSendWords();
+      return;
+    case kWordsBuffered:
+      if (!Reply(1, cmdBtBuff)) return;
+      cycle_.InStr.clear();
+      doSendWords();
+      if (cycle_.iProgIndex >= kBlockComplete) {
+        cycle_.iProgAddr = image_.progList[static_cast<std::size_t>(cycle_.iProgCount)].address;
+        Next(kLastWordsBuffered);
+      }
+      return;
+    case kLastWordsBuffered:
+      if (!Reply(1, cmdBtBuff)) return;
+      ++cycle_.iProgCount;
+      cycle_.Window().SetProgressPosition(cycle_.iProgAddr);  // the bar repaints at once
+      Next(kWritten);
+      port.PutChar(cmdBtWrite);
+      return;
+    case kWritten:
+      if (!Reply(1, cmdBtWrite)) return;
+      Next(kVerified);
+      port.PutChar(cmdBtVerify);
+      return;
+    case kVerified: {
+      if (!Reply(2, cmdBtVerify)) return;
+      const auto status = static_cast<std::uint8_t>(cycle_.InStr[1]);
+      if (status == bootNotVerified) {
+        cycle_.Log().AppendLine(kFailedLine);
+        Next(kExitedAfterFailure);
+        port.PutChar(cmdBtExit);
+      } else if (static_cast<std::size_t>(cycle_.iProgCount) < image_.progList.size()) {
+        Next(kBlockStarted);
+        SendBlockStart();
+      } else {
+        Next(kClosingWriteAcknowledged);
+        port.PutChar(cmdBtWTeep);
+      }
+      return;
+    }
+    case kClosingWriteAcknowledged:
+      if (!Reply(1, cmdBtWTeep)) return;
+      Next(kClosingOperandsAcknowledged);
+      port.PutString(std::string("\x00\xFF", 2));
+      return;
+    case kClosingOperandsAcknowledged:
+      if (!Reply(1, cmdBtWTeep)) return;
+      Next(kExitedAfterSuccess);
+      port.PutChar(cmdBtExit);
+      return;
+    case kExitedAfterSuccess:
+      if (Reply(1, cmdBtExit)) Succeeded();
+      return;
+    case kExitedAfterFailure:
+      if (Reply(1, cmdBtExit)) Failed();
+      return;
+    default: return;
+  }
+}
+
+void Reflash::Succeeded() {
+  cycle_.AddResultText(iresOk);
+  cycle_.rzReset(true);
+  if (cycle_.Window().DeveloperMode()) image_.SaveFUGfile();
+  // The board restarts its firmware: ask for its version a second later.
+  cycle_.Window().SetTimerInterval(kReflashRestartMs);
+  cycle_.ArmInitTest();
+}
+
+void Reflash::Failed() {
+  cycle_.AddResultText(iresFail);
+  cycle_.rzReset(true);
+  if (cycle_.Window().DeveloperMode()) image_.DeleteFUGfile();
+}
+
+}  // namespace vantrel

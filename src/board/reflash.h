@@ -1,0 +1,59 @@
+#pragma once
+// The firmware re-flash: the "Re-Flash" button prepares the image's blocks,
+// asks for confirmation and starts the boot loader command; states 100 to 111
+// then talk to the board's boot loader one packet at a time.
+
+#include <cstdint>
+
+#include "board/command_cycle.h"
+#include "board/transaction.h"
+#include "firmware/fug_image.h"
+#include "platform/file_dialogs.h"
+
+namespace vantrel {
+
+// Boot loader commands: the first byte of each packet.
+enum BootCommand : std::uint8_t {
+  cmdBtInit = 0x00,    // start a block: word address low, high
+  cmdBtBuff = 0x01,    // four words into the buffer, each low, high
+  cmdBtWrite = 0x02,   // write the buffer
+  cmdBtVerify = 0x03,  // verify the written block
+  cmdBtRDeep = 0x04,   // EEPROM read (not used here)
+  cmdBtWTeep = 0x05,   // EEPROM write: two operand bytes follow in a packet of their own
+  cmdBtExit = 0x06,    // leave the boot loader
+};
+
+// Status byte of the verify reply. Only bootNotVerified fails.
+inline constexpr std::uint8_t bootNotVerified = 0xF0;
+inline constexpr std::uint8_t bootVerified = 0x0F;
+
+inline constexpr int kStateReflashFirst = 100;
+inline constexpr int kStateReflashLast = 111;
+// After success the PC Connect query follows after this wait.
+inline constexpr int kReflashRestartMs = 1000;
+
+class Reflash final : public Transaction {
+ public:
+  Reflash(CommandCycle& cycle, FugImage& image, FileDialogs& dialogs);
+
+  // "Re-Flash": in developer mode the default firmware file, otherwise the one
+  // the user chooses.
+  void flashButtClick();
+
+  bool OwnsState(int iRZindex) const override;
+  void OnReply(CommandCycle& cycle) override;
+
+ private:
+  bool Reply(std::size_t size, std::uint8_t first);
+  void SendBlockStart();
+  void doSendWords();
+  void Next(int state);
+  void Succeeded();
+  void Failed();
+
+  CommandCycle& cycle_;
+  FugImage& image_;
+  FileDialogs& dialogs_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,82 @@
+#pragma once
+// The firmware upgrade image: the words of a firmware HEX file cut into
+// 32-word blocks, the blocks to program, and the FUG file "fug.dat" beside the
+// executable, a copy of the firmware file the board was last flashed with.
+// In developer mode the firmware file is always "firmware.hex" beside the
+// executable, and only blocks that differ from "fug.dat" are sent.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "firmware/intel_hex.h"
+#include "platform/message_boxes.h"
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+inline constexpr int progBlkSize = 32;
+// Blocks from this word address up are the boot loader's and are never kept.
+inline constexpr int iBootStart = 0x3F00;
+
+inline constexpr const char* kFugFileName = "fug.dat";
+inline constexpr const char* kDefaultFirmwareName = "firmware.hex";
+
+// One block of the image: its first word's address (0, 32, 64, ...) and its
+// 32 words in address order.
+struct FugBlock {
+  int address = 0;
+  std::array<std::uint16_t, progBlkSize> words{};
+
+  bool operator==(const FugBlock&) const = default;
+};
+using FugBlocks = std::vector<FugBlock>;
+
+// The first iPC words of SL (all of them if it is shorter) as blocks: trailing
+// blank words are cut, the rest filled with blanks to a whole block, and
+// blocks at iBootStart and above dropped.
+FugBlocks FillListTo32(std::size_t iPC, const HexWords& SL);
+
+// Adds `block` to `progList` unless all its words are blank.
+void addNonBlank(const FugBlock& block, FugBlocks& progList);
+
+// The blocks to program: every non-blank block of `newImage` that `stored`
+// (may be null: no stored image) lacks or holds otherwise, in order.
+FugBlocks BlocksToProgram(const FugBlocks& newImage, const FugBlocks* stored);
+
+// Results of LoadCompareFUGfile.
+enum FugResult : int { kFugFailed = 0, kFugToProgram = 1, kFugNothingNew = 2 };
+
+class FugImage {
+ public:
+  explicit FugImage(MessageBoxes& messages) : messages_(messages) {}
+
+  // The program folder, with a trailing separator; "fug.dat" and the default
+  // firmware file lie there.
+  std::string sFilePath;
+  std::string DefaultFirmwarePath() const { return sFilePath + kDefaultFirmwareName; }
+  std::string FugFilePath() const { return sFilePath + kFugFileName; }
+
+  // Prepares progList from the firmware file: sFN, or in developer mode the
+  // default firmware file compared with "fug.dat". Shows its own dialogs.
+  FugResult LoadCompareFUGfile(const std::string& sFN, bool developerMode);
+  // Writes fugFileList to "fug.dat" (atomically); on failure reports and
+  // deletes the file, which no longer matches the board.
+  void SaveFUGfile();
+  // Deletes "fug.dat" if it exists and reports how that went.
+  void DeleteFUGfile();
+  // "Init FUG": the default firmware file becomes "fug.dat", unexamined.
+  void fugButtClick();
+
+  FugBlocks progList;      // the blocks to program, ascending
+  TextList fugFileList;    // developer mode: the lines of the firmware file
+ private:
+  // LoadHexFile that shows "ERROR: Hex file data error" when it fails.
+  bool LoadHexFileReported(const std::string& sFN, HexWords& LHX);
+
+  MessageBoxes& messages_;
+};
+
+}  // namespace vantrel

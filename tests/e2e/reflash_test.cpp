@@ -1,0 +1,246 @@
+// Re-flashes from the main window in this process, with the real serial port,
+// against the board simulator's boot loader on a pseudo-terminal.
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "../unit/firmware/hex_records.h"
+#include "e2e_support.h"
+#include "run_until.h"
+#include "firmware/fug_image.h"
+#include "platform/qt/qt_file_dialogs.h"
+
+namespace vantrel {
+namespace {
+
+using gui_test::Control;
+using gui_test::ProgramFolder;
+using gui_test::ScriptedBoxes;
+using gui_test::StartForm2;
+using namespace e2e_test;
+
+constexpr int kFlashMs = 60000;
+constexpr int kTimeOutMs = 6000;
+constexpr int kImageBlocks = 400;  // a real-sized image
+constexpr int kDeveloperBlocks = 80;
+
+// A firmware image of our own: 14-bit words from a simple mixing of the
+// address, word 0 never 0, a blank stretch in the middle.
+HexWords Image(int blocks, std::uint16_t salt = 0) {
+  HexWords words(static_cast<std::size_t>(blocks) * progBlkSize);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    words[i] = static_cast<std::uint16_t>(((i + salt) * 2654435761u >> 9) & 0x3FFF);
+  }
+  words[0] = 0x2805;
+  std::fill(words.begin() + 64 * progBlkSize, words.begin() + 70 * progBlkSize, iBlank16F);
+  return words;
+}
+
+// The simulator's flash file as the words from address 0, blanks between blocks.
+HexWords FlashedWords(const ProgramFolder& folder) {
+  QFile file(folder.FilePath(QStringLiteral("flash.txt")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  HexWords words;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split('~');
+    if (fields.size() < progBlkSize + 1) continue;
+    words.resize(fields[0].toULong(), iBlank16F);
+    for (int i = 1; i <= progBlkSize; ++i) words.push_back(static_cast<std::uint16_t>(fields[i].toUInt()));
+  }
+  return words;
+}
+
+HexWords WithoutTrailingBlanks(HexWords words) {
+  while (!words.empty() && words.back() == iBlank16F) words.pop_back();
+  return words;
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
+    qFatal("cannot write %s", qPrintable(path));
+  }
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<BoardsimProcess> StartBootLoader(const ProgramFolder& folder, std::vector<std::string> extra = {}) {
+  extra.insert(extra.end(), {"--flash-file", folder.FilePath(QStringLiteral("flash.txt")).toStdString()});
+  return StartBoard(folder, 1, extra);
+}
+
+// Starts the window and waits for its first PC Connect.
+std::unique_ptr<TForm2> StartConnected(const ProgramFolder& folder) {
+  auto form = StartForm2(folder);
+  if (!RunUntil([&] { return HasLine(*form, "Software Version         = 23"); }, kTimeOutMs)) return nullptr;
+  return form;
+}
+
+// Files in the folder of a developer: the marker, "firmware.hex", maybe "fug.dat".
+void MakeDeveloperFolder(const ProgramFolder& folder, const HexWords& firmware) {
+  folder.CreateFile(QStringLiteral("vntfug.dat"));
+  WriteFile(folder.FilePath(QStringLiteral("firmware.hex")), fixtures::HexFileOf(firmware));
+}
+
+class ScriptedFileDialogs {
+ public:
+  ScriptedFileDialogs() { FileDialogScript::Begin(); }
+  ~ScriptedFileDialogs() { FileDialogScript::End(); }
+};
+
+}  // namespace
+
+class ReflashEndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void chosenFileLandsInTheBoardWordForWord() {
+    ProgramFolder folder;
+    const HexWords image = Image(kImageBlocks);
+    WriteFile(folder.FilePath(QStringLiteral("new.hex")), fixtures::HexFileOf(image));
+    auto board = StartBootLoader(folder);
+    ScriptedBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+    QVERIFY(!Control<QPushButton>(*form, "flashButt")->isVisibleTo(form.get()));
+
+    FileDialogScript::ExpectFile(folder.FilePath(QStringLiteral("new.hex")).toStdString());
+    MessageScript::Expect(BoxKind::OkCancel, true);
+    form->flashButtClick();
+    QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
+                            kFlashMs));
+
+    QVERIFY(HasLine(*form, "Upgrading CPU operating system... >OK"));
+    QCOMPARE(FlashedWords(folder), WithoutTrailingBlanks(image));
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+    QCOMPARE(FileDialogScript::Shown().size(), std::size_t{1});
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);  // no byte it did not expect
+  }
+
+  void developerModeKeepsFugDatAndTheSameFileFindsNothingNew() {
+    ProgramFolder folder;
+    MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
+    auto board = StartBootLoader(folder);
+    ScriptedBoxes boxes;
+    ScriptedFileDialogs dialogs;  // none may open
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    MessageScript::Expect(BoxKind::OkCancel, true);
+    QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
+    QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
+                            kFlashMs));
+    QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))),
+             QByteArray::fromStdString(fixtures::HexFileOf(Image(kDeveloperBlocks))));
+    QCOMPARE(FlashedWords(folder), WithoutTrailingBlanks(Image(kDeveloperBlocks)));
+
+    MessageScript::Expect(BoxKind::Information);  // "There is no new FUG data to program"
+    QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
+    QVERIFY(HasLine(*form, "Re-flash procedure cancelled"));
+    QCOMPARE(MessageScript::Shown().back().text, std::string("There is no new FUG data to program"));
+    QVERIFY(FileDialogScript::Shown().empty());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void initFugMakesTheBaselineSoOnlyChangedBlocksGo() {
+    ProgramFolder folder;
+    HexWords firmware = Image(kDeveloperBlocks);
+    MakeDeveloperFolder(folder, firmware);
+    auto board = StartBootLoader(folder);
+    ScriptedBoxes boxes;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    QTest::mouseClick(Control<QPushButton>(*form, "fugButt"), Qt::LeftButton);
+    QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))),
+             ReadFile(folder.FilePath(QStringLiteral("firmware.hex"))));
+
+    firmware[5 * progBlkSize + 3] ^= 1;  // one word of block 5 changes
+    WriteFile(folder.FilePath(QStringLiteral("firmware.hex")), fixtures::HexFileOf(firmware));
+    MessageScript::Expect(BoxKind::OkCancel, true);
+    QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
+    QVERIFY(RunUntil([&] { return HasLine(*form, "Upgrading CPU operating system... >OK"); }, kFlashMs));
+    HexWords flashed = FlashedWords(folder);
+    QCOMPARE(flashed.size(), std::size_t{6 * progBlkSize});  // block 5 alone, at its address
+    QCOMPARE(HexWords(flashed.begin() + 5 * progBlkSize, flashed.end()),
+             HexWords(firmware.begin() + 5 * progBlkSize, firmware.begin() + 6 * progBlkSize));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void cancelledFileDialogSendsNothing() {
+    ProgramFolder folder;
+    auto board = StartBootLoader(folder);
+    ScriptedBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    FileDialogScript::ExpectCancel();
+    form->flashButtClick();
+    QTest::qWait(300);
+    QCOMPARE(form->Log().Lines().back(), std::string("Processing update data..."));
+    QCOMPARE(ReceivedBytes(folder), QStringList{QStringLiteral("01")});  // the first PC Connect only
+    QVERIFY(FileDialogScript::Failures().empty());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void verifyFailureEndsThroughTheExitAndDeletesFugDat() {
+    ProgramFolder folder;
+    MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
+    WriteFile(folder.FilePath(QStringLiteral("fug.dat")), fixtures::HexFileOf(Image(kDeveloperBlocks, 1)));
+    auto board = StartBootLoader(folder, {"--boot-fail-block", "3"});
+    ScriptedBoxes boxes;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    MessageScript::Expect(BoxKind::OkCancel, true);
+    MessageScript::Expect(BoxKind::Error);  // "FUG file deleted"
+    form->flashButtClick();
+    QVERIFY(RunUntil([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
+
+    QVERIFY(HasLine(*form, "ERROR: Re-flash procedure failed"));
+    QCOMPARE(MessageScript::Shown().back().text, std::string("FUG file deleted"));
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+    QCOMPARE(FlashedWords(folder).size(), std::size_t{3 * progBlkSize});  // the third block was the last
+    QVERIFY(form->Cycle().IsIdle());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void hangUpMidTransferLeavesFugDatAsItWas() {
+    ProgramFolder folder;
+    MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
+    const std::string kept = fixtures::HexFileOf(Image(kDeveloperBlocks, 1));
+    WriteFile(folder.FilePath(QStringLiteral("fug.dat")), kept);
+    // PC Connect 2 bytes, the boot loader's start 3, then 12 a block: inside the 51st block.
+    auto board = StartBootLoader(folder, {"--fault", "hangup-after=" + std::to_string(2 + 3 + 12 * 50 + 5)});
+    ScriptedBoxes boxes;
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+
+    MessageScript::Expect(BoxKind::OkCancel, true);
+    MessageScript::Expect(BoxKind::Message);  // the board is not responding
+    form->flashButtClick();
+    QVERIFY(RunUntil([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
+
+    QVERIFY(HasLine(*form, "ERROR: Communications reception timed out at index: 104"));
+    QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))), QByteArray::fromStdString(kept));
+    QVERIFY(form->Cycle().IsIdle());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->WaitForExit(std::chrono::seconds(5)), std::optional<int>(0));
+  }
+};
+
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::ReflashEndToEndTest)
+#include "reflash_test.moc"

@@ -1,0 +1,38 @@
+#pragma once
+// File dialogs answered from a script given in advance: each open dialog takes
+// the next answer (a path, or nothing for Cancel). A dialog with no answer
+// waiting is recorded and cancelled.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_dialogs.h"
+
+namespace vantrel::fakes {
+
+class ScriptedFileDialogs : public FileDialogs {
+ public:
+  void ExpectFile(std::string path) { answers_.push_back(std::move(path)); }
+  void ExpectCancel() { answers_.push_back(std::nullopt); }
+
+  std::optional<std::string> OpenFile(const OpenDialogSettings& settings) override {
+    shown.push_back(settings);
+    if (answers_.empty()) {
+      ++unexpected;
+      return std::nullopt;
+    }
+    std::optional<std::string> answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
+  std::vector<OpenDialogSettings> shown;
+  int unexpected = 0;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+}  // namespace vantrel::fakes

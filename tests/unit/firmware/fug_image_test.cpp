@@ -1,0 +1,218 @@
+// Cutting the firmware into blocks, choosing the blocks to send, and the FUG
+// file "fug.dat" of developer mode.
+
+#include "firmware/fug_image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "firmware/hex_records.h"
+#include "firmware/recorded_messages.h"
+#include "platform/temp_folder.h"
+
+namespace vantrel {
+namespace {
+
+using fixtures::HexFileOf;
+using fixtures::ReadBytes;
+using fixtures::RecordedMessages;
+using fixtures::WriteBytes;
+using Kind = RecordedMessages::Kind;
+
+constexpr std::uint16_t B = iBlank16F;
+
+// Words 1, 2, 3, ... (never blank, never 0).
+HexWords Counting(std::size_t count, std::uint16_t first = 1) {
+  HexWords words(count);
+  for (std::size_t i = 0; i < count; ++i) words[i] = static_cast<std::uint16_t>(first + i);
+  return words;
+}
+
+std::vector<int> Addresses(const FugBlocks& blocks) {
+  std::vector<int> addresses;
+  for (const FugBlock& block : blocks) addresses.push_back(block.address);
+  return addresses;
+}
+
+TEST(FillListTo32, FortyWordsGiveTwoBlocksTheSecondFilledWithBlanks) {
+  const FugBlocks blocks = FillListTo32(40, Counting(40));
+  ASSERT_EQ(Addresses(blocks), (std::vector<int>{0, 32}));
+  EXPECT_EQ(blocks[0].words[31], 32);
+  EXPECT_EQ(blocks[1].words[0], 33);
+  EXPECT_EQ(blocks[1].words[7], 40);
+  for (int i = 8; i < progBlkSize; ++i) EXPECT_EQ(blocks[1].words[i], B) << i;
+}
+
+TEST(FillListTo32, TrailingBlanksAreCutBeforeFilling) {
+  HexWords words = Counting(32);
+  words.insert(words.end(), 40, B);  // would make two more blocks
+  EXPECT_EQ(Addresses(FillListTo32(words.size(), words)), (std::vector<int>{0}));
+  EXPECT_TRUE(FillListTo32(10, HexWords(10, B)).empty());
+}
+
+TEST(FillListTo32, TakesOnlyTheFirstWordsAskedFor) {
+  EXPECT_EQ(Addresses(FillListTo32(33, Counting(100))), (std::vector<int>{0, 32}));
+  EXPECT_EQ(Addresses(FillListTo32(1000, Counting(40))), (std::vector<int>{0, 32}));
+}
+
+TEST(FillListTo32, BootAreaBlocksAreNeverKept) {
+  const FugBlocks blocks = FillListTo32(0x4100, Counting(0x4100));
+  ASSERT_EQ(blocks.size(), static_cast<std::size_t>(iBootStart / progBlkSize));
+  EXPECT_EQ(blocks.back().address, iBootStart - progBlkSize);
+}
+
+TEST(BlocksToProgram, AllBlankBlocksAreNeverSentEvenWhenTheStoredImageHadData) {
+  HexWords words = Counting(96);
+  std::fill(words.begin() + 32, words.begin() + 64, B);
+  const FugBlocks image = FillListTo32(words.size(), words);
+  EXPECT_EQ(Addresses(BlocksToProgram(image, nullptr)), (std::vector<int>{0, 64}));
+
+  const FugBlocks stored = FillListTo32(96, Counting(96));
+  EXPECT_TRUE(BlocksToProgram(image, &stored).empty());
+}
+
+TEST(BlocksToProgram, OnlyChangedBlocksAndThoseBeyondAShorterStoredImage) {
+  const FugBlocks image = FillListTo32(128, Counting(128));
+  HexWords storedWords = Counting(64);
+  storedWords[40] = 7;  // block 32 differs
+  const FugBlocks stored = FillListTo32(128, storedWords);
+  EXPECT_EQ(Addresses(BlocksToProgram(image, &stored)), (std::vector<int>{32, 64, 96}));
+}
+
+// The image in its program folder, with a recorded dialog box for each report.
+class FugImageTest : public ::testing::Test {
+ protected:
+  FugImageTest() { image.sFilePath = folder.WithSeparator(); }
+
+  void WriteFirmware(const HexWords& words) { WriteBytes(image.DefaultFirmwarePath(), HexFileOf(words)); }
+  void WriteFug(const HexWords& words) { WriteBytes(image.FugFilePath(), HexFileOf(words)); }
+  bool FugExists() const { return std::filesystem::exists(image.FugFilePath()); }
+
+  fixtures::TempFolder folder;
+  RecordedMessages messages;
+  FugImage image{messages};
+};
+
+TEST_F(FugImageTest, OutsideDeveloperModeTheChosenFileIsSentWholeAndFugDatIsIgnored) {
+  WriteBytes(folder.File("chosen.hex"), HexFileOf(Counting(70)));
+  WriteFug(Counting(70));  // identical, but not looked at
+  EXPECT_EQ(image.LoadCompareFUGfile(folder.File("chosen.hex"), false), kFugToProgram);
+  EXPECT_EQ(Addresses(image.progList), (std::vector<int>{0, 32, 64}));
+  EXPECT_TRUE(image.fugFileList.empty());
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(ReadBytes(image.FugFilePath()), HexFileOf(Counting(70)));
+}
+
+TEST_F(FugImageTest, DeveloperModeTakesTheDefaultFileAndKeepsItsLines) {
+  WriteFirmware(Counting(40));
+  EXPECT_EQ(image.LoadCompareFUGfile(folder.File("ignored.hex"), true), kFugToProgram);
+  EXPECT_EQ(Addresses(image.progList), (std::vector<int>{0, 32}));
+  EXPECT_EQ(ListText(image.fugFileList), HexFileOf(Counting(40)));
+}
+
+TEST_F(FugImageTest, IdenticalFugDatLeavesNothingNew) {
+  WriteFirmware(Counting(100));
+  WriteFug(Counting(100));
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugNothingNew);
+  EXPECT_TRUE(image.progList.empty());
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
+                                {Kind::Information, "There is no new FUG data to program"}}));
+}
+
+TEST_F(FugImageTest, LongerStoredImageIsCutToTheNewLength) {
+  WriteFirmware(Counting(64));
+  HexWords stored = Counting(64);
+  stored.resize(200, 5);  // extra blocks play no part
+  WriteFug(stored);
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugNothingNew);
+}
+
+TEST_F(FugImageTest, ShorterStoredImageSendsEveryFurtherBlock) {
+  WriteFirmware(Counting(128));
+  WriteFug(Counting(40));
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugToProgram);
+  EXPECT_EQ(Addresses(image.progList), (std::vector<int>{32, 64, 96}));
+}
+
+TEST_F(FugImageTest, WordZeroEqualToZeroIsRefused) {
+  HexWords words = Counting(40);
+  words[0] = 0;
+  WriteFirmware(words);
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
+                                {Kind::Error, "ERROR: Test Mode set in HEX source file"}}));
+}
+
+TEST_F(FugImageTest, FilesThatGiveNoWordsAreDataErrors) {
+  const std::vector<std::pair<const char*, std::string>> files = {
+      {"missing", ""},
+      {"only an end record", ":00000001FF\r\n"},
+      {"first record in the boot area", ":02E0000001021B\r\n"},
+      {"malformed", ":0200000001\r\n:00000001FF\r\n"},
+  };
+  for (const auto& [what, text] : files) {
+    SCOPED_TRACE(what);
+    messages.shown.clear();
+    std::filesystem::remove(image.DefaultFirmwarePath());
+    if (!text.empty()) WriteBytes(image.DefaultFirmwarePath(), text);
+    EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+    EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Hex file data error"}}));
+  }
+}
+
+TEST_F(FugImageTest, BrokenFugDatIsReportedAndDeleted) {
+  WriteFirmware(Counting(40));
+  WriteBytes(image.FugFilePath(), "not a hex file\r\n");
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Hex file data error"},
+                                                                  {Kind::Error, "ERROR: Failed to load FUG file"},
+                                                                  {Kind::Error, "FUG file deleted"}}));
+  EXPECT_FALSE(FugExists());
+}
+
+TEST_F(FugImageTest, InitFugCopiesTheDefaultFileUnexamined) {
+  WriteBytes(image.DefaultFirmwarePath(), "anything\nat all\n");
+  image.fugButtClick();
+  EXPECT_EQ(ReadBytes(image.FugFilePath()), "anything\r\nat all\r\n");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FugImageTest, InitFugWithoutADefaultFileSavesNothing) {
+  WriteFug(Counting(3));
+  image.fugButtClick();
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to load FUG file"}}));
+  EXPECT_EQ(ReadBytes(image.FugFilePath()), HexFileOf(Counting(3)));
+}
+
+TEST_F(FugImageTest, FailedSaveIsReported) {
+  image.sFilePath = folder.File("no such folder") + "/";
+  image.fugFileList = {"x"};
+  image.SaveFUGfile();
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to save FUG file"}}));
+}
+
+// A "fug.dat" that can be neither replaced nor deleted (here a folder with
+// something in it) is left to the user.
+TEST_F(FugImageTest, FugDatThatCannotBeReplacedNorDeletedIsLeftToTheUser) {
+  std::filesystem::create_directory(image.FugFilePath());
+  WriteBytes(image.FugFilePath() + "/inside", "x");
+  image.fugFileList = {"x"};
+  image.SaveFUGfile();
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
+                                {Kind::Error, "ERROR: Failed to save FUG file"},
+                                {Kind::Error, "ERROR: Failed to delete FUG file\rDelete manually"}}));
+  EXPECT_TRUE(FugExists());
+}
+
+TEST_F(FugImageTest, DeleteShowsNothingWhenThereIsNoFile) {
+  image.DeleteFUGfile();
+  EXPECT_TRUE(messages.shown.empty());
+  WriteFug(Counting(3));
+  image.DeleteFUGfile();
+  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "FUG file deleted"}}));
+  EXPECT_FALSE(FugExists());
+}
+
+}  // namespace
+}  // namespace vantrel
