@@ -1,7 +1,5 @@
 // An exported HEX file read back by the program's own HEX reader (the one the
-// firmware re-flash uses) gives the words, where that reader is built.
-
-#if __has_include("firmware/intel_hex.h")
+// firmware re-flash uses) gives the words.
 
 #include <gtest/gtest.h>
 
@@ -24,5 +22,3 @@ TEST(HexReadBackTest, TheProgramsReaderGivesTheWords) {
 
 }  // namespace
 }  // namespace vantrel
-
-#endif
