@@ -83,6 +83,8 @@ void TForm2::ConnectControls() {
   connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
   ConnectBoardControls();
 
+  CreateReadoutCommands();
+
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });
 }
@@ -187,7 +189,10 @@ void TForm2::portButtClick() {
   ports_.SetComPort();
 }
 
-void TForm2::SetPanelEnabled(bool enabled) { ui_.rzPanel->setEnabled(enabled); }
+void TForm2::SetPanelEnabled(bool enabled) {
+  ui_.rzPanel->setEnabled(enabled);
+  UpdateReadoutCommands();
+}
 
 void TForm2::SetProgressPosition(int position) { ui_.rzProgress->setValue(position); }
 

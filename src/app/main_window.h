@@ -29,7 +29,11 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_serial_port_list.h"
+#include "readout/read_compare.h"
 #include "store/settings.h"
+
+class QAction;
+class QMenu;
 
 namespace vantrel {
 
@@ -119,6 +123,34 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   std::optional<WindowGeometry> closedGeometry_;  // the outer geometry when the close was granted
   Form2Controls ui_;
+
+ public:
+  // After a read (main_window_readout.cpp): save the log, export the words,
+  // compare reads, check a Spice ROM's checksum; in the log pane's context
+  // menu and as window shortcuts.
+  struct ReadoutActions {
+    QAction* saveLog = nullptr;
+    QAction* exportRead = nullptr;
+    QAction* compareReads = nullptr;
+    QAction* checkChecksum = nullptr;
+  };
+  // A read that ended with "Success!": the commands work on it from now on.
+  void RecordFinishedRead(FinishedRead read);
+  void saveLogAsClick();
+  void exportLastReadClick();
+  void compareReadsClick();
+  void checkRomChecksumClick();
+  // The log pane's standard menu, a separator, then the four commands.
+  QMenu* CreateLogContextMenu();
+  const ReadoutActions& ReadoutCommands() const { return readoutActions_; }
+  const ReadHistory& Reads() const { return reads_; }
+
+ private:
+  void CreateReadoutCommands();
+  void UpdateReadoutCommands();
+  ReadoutActions readoutActions_;
+  ReadHistory reads_;
+
   QtLogPane log_;
   QtMessageBoxes messages_;
   QtSerialPort port_;

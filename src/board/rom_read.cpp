@@ -142,6 +142,7 @@ void RomRead::End(CommandCycle& cycle) {
   if (static_cast<std::uint8_t>(cycle.InStr[0]) != cmdStop) return cycle.doRecError();
   cycle.AddResultText(iresOk);
   cycle.rzReset(true);
+  if (succeeded_) succeeded_(parameters_);
   if (microcode_.HasReferenceWords()) return;
   if (cycle.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile();
 }

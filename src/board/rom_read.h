@@ -82,6 +82,9 @@ class RomRead final : public Transaction {
   void OnReply(CommandCycle& cycle) override;
 
   const TextList& comparisonList() const { return microcode_.comparisonList(); }
+  // Told when a read has ended with "Success!" and the board's stop
+  // acknowledgement, before the comparison file question.
+  void OnSucceeded(std::function<void(const RomReadParameters&)> succeeded) { succeeded_ = std::move(succeeded); }
 
  private:
   void Parameter(CommandCycle& cycle, int value, int byteCount);
@@ -93,6 +96,7 @@ class RomRead final : public Transaction {
   ReadMicrocode& microcode_;
   RomReadParameters parameters_;
   std::string line_;  // reused for every word line
+  std::function<void(const RomReadParameters&)> succeeded_;
 };
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "boardsim/command_line_numbers.h"
+#include "boardsim/demo_spice_rom.h"
 
 namespace vantrel::boardsim {
 
@@ -59,8 +60,23 @@ std::optional<std::string> ApplyChipOption(std::string_view option, std::string_
   return std::nullopt;
 }
 
+// After a read: --flaky ADDR:MASK[:EVERY] flips bits on every n-th read;
+// --demo-spice START serves a two-block Spice chip with sound checksums.
+bool IsReadoutOption(std::string_view option) { return option == "--flaky" || option == "--demo-spice"; }
+
+std::optional<std::string> ApplyReadoutOption(std::string_view option, std::string_view value,
+                                              ProgramOptions& options) {
+  if (option == "--flaky") return AddFlaky(value, options.board.faults.flakyBits);
+  std::string_view start = value;
+  if (start.size() > 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) start.remove_prefix(2);
+  const auto address = ParseUnsigned("0x" + std::string(start), kLargestRomStart);
+  if (!address) return "the option --demo-spice needs START, a hex address up to 1FFFF, not " + Quoted(value);
+  options.board.roms.push_back({static_cast<std::uint32_t>(*address), DemoSpiceRom(2)});
+  return std::nullopt;
+}
+
 bool TakesValue(std::string_view option) {
-  if (IsChipOption(option)) return true;
+  if (IsChipOption(option) || IsReadoutOption(option)) return true;
   return option == "--folder" || option == "--com" || option == "--version" || option == "--fault" ||
          option == "--seed" || option == "--record" || IsBootLoaderOption(option);
 }
@@ -69,6 +85,7 @@ std::optional<std::string> Apply(std::string_view option, const std::string& val
                                  ProgramOptions& options) {
   if (IsBootLoaderOption(option)) return ApplyBootLoaderOption(option, value, options.board.boot);
   if (IsChipOption(option)) return ApplyChipOption(option, value, options);
+  if (IsReadoutOption(option)) return ApplyReadoutOption(option, value, options);
   if (option == "--folder") {
     if (value.empty()) return "the option --folder needs a folder";
     options.folder = value;
@@ -135,6 +152,7 @@ std::string UsageText() {
          "                        [--seed S] [--pace] [--record FILE] [--once]\n"
          "                        [--boot-fail-block N] [--boot-silent-block N] [--flash-file FILE]\n"
          "                        [--rom START=FILE]... [--ram-fail REG[,REG...]]\n"
+         "                        [--demo-spice START] [--flaky ADDR:MASK[:EVERY]]...\n"
          "\n"
          "Plays the ROM reader board on a pseudo-terminal linked as DIR/COM<N>.\n"
          "Prints \"ready COM<N> -> /dev/pts/X\" when the port can be opened, and serves\n"
@@ -165,6 +183,13 @@ std::string UsageText() {
          "                   second bank), FILE a comparison (.hfl) file or a text file\n"
          "                   of hex words, one a line; may be repeated\n"
          "  --ram-fail REGS  RAM registers (0 to 255, bank * 16 + register) that fail\n"
+         "  --demo-spice START\n"
+         "                   a Spice chip of made-up words at hex START: 2048 words, each\n"
+         "                   1024-word block with a sound ROM checksum\n"
+         "  --flaky ADDR:MASK[:EVERY]\n"
+         "                   ROM reads: the word at hex address ADDR comes out with the bits\n"
+         "                   of hex MASK flipped on every EVERY-th read (default 2: the\n"
+         "                   second, fourth, ... read); may be repeated\n"
          "\n"
          "Exit status: 0 when stopped or hung up as told, 1 on bad options or when the\n"
          "port cannot be set up, 3 when a byte arrived that the board did not expect.\n";

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "boardsim/flaky_bits.h"
 #include "boardsim/response.h"
 
 namespace vantrel::boardsim {
@@ -33,6 +34,8 @@ struct FaultSettings {
   std::optional<int> wrongAckAtStep;
   std::optional<std::size_t> stallAfterItems;
   std::optional<std::uint8_t> wrongFinalByte;
+  // ROM read: words whose chosen bits flip on every n-th read (--flaky).
+  std::vector<FlakyBits> flakyBits;
 
   bool operator==(const FaultSettings&) const = default;
 };

@@ -87,11 +87,17 @@ Bytes RomRead::Words(std::uint16_t address, bool secondBank) {
     count = *faults_.stallAfterItems;
     stage_ = Stage::Silent;
   }
+  ++reads_;
+  // The address of the first word as the program shows it, bank included.
+  const std::uint32_t first = image ? image->start + static_cast<std::uint32_t>(offset)
+                                    : (secondBank ? 0x10000u : 0u) + address;
   Bytes bytes;
   bytes.reserve(2 * count);
   for (std::size_t i = 0; i < count; ++i) {
-    const Bytes word = WordBytes(image ? image->words[offset + i] : kBlankWord);
-    bytes.insert(bytes.end(), word.begin(), word.end());
+    const std::uint16_t word = image ? image->words[offset + i] : kBlankWord;
+    const Bytes wordBytes =
+        WordBytes(FlakyWord(faults_.flakyBits, first + static_cast<std::uint32_t>(i), word, reads_));
+    bytes.insert(bytes.end(), wordBytes.begin(), wordBytes.end());
   }
   return bytes;
 }

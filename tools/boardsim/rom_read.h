@@ -40,6 +40,7 @@ class RomRead final : public CommandHandler {
   int step_ = 0;         // parameter steps acknowledged
   Bytes parameter_;      // bytes of the parameter being received
   std::uint16_t address_ = 0;
+  std::uint32_t reads_ = 0;  // reads streamed so far, for the flaky bits
 };
 
 // The two bytes the board sends for `word`.

@@ -46,6 +46,14 @@ QStringList NameFilters(const std::string& filter) {
   return filters;
 }
 
+// "Intel HEX (*.hex)" gives "hex"; a filter of several patterns or none gives nothing.
+QString SuffixOf(const QString& nameFilter) {
+  const qsizetype open = nameFilter.lastIndexOf(QStringLiteral("(*."));
+  if (open < 0 || !nameFilter.endsWith(QLatin1Char(')'))) return {};
+  const QString suffix = nameFilter.mid(open + 3, nameFilter.size() - open - 4);
+  return suffix.contains(QLatin1Char(' ')) || suffix.contains(QLatin1Char('*')) ? QString() : suffix;
+}
+
 }  // namespace
 
 void FileDialogScript::Begin() {
@@ -82,6 +90,23 @@ std::optional<std::string> QtFileDialogs::OpenFile(const OpenDialogSettings& set
   if (!settings.fileName.empty() && settings.fileName.find('*') == std::string::npos) {
     dialog.selectFile(FromLatin1(settings.fileName));
   }
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+std::optional<std::string> QtFileDialogs::SaveFile(const OpenDialogSettings& settings) {
+  if (FileDialogScript::Running()) return ScriptedAnswer(settings);
+
+  QFileDialog dialog(parent_.data());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(NameFilters(settings.filter));
+  dialog.setDefaultSuffix(FromLatin1(settings.defaultExtension));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& nameFilter) {
+    if (const QString suffix = SuffixOf(nameFilter); !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+  });
+  dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(settings.fileName)));
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().first()).toStdString();

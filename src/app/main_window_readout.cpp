@@ -1,0 +1,143 @@
+// What the user can do with a finished read: save the log, export the words,
+// compare the last two reads, check a Spice ROM's own checksum. The core
+// makes every line and byte; this file asks for file names, writes through
+// the file layer and appends the lines.
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QMenu>
+
+#include "app/main_window.h"
+#include "catalogue/definition_record.h"
+#include "platform/atomic_file.h"
+#include "platform/qt/latin1.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "readout/file_names.h"
+#include "readout/log_text.h"
+#include "readout/rom_checksum.h"
+#include "readout/word_export.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kLogTypes = "Text files|*.txt|All files|*.*";
+constexpr const char* kExportTypes = "Simulator object files|*.obj|Binary, two bytes a word|*.bin|Intel HEX|*.hex";
+constexpr const char* kExportTypeMessage = "Choose a file name ending in .obj, .bin or .hex";
+
+LocalTime Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), now.offsetFromUtc() / 60};
+}
+
+// A path from the file layer as the program's 8-bit message text.
+std::string PathText(const std::string& path) { return ToLatin1(QFile::decodeName(QByteArray::fromStdString(path))); }
+
+QAction* MakeCommand(QWidget& window, const char* text, const QKeySequence& keys) {
+  auto* action = new QAction(QString::fromLatin1(text), &window);
+  action->setShortcut(keys);
+  // The window's shortcut whatever has the focus, the log pane included.
+  action->setShortcutContext(Qt::WindowShortcut);
+  window.addAction(action);
+  return action;
+}
+
+}  // namespace
+
+void TForm2::CreateReadoutCommands() {
+  readoutActions_.saveLog = MakeCommand(*this, "Save &Log As...", QKeySequence(Qt::CTRL | Qt::Key_S));
+  readoutActions_.exportRead =
+      MakeCommand(*this, "E&xport Last Read As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  readoutActions_.compareReads = MakeCommand(*this, "&Compare Reads", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+  readoutActions_.checkChecksum =
+      MakeCommand(*this, "Check ROM Check&sum", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+  connect(readoutActions_.saveLog, &QAction::triggered, this, &TForm2::saveLogAsClick);
+  connect(readoutActions_.exportRead, &QAction::triggered, this, &TForm2::exportLastReadClick);
+  connect(readoutActions_.compareReads, &QAction::triggered, this, &TForm2::compareReadsClick);
+  connect(readoutActions_.checkChecksum, &QAction::triggered, this, &TForm2::checkRomChecksumClick);
+
+  ui_.rzMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_.rzMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu* menu = CreateLogContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(ui_.rzMemo->viewport()->mapToGlobal(at));
+  });
+  // The words of a read that ended with "Success!", named by the definition
+  // that is still selected (the selector is off while a read runs).
+  romRead_.OnSucceeded([this](const RomReadParameters& chip) {
+    const std::string* record = catalogue_.SelectedRecord();
+    std::optional<std::vector<std::uint16_t>> words = ParseWords(romRead_.comparisonList());
+    if (record == nullptr || !words) return;
+    RecordFinishedRead({CalcIdModel(*record, bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
+                        std::move(*words), microcode_.compList, Now()});
+  });
+  UpdateReadoutCommands();
+}
+
+QMenu* TForm2::CreateLogContextMenu() {
+  QMenu* menu = ui_.rzMemo->createStandardContextMenu();
+  menu->addSeparator();
+  menu->addAction(readoutActions_.saveLog);
+  menu->addAction(readoutActions_.exportRead);
+  menu->addAction(readoutActions_.compareReads);
+  menu->addAction(readoutActions_.checkChecksum);
+  return menu;
+}
+
+// None runs while a board command runs; three of them need a read.
+void TForm2::UpdateReadoutCommands() {
+  if (readoutActions_.saveLog == nullptr) return;
+  const bool idle = ui_.rzPanel->isEnabledTo(this);
+  const bool haveRead = reads_.Last() != nullptr;
+  readoutActions_.saveLog->setEnabled(idle);
+  readoutActions_.exportRead->setEnabled(idle && haveRead);
+  readoutActions_.compareReads->setEnabled(idle && haveRead);
+  readoutActions_.checkChecksum->setEnabled(idle && haveRead);
+}
+
+void TForm2::RecordFinishedRead(FinishedRead read) {
+  reads_.Record(std::move(read));
+  UpdateReadoutCommands();
+}
+
+void TForm2::saveLogAsClick() {
+  if (!readoutActions_.saveLog->isEnabled()) return;
+  const std::string ident = reads_.Last() ? reads_.Last()->fileIdent : "vantrel-log";
+  OpenDialogSettings settings{sFilePath + ProposedFileName(ident, Now(), ".txt"), "txt", kLogTypes, true, false};
+  const std::optional<std::string> path = QtFileDialogs(this).SaveFile(settings);
+  if (!path) return;
+  if (!WriteFileAtomically(*path, LogFileText(log_.Lines()))) {
+    messages_.ShowError("ERROR: Failed to save the log as " + PathText(*path));
+  }
+}
+
+void TForm2::exportLastReadClick() {
+  if (!readoutActions_.exportRead->isEnabled()) return;
+  const FinishedRead& read = *reads_.Last();
+  OpenDialogSettings settings{sFilePath + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes,
+                              true, false};
+  const std::optional<std::string> path = QtFileDialogs(this).SaveFile(settings);
+  if (!path) return;
+  const std::optional<ExportFormat> format = ExportFormatOf(*path);
+  if (!format) {
+    messages_.ShowError(kExportTypeMessage);
+    return;
+  }
+  if (!WriteFileAtomically(*path, ExportBytes(read, *format))) {
+    messages_.ShowError("ERROR: Failed to export the read to " + PathText(*path));
+  }
+}
+
+void TForm2::compareReadsClick() {
+  if (!readoutActions_.compareReads->isEnabled()) return;
+  for (const std::string& line : CompareLines(reads_.Previous(), *reads_.Last())) log_.AppendLine(line);
+}
+
+void TForm2::checkRomChecksumClick() {
+  if (!readoutActions_.checkChecksum->isEnabled()) return;
+  for (const std::string& line : ChecksumLines(*reads_.Last())) log_.AppendLine(line);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,52 @@
+#pragma once
+// A read that ended with "Success!": its words and what names them. The
+// commands that work on a finished read take it from here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+// A moment on the user's clock; the core has no clock of its own.
+struct LocalTime {
+  int year = 0;
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int utcOffsetMinutes = 0;  // east of UTC is positive
+};
+
+struct FinishedRead {
+  std::string displayName;  // "1818-0229 67"
+  std::string fileIdent;    // "1818-0229-67"
+  std::string model;        // "67"
+  std::int32_t romStart = 0;
+  std::vector<std::uint16_t> words;  // 10-bit words in read order
+  TextList reference;  // the comparison data the read was marked against; empty when none
+  LocalTime readAt;
+};
+
+// One word as the read and the comparison data write it: hexadecimal digits
+// of either case, no blanks, a value of at most 3FF. No value for anything else.
+std::optional<std::uint16_t> ParseWord(std::string_view text);
+
+// The words of a read's word list (one word a line); no value when a line is
+// not a word.
+std::optional<std::vector<std::uint16_t>> ParseWords(const TextList& lines);
+
+// An address as the read shows it: at least 4 upper-case hexadecimal digits.
+std::string AddressText(std::int64_t address);
+// A word as the read shows it: 3 upper-case hexadecimal digits.
+std::string WordText(std::uint16_t word);
+
+// "2026-12-13T01:02:03+01:00"
+std::string Iso8601(const LocalTime& time);
+
+}  // namespace vantrel

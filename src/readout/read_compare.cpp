@@ -1,0 +1,117 @@
+#include "readout/read_compare.h"
+
+#include <array>
+
+#include "readout/sha256.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kWordBits = 10;
+
+std::string DifferingBits(std::uint16_t a, std::uint16_t b) {
+  std::string text = "bits";
+  const unsigned differ = static_cast<unsigned>(a ^ b);
+  for (int bit = 15; bit >= 0; --bit) {
+    if (differ & (1u << bit)) text += " " + std::to_string(bit);
+  }
+  return text;
+}
+
+std::string Address(const FinishedRead& read, std::size_t offset) {
+  return AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(offset));
+}
+
+void AppendReadsCompared(const FinishedRead* previous, const FinishedRead& last, TextList& lines) {
+  const std::string head = "Compare last two reads of " + last.displayName + ": ";
+  if (previous == nullptr) {
+    lines.push_back(head + "only one read so far");
+    return;
+  }
+  TextList differing;
+  const std::size_t count = last.words.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint16_t before = i < previous->words.size() ? previous->words[i] : 0;
+    const std::uint16_t now = last.words[i];
+    if (before == now) continue;
+    differing.push_back(Address(last, i) + "  " + WordText(before) + "  " + WordText(now) + "  " +
+                        DifferingBits(before, now));
+  }
+  if (differing.empty()) {
+    lines.push_back(head + "identical, SHA-256 " + WordsSha256(last.words));
+    return;
+  }
+  lines.push_back(head + std::to_string(differing.size()) + " of " + std::to_string(count) + " words differ");
+  lines.insert(lines.end(), differing.begin(), differing.end());
+}
+
+// Word i of a read sits on line (start mod 1024) + i of the comparison data,
+// as the marks of the read itself find it.
+void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
+  const std::size_t base = static_cast<std::size_t>(static_cast<std::uint32_t>(read.romStart) % 1024);
+  std::array<std::size_t, kWordBits> oneToZero{};
+  std::array<std::size_t, kWordBits> zeroToOne{};
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < read.words.size(); ++i) {
+    const std::size_t line = base + i;
+    const std::optional<std::uint16_t> expected =
+        line < read.reference.size() ? ParseWord(read.reference[line]) : std::nullopt;
+    const std::uint16_t word = read.words[i];
+    if (expected == word) continue;
+    ++differ;
+    if (!expected) continue;  // no reference word: nothing to say about its bits
+    for (int bit = 0; bit < kWordBits; ++bit) {
+      const bool was = (*expected >> bit) & 1;
+      const bool is = (word >> bit) & 1;
+      if (was && !is) ++oneToZero[static_cast<std::size_t>(bit)];
+      if (!was && is) ++zeroToOne[static_cast<std::size_t>(bit)];
+    }
+  }
+  lines.push_back("Against the comparison data: " + std::to_string(differ) + " of " +
+                  std::to_string(read.words.size()) + " words differ");
+  for (int bit = kWordBits - 1; bit >= 0; --bit) {
+    const std::size_t down = oneToZero[static_cast<std::size_t>(bit)];
+    const std::size_t up = zeroToOne[static_cast<std::size_t>(bit)];
+    if (down == 0 && up == 0) continue;
+    lines.push_back("bit " + std::to_string(bit) + ": 1->0 " + std::to_string(down) + ", 0->1 " + std::to_string(up));
+  }
+}
+
+}  // namespace
+
+void ReadHistory::Record(FinishedRead read) {
+  auto [entry, first] = reads_.try_emplace(Key{read.fileIdent, read.romStart, read.words.size()});
+  Pair& pair = entry->second;
+  if (!first) {
+    pair.previous = std::move(pair.last);
+    pair.hasPrevious = true;
+  }
+  pair.last = std::move(read);
+  last_ = &pair.last;
+  lastPair_ = &pair;
+}
+
+const FinishedRead* ReadHistory::Previous() const {
+  return lastPair_ != nullptr && lastPair_->hasPrevious ? &lastPair_->previous : nullptr;
+}
+
+TextList CompareLines(const FinishedRead* previous, const FinishedRead& last) {
+  TextList lines;
+  lines.emplace_back();
+  AppendReadsCompared(previous, last, lines);
+  if (!last.reference.empty()) AppendAgainstReference(last, lines);
+  lines.emplace_back();
+  return lines;
+}
+
+std::string WordsSha256(const std::vector<std::uint16_t>& words) {
+  std::string bytes;
+  bytes.reserve(words.size() * 2);
+  for (const std::uint16_t word : words) {
+    bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.push_back(static_cast<char>(word >> 8));
+  }
+  return Sha256Hex(bytes);
+}
+
+}  // namespace vantrel

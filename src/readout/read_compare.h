@@ -1,0 +1,50 @@
+#pragma once
+// Compare Reads: the last two successful reads of each definition, kept for
+// the run, and the lines that set them side by side and against the
+// comparison data.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/text_list.h"
+#include "readout/finished_read.h"
+
+namespace vantrel {
+
+class ReadHistory {
+ public:
+  // Keeps `read` as the last read of its definition; the read it replaces
+  // becomes the previous one.
+  void Record(FinishedRead read);
+
+  // The last read of all; null before the first.
+  const FinishedRead* Last() const { return last_; }
+  // The read before the last read of the same definition; null when there is none.
+  const FinishedRead* Previous() const;
+
+ private:
+  // Reads are comparable when they cover the same words of the same chip:
+  // a definition edited to another start or count begins a history of its own.
+  using Key = std::tuple<std::string, std::int32_t, std::size_t>;
+  struct Pair {
+    FinishedRead last;
+    FinishedRead previous;
+    bool hasPrevious = false;
+  };
+  std::map<Key, Pair> reads_;
+  const FinishedRead* last_ = nullptr;
+  const Pair* lastPair_ = nullptr;
+};
+
+// The log lines of Compare Reads for `last` (with `previous`, the earlier read
+// of the same words, or null): the empty line before, the comparison of the
+// two reads, the bits that differ from `last.reference` when it holds any,
+// and the empty line after.
+TextList CompareLines(const FinishedRead* previous, const FinishedRead& last);
+
+// The SHA-256 of a read's words, each as 16 bits little-endian, in read order.
+std::string WordsSha256(const std::vector<std::uint16_t>& words);
+
+}  // namespace vantrel

@@ -1,0 +1,123 @@
+// After a read, from the keyboard, with the real serial port against the
+// board simulator's demo Spice chip with a flaky word: two reads, then
+// Compare Reads finds the flipped bits, Check ROM Checksum finds the block
+// that holds them, and the export and the saved log land in files. The
+// simulator reports no byte it did not expect.
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "e2e_support.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "readout/read_compare.h"
+#include "readout/rom_checksum.h"
+#include "readout/word_export.h"
+
+namespace vantrel {
+namespace {
+
+using gui_test::Control;
+using gui_test::ProgramFolder;
+using gui_test::ScriptedBoxes;
+using gui_test::StartForm2;
+using namespace e2e_test;
+
+constexpr int kPatienceMs = 20000;
+// ROM name 1820-2105, model 33C, 800 hex words (two checksum blocks) at 0.
+constexpr const char* kChip = "1820-2105~33C~0~800~0~0~0~0~0~0~e2e~0~0~0~";
+
+class AfterAReadTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void twoReadsOfAFlakyChipCompareAndCheck() {
+    ProgramFolder folder;
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat"))));
+    folder.AddDefinition(kChip);
+    auto board = StartBoard(folder, 1, {"--demo-spice", "0", "--flaky", "1F:41"});
+    ScriptedBoxes boxes;
+    FileDialogScript::Begin();
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    form->RomCatalogue().romCBClick(0);
+    form->bIgnrMsgs = true;
+    auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    memo->setFocus();
+    QVERIFY(!form->ReadoutCommands().compareReads->isEnabled());
+
+    // The first read is kept as the chip's comparison data.
+    MessageScript::Expect(BoxKind::YesNo, true);  // no comparison data: go on
+    MessageScript::Expect(BoxKind::YesNo, true);  // keep this read
+    QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Updating comparion file... >OK"); }, kPatienceMs));
+    QVERIFY(form->ReadoutCommands().compareReads->isEnabled());
+    const std::vector<std::uint16_t> first = form->Reads().Last()->words;
+    QCOMPARE(first.size(), std::size_t{0x800});
+
+    QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Success!") == 2 && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    QVERIFY(QTest::qWaitFor([&] { return form->ReadoutCommands().compareReads->isEnabled(); }, kPatienceMs));
+    const std::vector<std::uint16_t> second = form->Reads().Last()->words;
+
+    const int before = form->Log().LineCount();
+    QTest::keyClick(memo, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::vector<std::string> all = form->Log().Lines();
+    const std::vector<std::string> added(all.begin() + before, all.end());
+    char differs[64];
+    std::snprintf(differs, sizeof differs, "001F  %03X  %03X  bits 6 0", first[0x1F], second[0x1F]);
+    const bool bit6WasSet = first[0x1F] & 0x40, bit0WasSet = first[0x1F] & 1;
+    const std::vector<std::string> expected = {
+        "",
+        "Compare last two reads of 1820-2105 33C: 1 of 2048 words differ",
+        differs,
+        "Against the comparison data: 1 of 2048 words differ",
+        std::string("bit 6: ") + (bit6WasSet ? "1->0 1, 0->1 0" : "1->0 0, 0->1 1"),
+        std::string("bit 0: ") + (bit0WasSet ? "1->0 1, 0->1 0" : "1->0 0, 0->1 1"),
+        "",
+        "ROM checksum of 1820-2105 33C, words 0000-03FF: " + added.at(7).substr(48, 3) +
+            " FAIL (a sound Spice ROM gives 078)",
+        "ROM checksum of 1820-2105 33C, words 0400-07FF: 078 OK",
+        "",
+    };
+    QCOMPARE(added, expected);
+
+    // The first read, unflipped, is sound in both blocks.
+    std::vector<std::uint16_t> restored = second;
+    restored[0x1F] ^= 0x41;
+    QCOMPARE(restored, first);
+    QCOMPARE(RomChecksum(std::span(first).first(1024)), kSoundBlockChecksum);
+
+    // Export for a simulator and save the log, from the keyboard.
+    FileDialogScript::ExpectFile(folder.FilePath(QStringLiteral("read.obj")).toStdString());
+    QTest::keyClick(memo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    FileDialogScript::ExpectFile(folder.FilePath(QStringLiteral("read.txt")).toStdString());
+    QTest::keyClick(memo, Qt::Key_S, Qt::ControlModifier);
+    QFile obj(folder.FilePath(QStringLiteral("read.obj")));
+    QVERIFY(obj.open(QIODevice::ReadOnly));
+    const QList<QByteArray> objLines = obj.readAll().split('\n');
+    QVERIFY(objLines.at(0).startsWith("# 1820-2105 33C, model 33C, read "));
+    QVERIFY(objLines.at(0).endsWith(", 2048 words, SHA-256 " + QByteArray::fromStdString(WordsSha256(second))));
+    QCOMPARE(objLines.at(1 + 0x1F), QByteArray("0037:") + QByteArray::number(second[0x1F], 8).rightJustified(4, '0'));
+    QFile log(folder.FilePath(QStringLiteral("read.txt")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count('\n'), static_cast<qsizetype>(form->Log().LineCount()));
+
+    QVERIFY2(FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0, "file dialogs");
+    FileDialogScript::End();
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+};
+
+}  // namespace
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::AfterAReadTest)
+#include "after_a_read_test.moc"
