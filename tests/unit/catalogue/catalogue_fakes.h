@@ -13,22 +13,13 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/definition_record.h"
+#include "platform/interface_fakes.h"
 #include "platform/temp_folder.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel::catalogue_test {
 
-class Log : public LogPane {
- public:
-  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
-  int LineCount() const override { return static_cast<int>(lines.size()); }
-  std::string LastLine() const override { return lines.empty() ? std::string() : lines.back(); }
-  void ReplaceLastLine(std::string_view line) override {
-    if (!lines.empty()) lines.back() = line;
-  }
-  void Clear() override { lines.clear(); }
-  std::vector<std::string> lines;
-};
+using Log = fakes::FakeLog;
 
 // Every box is recorded; Yes/No questions take the next scripted answer, and
 // a question without one fails the test.
