@@ -50,8 +50,9 @@ TForm2::TForm2(const QString& programFolder, QWidget* parent)
 }
 
 TForm2::~TForm2() {
-  // FormDestroy
-  GetPutAdmin(bSaveFile);
+  // FormDestroy. A window closed before its start-up read the settings has
+  // nothing of the user's to write: the stored file stays as it was.
+  if (settingsToWrite_) GetPutAdmin(bSaveFile);
 }
 
 void TForm2::FormCreate(const QString& programFolder) {
@@ -148,7 +149,10 @@ void TForm2::GetPutAdmin(bool bLoadType) {
   // Only sets the selection; doRomParams applies it later in the start-up.
   catalogue_.SetItemIndex(settings.iSelIndex);
   bIgnrMsgs = settings.bIgnrMsgs;
-  if (geometry) SetOuterGeometry(*geometry);
+  // A place no screen shows (a monitor unplugged since, a damaged file) leaves
+  // the window at its designed size in the centre; the close saves that.
+  if (geometry && ShowableOnScreens(*geometry, ScreenAreas())) SetOuterGeometry(*geometry);
+  settingsToWrite_ = !closedGeometry_;
 }
 
 WindowGeometry TForm2::OuterGeometry() const {

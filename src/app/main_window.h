@@ -122,6 +122,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void SetOuterGeometry(const WindowGeometry& geometry);
 
   std::optional<WindowGeometry> closedGeometry_;  // the outer geometry when the close was granted
+  bool settingsToWrite_ = false;  // the settings were read while the window was open
   Form2Controls ui_;
 
  public:

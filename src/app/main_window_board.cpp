@@ -33,6 +33,8 @@ class MouseDownFilter final : public QObject {
 void TForm2::ConnectBoardControls() {
   cycle_.AddTransaction(romRead_);
   cycle_.AddTransaction(ramTest_);
+  // The status bar's File=Y/N follows a comparison file written after a read.
+  microcodeOfRead_.AfterComparisonFile([this] { catalogue_.doRomParams(); });
   ui_.RRbutt->installEventFilter(new MouseDownFilter(ui_.RRbutt, [this](bool shift) { RRbuttMouseDown(shift); }));
   connect(ui_.WDbutt, &QPushButton::clicked, this, &TForm2::WDbuttClick);
 }

@@ -14,6 +14,18 @@ namespace {
 constexpr int kPanelWidth = 131;  // rzPanel, aligned to the right edge
 constexpr int kStatusBarHeight = 24;
 constexpr std::array<int, kStatusPanelCount> kStatusPanelWidths = {70, 50, 70, 50, 75, 75, 75, 60, 50};
+// What each panel shows, in the words of the chip dialog.
+constexpr std::array<const char*, kStatusPanelCount> kStatusPanelHints = {
+    "ROM Start Address",
+    "ROM Word Size",
+    "RAM Start Address",
+    "RAM Size",
+    "Gto: IF Goto code enabled",
+    "BS Ini: Requires Bank Switch at start",
+    "BS: Bank Switch Instruction",
+    "File: comparison data file present",
+    "PCB Code / Note",
+};
 // Stop and Clear keep their distance to the right edge.
 constexpr int kRightAnchoredLeft = 735;
 
@@ -43,6 +55,7 @@ QWidget* MakeStatusBar(QWidget* parent, std::array<QLabel*, kStatusPanelCount>& 
     panel->setObjectName(QStringLiteral("panel%1").arg(i));
     panel->setFixedWidth(kStatusPanelWidths[static_cast<std::size_t>(i)]);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setToolTip(QString::fromLatin1(kStatusPanelHints[static_cast<std::size_t>(i)]));
     row->addWidget(panel);
     panels[static_cast<std::size_t>(i)] = panel;
   }

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "board/port_hints.h"
+
 namespace vantrel {
 namespace {
 
@@ -176,6 +178,11 @@ void CommandCycle::rzTimerTimer() {
 
   AddResultText(iresFail);
   log_.AppendLine(WithNumber(kTimedOutLine, iRZindex));
+  // A port that opens is not yet a board: say which device stayed silent.
+  if (port_.IsOpen()) {
+    const std::string silent = SilentPortLine(port_.ComNumber(), port_.DevicePath());
+    if (!silent.empty()) log_.AppendLine(silent);
+  }
   rzReset(true);
   // The close that waited for this command is given up: the window stays, and
   // a later Stop must not close it.
@@ -194,7 +201,9 @@ void CommandCycle::stopButtClick() {
 void CommandCycle::testButtClick() {}
 
 bool CommandCycle::FormCloseQuery() {
-  if (iRZindex == kStateIdle) return true;
+  // With the port gone no Stop can reach the board, nor its reply the
+  // program: waiting for one would only refuse this close.
+  if (iRZindex == kStateIdle || !port_.IsOpen()) return true;
   stopButtClick();
   bStopClose = true;
   return false;

@@ -59,8 +59,9 @@ class CommandCycle {
   void modeButtClick();                                 // "PC Connect"
   void stopButtClick();                                 // "Stop"
   void testButtClick();                                 // "Test": does nothing
-  // A close request: true allows it; while a command runs it is refused and
-  // turned into Stop, and the window closes after the board confirms.
+  // A close request: true allows it; while a command runs on an open port it
+  // is refused and turned into Stop, and the window closes after the board
+  // confirms.
   bool FormCloseQuery();
   // Has the PC Connect query sent at the next tick (after the port opened).
   void ArmInitTest();

@@ -13,6 +13,11 @@ bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
   return microcode_.buildFile(parameters.sCalcModel, true, sFileIdent_);
 }
 
+void MicrocodeOfRead::CreateComparisonFile() {
+  microcode_.CreateComparisonFile(sFileIdent_);
+  if (written_) written_();
+}
+
 std::string MicrocodeOfRead::FindCalcCode(int I, int iROMcount) {
   microcode_.iROMcount = iROMcount;
   return microcode_.FindCalcCode(I);

@@ -3,6 +3,8 @@
 // reference words built before the read, the instruction line of every word,
 // and the words kept as comparison data at the end.
 
+#include <functional>
+
 #include "board/rom_read.h"
 #include "microcode/microcode.h"
 
@@ -16,11 +18,15 @@ class MicrocodeOfRead final : public ReadMicrocode {
   std::string FindCalcCode(int I, int iROMcount) override;
   bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
   TextList& comparisonList() override { return microcode_.comparisonList; }
-  void CreateComparisonFile() override { microcode_.CreateComparisonFile(sFileIdent_); }
+  void CreateComparisonFile() override;
+  // Told after every attempt to write the comparison file, so that what shows
+  // whether the chip has comparison data can look again.
+  void AfterComparisonFile(std::function<void()> written) { written_ = std::move(written); }
 
  private:
   Microcode& microcode_;
   std::string sFileIdent_;
+  std::function<void()> written_;
 };
 
 }  // namespace vantrel

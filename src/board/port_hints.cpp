@@ -32,7 +32,27 @@ std::string HeldHint(const std::string& lockFile) {
          "). Close that program, then press [Set Port]";
 }
 
+// /dev/ttyS0 and its like: the serial ports on the computer's own board.
+bool IsBuiltInPort(std::string_view device) {
+  constexpr std::string_view kBuiltIn = "/dev/ttyS";
+  if (!device.starts_with(kBuiltIn) || device.size() == kBuiltIn.size()) return false;
+  device.remove_prefix(kBuiltIn.size());
+  for (char c : device) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string SilentPortLine(int number, std::string_view device) {
+  if (device.empty()) return {};
+  std::string line = "COM" + std::to_string(number) + " is " + std::string(device) +
+                     ", which opened but did not answer: is the board powered and linked at this port?";
+  // Such a port opens whether or not anything is plugged into it.
+  if (IsBuiltInPort(device)) line += " A built-in serial port with nothing attached opens but never answers.";
+  return line;
+}
 
 std::string LockHolder(std::string_view lockFileContent) {
   // Some programs write the number in binary: such a file names nothing readable.

@@ -28,7 +28,14 @@ bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
     return false;
   }
   DeleteComments(records);
-  aOpCodes = BuildOpcodeTable(records, sCalc);
+  try {
+    aOpCodes = BuildOpcodeTable(records, sCalc);
+  } catch (const CodesFileError& error) {
+    // Ends the command that asked for the table here, not in the toolkit's
+    // event handling it was called from.
+    messages_.ShowError(error.what());
+    return false;
+  }
   return true;
 }
 

@@ -48,8 +48,8 @@ class Microcode {
   // sFileIdent (empty when none is selected) into compList. bProgMode: a ROM
   // read is about to start (a missing comparison file may be accepted) rather
   // than a listing. False means the caller does not go on; the user has been
-  // told why. A codes record with a bad carry field throws CodesFileError and
-  // leaves the table as it was.
+  // told why. A codes record with a bad carry field is shown in an error box
+  // (CodesFileError's text) and leaves the table as it was.
   bool buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent);
 
   // Writes comparisonList as the comparison file of the definition whose file

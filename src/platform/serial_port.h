@@ -43,6 +43,10 @@ class SerialPort {
   // Why the last Open (or the reopening of SetComNumber) failed, or why the
   // open port failed; nothing while it works or when the port cannot tell.
   virtual std::optional<PortOpenFailure> LastOpenFailure() const { return std::nullopt; }
+  // The COM number chosen and the device it opened last (such as
+  // /dev/ttyS0), for messages; empty when the port cannot tell.
+  virtual int ComNumber() const { return 0; }
+  virtual std::string DevicePath() const { return {}; }
 
   virtual void PutChar(std::uint8_t byte) = 0;
   virtual void PutString(std::string_view bytes) = 0;  // every byte unchanged

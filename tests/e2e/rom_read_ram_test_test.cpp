@@ -121,12 +121,15 @@ class RomReadRamTestTest : public QObject {
     auto form = StartWithChip(folder, true);
     QVERIFY(form);
 
+    const auto* filePanel = Control<QLabel>(*form, "panel7");
+    QCOMPARE(filePanel->text(), QStringLiteral("File=N"));
     QString question;
     AnswerVoltageQuestion(true, question);
     MessageScript::Expect(BoxKind::YesNo, true);  // no comparison data: go on
     MessageScript::Expect(BoxKind::YesNo, true);  // keep this read as comparison data
     PressReadRom(*form);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Updating comparion file... >OK"); }, kPatienceMs));
+    QCOMPARE(filePanel->text(), QStringLiteral("File=Y"));  // at once, not at the next selection
     QCOMPARE(question, QStringLiteral("The Phi voltage link should be in the -12V position\n\nContinue?"));
     QVERIFY(form->bIgnrMsgs);
     QVERIFY(HasLine(*form, "Calculator Model:        = HP-67"));

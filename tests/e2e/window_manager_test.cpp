@@ -1,7 +1,8 @@
 // The built program on a real X display (Xvfb) with a real window manager
 // (openbox), where windows have frames: its place and size come back exactly,
-// start after start, and Qt scales it on a high-density screen. Offscreen
-// windows have no frames and cannot show either.
+// start after start; a stored place no screen shows opens the window as
+// without settings; and Qt scales it on a high-density screen. Offscreen
+// windows have no frames and cannot show these.
 
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <limits>
 #include <optional>
 
 #include "e2e_support.h"
@@ -174,6 +176,56 @@ class WindowManagerTest : public QObject {
                                                  : QStringLiteral("no framed window"))));
       QVERIFY2(ended, program.readAllStandardError().constData());
       QCOMPARE(StoredGeometry(folder), stored);
+    }
+  }
+
+  // On the one screen of 2560 x 1600: a window of 30000 x 30000, numbers whose
+  // sums overflow, and a place on a second monitor unplugged since. Each opens
+  // where and as large as a first start puts the window, and the close saves
+  // that place.
+  void aPlaceNoScreenShowsOpensTheWindowAsAtAFirstStart() {
+    const auto run = [&](const std::optional<QList<int>>& stored, std::optional<Placement>& shown) {
+      gui_test::ProgramFolder folder;
+      QVERIFY(QFile::copy(QStringLiteral(VANTREL_PROGRAM), folder.FilePath(QStringLiteral("vantrel"))));
+      // With no definition the start-up would wait for "No ROM files found" to be answered.
+      folder.AddDefinition("1LF2-0001~67~0~400~0~10~0~0~230~-1~~0~0~0~");
+      if (stored) {
+        const QList<int>& g = *stored;
+        QVERIFY(SaveBinaryFile(folder.FilePath(QStringLiteral("vnt.dat")).toStdString(),
+                               {"0001", "001-1", "0020", "003" + std::to_string(g[0]), "004" + std::to_string(g[1]),
+                                "005" + std::to_string(g[2]), "006" + std::to_string(g[3])}));
+      }
+      QProcess program;
+      StartProgram(program, folder);
+      QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+      const bool framed = QTest::qWaitFor(
+          [&] {
+            shown = FindMainWindow();
+            return shown && shown->Framed();
+          },
+          kPatienceMs);
+      QTest::qWait(500);  // a window the manager moves or resizes after framing it would show it now
+      shown = FindMainWindow();
+      const bool ended = Interrupt(program);
+      QVERIFY2(framed && shown, "no framed window");
+      QVERIFY2(ended, program.readAllStandardError().constData());
+      QCOMPARE(StoredGeometry(folder), shown->Outer());
+    };
+
+    std::optional<Placement> first;
+    run(std::nullopt, first);
+    QVERIFY(first);
+    QCOMPARE(first->clientWidth, kDesignClientWidth);
+    QCOMPARE(first->clientHeight, kDesignClientHeight);
+    const int maxInt = std::numeric_limits<int>::max();
+    for (const QList<int>& stored : {QList<int>{10, 10, 30000, 30000}, QList<int>{maxInt, maxInt, maxInt, maxInt},
+                                     QList<int>{3000, 100, 520, 960}}) {
+      std::optional<Placement> shown;
+      run(stored, shown);
+      QVERIFY(shown);
+      QCOMPARE(shown->Outer(), first->Outer());
+      QCOMPARE(shown->clientWidth, kDesignClientWidth);
+      QCOMPARE(shown->clientHeight, kDesignClientHeight);
     }
   }
 

@@ -36,6 +36,7 @@ class MainWindowTest : public QObject {
   void controlsAsDesigned();
   void windowAsDesigned();
   void statusBarHasNinePanels();
+  void statusPanelsNameWhatTheyShow();
   void rightAnchoredControlsFollowTheRightEdge();
   void tabOrderOfTheButtonPanel();
   void developerControlsFollowTheMarkerFile_data();
@@ -148,6 +149,32 @@ void MainWindowTest::statusBarHasNinePanels() {
     QCOMPARE(panel->width(), widths[i]);
     QCOMPARE(panel->text(), QString());
   }
+}
+
+// Each panel's tooltip says what its bare value is; the values stay as they were.
+void MainWindowTest::statusPanelsNameWhatTheyShow() {
+  ProgramFolder folder;
+  folder.AddDefinition("1818-0229~67~400~800~10~30~-1~0~230~0~PCB 7~0~0~0~");
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RomCatalogue().romCBClick(0);
+  const QList<QPair<QString, QString>> shown = {
+      {"400", "ROM Start Address"},
+      {"800", "ROM Word Size"},
+      {"10", "RAM Start Address"},
+      {"30", "RAM Size"},
+      {"Gto=Y", "Gto: IF Goto code enabled"},
+      {"BS Ini=N", "BS Ini: Requires Bank Switch at start"},
+      {"BS=230", "BS: Bank Switch Instruction"},
+      {"File=N", "File: comparison data file present"},
+      {"PCB 7", "PCB Code / Note"},
+  };
+  for (int i = 0; i < shown.size(); ++i) {
+    const auto* panel = Control<QLabel>(*form, qPrintable(QStringLiteral("panel%1").arg(i)));
+    QCOMPARE(panel->text(), shown[i].first);
+    QCOMPARE(panel->toolTip(), shown[i].second);
+  }
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 void MainWindowTest::rightAnchoredControlsFollowTheRightEdge() {

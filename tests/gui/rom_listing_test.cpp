@@ -95,7 +95,8 @@ class RomListingTest : public QObject {
     const QStringList before = LogLines(*form);
     MessageScript::Expect(BoxKind::Error);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
+    // The command ends by itself: no error unwinds through the click.
+    QTest::failOnWarning(QRegularExpression("not accepted"));
     QTest::mouseClick(Control<QToolButton>(*form, "listOpsSB"), Qt::LeftButton);
 
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));

@@ -1,16 +1,22 @@
 // The window's part in the board link, on a pseudo-terminal standing in for
 // the board: received bytes and timer ticks reach the command cycle, a close
-// while a command runs waits for Stop, and a port that dies is reported once
-// and can be opened again with "Set Port".
+// while a command runs waits for Stop (unless the board hung up), a port that
+// dies is reported once and can be opened again with "Set Port", a silent
+// port is named after the time-out, and a broken codes file stops "Read ROM"
+// before a byte goes out.
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "app/port_dialog.h"
 #include "gui_support.h"
+#include "store/binary_list_file.h"
 
 using namespace vantrel;
 using namespace vantrel::gui_test;
@@ -41,6 +47,9 @@ class WindowBoardLinkTest : public QObject {
   void pcConnectAtStartUpIsAnswered();
   void closeWhileACommandRunsWaitsForStop();
   void portThatDiesIsReportedOnceAndOpensAgain();
+  void oneCloseIsEnoughAfterTheBoardHungUp();
+  void aSilentPortIsNamedAfterTheTimeOut();
+  void aBrokenCodesRecordStopsReadRomBeforeAnyByte();
 };
 
 void WindowBoardLinkTest::pcConnectAtStartUpIsAnswered() {
@@ -102,6 +111,69 @@ void WindowBoardLinkTest::portThatDiesIsReportedOnceAndOpensAgain() {
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
   QVERIFY(second.Receives(kPcConnect));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+// No Stop can reach a board that hung up: the close is not turned into one.
+void WindowBoardLinkTest::oneCloseIsEnoughAfterTheBoardHungUp() {
+  ScriptedBoxes boxes;
+  LinkedWindow linked;
+  auto& [folder, board, form] = linked;
+  QVERIFY(board.Receives(kPcConnect));  // a command runs
+  board.HangUp();
+  QTRY_VERIFY(!form->Port().IsOpen());
+  QVERIFY(!form->Cycle().IsIdle());
+
+  QVERIFY(form->close());
+  QVERIFY(!form->isVisible());
+  QCOMPARE(LogLines(*form).count(QString::fromLatin1(kPortNotActive)), 1);  // the hang-up's own report
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void WindowBoardLinkTest::aSilentPortIsNamedAfterTheTimeOut() {
+  ScriptedBoxes boxes;
+  LinkedWindow linked;
+  auto& [folder, board, form] = linked;
+  QVERIFY(board.Receives(kPcConnect));  // and no answer
+  MessageScript::Expect(BoxKind::Message);  // the board is not responding
+
+  QTRY_VERIFY_WITH_TIMEOUT(form->Cycle().IsIdle(), 5000);
+  QCOMPARE(LogLines(*form),
+           (QStringList{"Query: PC Connect... >FAIL", "", "ERROR: Communications reception timed out at index: 10",
+                        QStringLiteral("COM1 is %1, which opened but did not answer: is the board powered and linked "
+                                       "at this port?")
+                            .arg(board.Device()),
+                        ""}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void WindowBoardLinkTest::aBrokenCodesRecordStopsReadRomBeforeAnyByte() {
+  ScriptedBoxes boxes;
+  ProgramFolder folder;
+  HandPlayedBoard board;
+  folder.LinkComPort(1, board.Device());
+  folder.AddDefinition("1818-0229~67~400~400~0~10~-1~0~0~0~demo~0~0~0~");
+  QVERIFY(SaveBinaryFile(QFile::encodeName(folder.FilePath(QStringLiteral("OCM.dat"))).toStdString(),
+                         {"~~0FB~~~go to $3E~~AM~yes~"}));
+  auto form = StartForm2(folder);
+  QVERIFY(board.Receives(kPcConnect));
+  board.Send("\x01\x17");
+  QTRY_VERIFY(form->Cycle().IsIdle());
+  form->RomCatalogue().romCBClick(0);
+  form->bIgnrMsgs = true;
+  const QStringList before = LogLines(*form);
+  MessageScript::Expect(BoxKind::Error);
+
+  // The command ends by itself: no error unwinds through the press.
+  QTest::failOnWarning(QRegularExpression("not accepted"));
+  QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
+  QTest::mouseRelease(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
+
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  QVERIFY(MessageScript::Shown().back().text.find("carry field \"yes\"") != std::string::npos);
+  QCOMPARE(LogLines(*form), before);
+  QVERIFY(form->Cycle().IsIdle());
+  QVERIFY(Control<QWidget>(*form, "rzPanel")->isEnabled());
+  QCOMPARE(board.Pending(), std::string());
 }
 
 VANTREL_GUI_TEST_MAIN(WindowBoardLinkTest)

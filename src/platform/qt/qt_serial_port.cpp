@@ -103,6 +103,8 @@ OpenAttempt QtSerialPort::TryOpen() {
   return {false, failure.trouble};
 }
 
+std::string QtSerialPort::DevicePath() const { return ToLatin1(device_); }
+
 bool QtSerialPort::IsOpen() const { return port_.isOpen() && !failing_; }
 
 void QtSerialPort::PutChar(std::uint8_t byte) {

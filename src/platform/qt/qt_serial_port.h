@@ -37,7 +37,8 @@ class QtSerialPort final : public SerialPort {
   void PutString(std::string_view bytes) override;
 
   void Close();
-  int ComNumber() const { return number_; }
+  int ComNumber() const override { return number_; }
+  std::string DevicePath() const override;
   // The device of the last Open, as ComPortDevice found it.
   QString DeviceName() const { return device_; }
 

@@ -36,6 +36,8 @@ class FakePort : public SerialPort {
   }
   bool IsOpen() const override { return open; }
   std::optional<PortOpenFailure> LastOpenFailure() const override { return failOpen ? openFailure : std::nullopt; }
+  int ComNumber() const override { return comNumber; }
+  std::string DevicePath() const override { return device; }
   void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   void PutString(std::string_view bytes) override { sent.append(bytes); }
 
@@ -44,6 +46,7 @@ class FakePort : public SerialPort {
   bool failSetNumber = false;
   std::optional<PortOpenFailure> openFailure;  // told when an open fails
   int comNumber = 0;
+  std::string device;  // named in messages; empty: the port cannot tell
   int openCalls = 0;
   std::string sent;
 };

@@ -149,6 +149,34 @@ TEST_F(CommandCycleTest, TenSilentTicksEndTheCommandWithTheNotRespondingMessage)
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));  // a time-out sends nothing
 }
 
+// A port that opened but stays silent: the device and what to check follow
+// the time-out line; a port that went away was reported when it went.
+TEST(CommandCycleTimeOutTest, OnAnOpenPortNamesItsDevice) {
+  struct Case {
+    bool stillOpen;
+    std::string device;
+    std::vector<std::string> after;  // the lines after the time-out line
+  };
+  for (const Case& c : {Case{true, "/dev/ttyUSB0",
+                             {"COM3 is /dev/ttyUSB0, which opened but did not answer: is the board powered and "
+                              "linked at this port?",
+                              ""}},
+                        Case{false, "/dev/ttyUSB0", {""}},
+                        Case{true, "", {""}}}) {
+    fakes::BoardRig rig;
+    rig.port.comNumber = 3;
+    rig.port.device = c.device;
+    rig.cycle.modeButtClick();
+    rig.port.open = c.stillOpen;
+    rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
+    EXPECT_EQ(rig.Ticks(kTimeOutTicks + 1), kTimeOutTicks);
+    const std::vector<std::string> after(rig.log.lines.begin() + 3, rig.log.lines.end());
+    EXPECT_EQ(rig.log.lines.at(2), "ERROR: Communications reception timed out at index: 10");
+    EXPECT_EQ(after, c.after) << c.stillOpen << " " << c.device;
+    EXPECT_EQ(rig.messages.shown, std::vector<std::string>{kNotResponding});
+  }
+}
+
 TEST_F(CommandCycleTest, TimeOutNamesTheStateItWaitedIn) {
   rig.cycle.PrepareForComs(cmdDATAchk, 1123, "");
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);

@@ -49,6 +49,27 @@ TEST(PortTroubleHintsTest, GoneAndTheRest) {
   EXPECT_EQ(PortTroubleHints(Failure(PortTrouble::Other, {}, {})), Lines{});
 }
 
+TEST(SilentPortLineTest, NamesTheDeviceAndWhatToCheck) {
+  const std::string check = ", which opened but did not answer: is the board powered and linked at this port?";
+  const std::string builtIn = " A built-in serial port with nothing attached opens but never answers.";
+  struct Case {
+    int number;
+    std::string device;
+    std::string line;
+  };
+  for (const Case& c : {
+           Case{1, "/dev/ttyS0", "COM1 is /dev/ttyS0" + check + builtIn},
+           Case{12, "/dev/ttyS11", "COM12 is /dev/ttyS11" + check + builtIn},
+           Case{3, "/dev/ttyUSB0", "COM3 is /dev/ttyUSB0" + check},
+           Case{2, "/dev/ttyS", "COM2 is /dev/ttyS" + check},
+           Case{2, "/dev/ttySAC0", "COM2 is /dev/ttySAC0" + check},
+           Case{4, "/dev/pts/7", "COM4 is /dev/pts/7" + check},
+           Case{5, "", ""},  // a port that cannot name its device
+       }) {
+    EXPECT_EQ(SilentPortLine(c.number, c.device), c.line);
+  }
+}
+
 TEST(LockHolderTest, WhatALockFileSays) {
   struct Case {
     std::string content;

@@ -52,6 +52,17 @@ TEST_F(StopAndCloseTest, UnansweredStopEndsByTimeOut) {
   EXPECT_EQ(rig.log.lines.at(2), "ERROR: Communications reception timed out at index: 1150");
 }
 
+// The board hung up mid-command: no Stop can reach it, so none is waited for.
+TEST_F(StopAndCloseTest, CloseAfterThePortWentAwayIsGrantedAtOnce) {
+  rig.cycle.PrepareForComs(cmdROMrd, 1105, "Cmd: Read ROM...");
+  rig.port.open = false;
+  MarkLog();
+  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+  EXPECT_EQ(rig.port.sent, Bytes({cmdROMrd}));
+  EXPECT_EQ(NewLines(), std::vector<std::string>{});
+  EXPECT_FALSE(rig.cycle.bStopClose);
+}
+
 TEST_F(StopAndCloseTest, CloseWhileIdleIsGrantedAndSendsNothing) {
   EXPECT_TRUE(rig.cycle.FormCloseQuery());
   EXPECT_EQ(rig.port.sent, "");

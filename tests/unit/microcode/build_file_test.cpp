@@ -58,13 +58,21 @@ TEST_F(MicrocodeTest, CodesAreReadAgainAtEveryBuild) {
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "No Instruction");
 }
 
-TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorAndKeepsTheTable) {
+// Both commands that build the table (a read and a listing) stop there, with
+// the record's error in a box; nothing is thrown into their caller.
+TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorBoxAndKeepsTheTable) {
   WriteComparison(kIdent, {"001"});
   WriteCodes({CodeRecord("1", "good")});
   ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
   WriteCodes({CodeRecord("1", "changed"), CodeRecord("2", "bad", "AM", "")});
-  EXPECT_THROW(microcode.buildFile("67", false, kIdent), CodesFileError);
-  EXPECT_EQ(microcode.aOpCodes[1].acdText, "good");
+  for (bool bProgMode : {true, false}) {
+    messages.Expect(Kind::Error);
+    bool built = true;
+    EXPECT_NO_THROW(built = microcode.buildFile("67", bProgMode, kIdent));
+    EXPECT_FALSE(built);
+    EXPECT_NE(messages.shown.back().find("carry field"), std::string::npos) << messages.shown.back();
+    EXPECT_EQ(microcode.aOpCodes[1].acdText, "good");
+  }
 }
 
 TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
