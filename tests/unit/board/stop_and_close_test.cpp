@@ -52,17 +52,6 @@ TEST_F(StopAndCloseTest, UnansweredStopEndsByTimeOut) {
   EXPECT_EQ(rig.log.lines.at(2), "ERROR: Communications reception timed out at index: 1150");
 }
 
-// The board hung up mid-command: no Stop can reach it, so none is waited for.
-TEST_F(StopAndCloseTest, CloseAfterThePortWentAwayIsGrantedAtOnce) {
-  rig.cycle.PrepareForComs(cmdROMrd, 1105, "Cmd: Read ROM...");
-  rig.port.open = false;
-  MarkLog();
-  EXPECT_TRUE(rig.cycle.FormCloseQuery());
-  EXPECT_EQ(rig.port.sent, Bytes({cmdROMrd}));
-  EXPECT_EQ(NewLines(), std::vector<std::string>{});
-  EXPECT_FALSE(rig.cycle.bStopClose);
-}
-
 TEST_F(StopAndCloseTest, CloseWhileIdleIsGrantedAndSendsNothing) {
   EXPECT_TRUE(rig.cycle.FormCloseQuery());
   EXPECT_EQ(rig.port.sent, "");
@@ -117,17 +106,18 @@ TEST_F(StopAndCloseTest, AGivenUpCloseDoesNotCloseTheWindowOnALaterStop) {
   EXPECT_EQ(rig.window.closeCalls, 0);
 }
 
-TEST_F(StopAndCloseTest, CloseWhileRunningOnAClosedPortEndsByTimeOutAndStays) {
-  rig.cycle.modeButtClick();
-  rig.port.open = false;
-  EXPECT_FALSE(rig.cycle.FormCloseQuery());
-  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
-
-  rig.messages.Expect(Kind::Message);
-  rig.Ticks(kTimeOutTicks);
-  ExpectIdle();
-  EXPECT_EQ(rig.window.closeCalls, 0);
-  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+// The board hung up mid-command: no Stop can reach it, nor its reply the
+// program, so the one close is granted.
+TEST_F(StopAndCloseTest, CloseWhileRunningOnAClosedPortIsGrantedAtOnce) {
+  for (int state : {kStatePcConnect, 1105}) {
+    fakes::BoardRig board;
+    board.cycle.PrepareForComs(cmdInit, state, "");
+    board.port.open = false;
+    EXPECT_TRUE(board.cycle.FormCloseQuery()) << state;
+    EXPECT_EQ(board.port.sent, Bytes({cmdInit}));
+    EXPECT_EQ(board.log.lines, std::vector<std::string>{}) << "no \"port not active\" for the close";
+    EXPECT_FALSE(board.cycle.bStopClose);
+  }
 }
 
 // Stop is outside the panel, so it can end a command before a due tick.
@@ -185,19 +175,17 @@ TEST_F(StopAndCloseTest, ARefusedDeferredCloseWithASilentBoardEndsByTimeOutAndSt
   EXPECT_TRUE(rig.cycle.FormCloseQuery());
 }
 
-TEST_F(StopAndCloseTest, ARefusedDeferredCloseOnALostPortEndsByTimeOutAndTheNextCloseIsGranted) {
+TEST_F(StopAndCloseTest, ADeferredCloseOnALostPortIsGrantedAtItsTick) {
   rig.cycle.modeButtClick();
   rig.cycle.FormCloseQuery();
   rig.Receive(Bytes({cmdStop}));
   rig.cycle.modeButtClick();
   rig.port.open = false;
 
-  rig.messages.Expect(Kind::Message);
-  EXPECT_EQ(rig.Ticks(100), 1 + kTimeOutTicks);
-  ExpectIdle();
-  EXPECT_TRUE(rig.window.panelEnabled);
-  EXPECT_FALSE(rig.window.closed);
-  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+  EXPECT_EQ(rig.Ticks(1), 1);
+  EXPECT_EQ(rig.window.closeCalls, 1);
+  EXPECT_TRUE(rig.window.closed);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop, cmdInit}));
 }
 
 }  // namespace
