@@ -120,7 +120,7 @@ void WindowBoardLinkTest::oneCloseIsEnoughAfterTheBoardHungUp() {
   auto& [folder, board, form] = linked;
   QVERIFY(board.Receives(kPcConnect));  // a command runs
   board.HangUp();
-  QTRY_VERIFY(!form->Port().IsOpen());
+  QTRY_COMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));  // reported
   QVERIFY(!form->Cycle().IsIdle());
 
   QVERIFY(form->close());
