@@ -71,6 +71,16 @@ TEST(LoadRomsFile, FileNamedOtherThanItsDefinitionLoadsAndIsNamed) {
   EXPECT_TRUE(rig.messages.shown.empty());
 }
 
+TEST(LoadRomsFile, NoteWithALineBreakSplitsTheRecordAndIsReported) {
+  // Written so by an earlier version of the program; the dialog refuses it now.
+  Rig rig;
+  rig.WriteList("SPLIT-67.rdf", {"SPLIT~67~0~400~0~0~0~0~230~0~PCB A\r\nrev B~0~0~0~"});
+  rig.WriteList("TAB-67.rdf", {"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
+  rig.catalogue.LoadRomsFile();
+  EXPECT_EQ(rig.catalogue.romDataList(), TextList{"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"ERROR: ROM data file(s) has errors", "SPLIT-67.rdf"}));
+}
+
 TEST(LoadRomsFile, FolderWithoutDefinitionsSaysSo) {
   for (const bool withOtherFiles : {false, true}) {
     Rig rig;
