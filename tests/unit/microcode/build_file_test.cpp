@@ -67,6 +67,18 @@ TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorAndKeepsTheTable) {
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "good");
 }
 
+TEST_F(MicrocodeTest, AHugeBadRecordGivesAShortError) {
+  WriteComparison(kIdent, {"001"});
+  WriteCodes({CodeRecord("1", "good"), CodeRecord("2", std::string(1 << 20, 'w'), "AM", "x")});
+  try {
+    microcode.buildFile("67", false, kIdent);
+    FAIL() << "no error";
+  } catch (const CodesFileError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 400u);
+    EXPECT_NE(std::string(error.what()).find("(1048589 characters)"), std::string::npos) << error.what();
+  }
+}
+
 TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
   WriteCodes({CodeRecord("1", "one")});
   WriteComparison(kIdent, {"001", "3ff", "ABC"});
