@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/port_dialog.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/window_placement.h"
@@ -60,6 +61,7 @@ void TForm2::FormCreate(const QString& programFolder) {
   // that use them; romDataList is the catalogue's, compList and
   // comparisonList the microcode's.
   microcode_.sFilePath = sFilePath;
+  RemoveStaleTemporaryFiles(sFilePath);  // left by saves that a kill cut short
   ports_.iSerialPort = 1;
   bIgnrMsgs = false;
 

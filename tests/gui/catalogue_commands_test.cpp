@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
@@ -81,6 +82,7 @@ class CatalogueCommandsTest : public QObject {
   void deleteAsksFirst();
   void pastedLineBreakInTheNoteIsRefused();
   void deletingTheLastDefinitionDisablesTheChipCommands();
+  void leftoversOfInterruptedSavesGoAtStart();
   void reorderKeepsTheSelection();
   void listAppendsTheCatalogue();
 };
@@ -260,6 +262,25 @@ void CatalogueCommandsTest::deletingTheLastDefinitionDisablesTheChipCommands() {
   for (const char* name : chipCommands) QVERIFY2(!Enabled(*form, name), name);
   QCOMPARE(form->RomCatalogue().Params().iRamSize, 0x10);  // the deleted chip's, unused
   QVERIFY(Enabled(*form, "addSB"));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::leftoversOfInterruptedSavesGoAtStart() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  const QString stale = QStringLiteral(".AAA-67.rdf.tmp-Ab12Cd");
+  const QString fresh = QStringLiteral(".vnt.dat.tmp-Zz09aA");  // a save that may be running
+  folder.CreateFile(stale);
+  folder.CreateFile(fresh);
+  QFile old(folder.FilePath(stale));
+  QVERIFY(old.open(QIODevice::ReadWrite));
+  QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+  old.close();
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QVERIFY(!QFile::exists(folder.FilePath(stale)));
+  QVERIFY(QFile::exists(folder.FilePath(fresh)));
+  QCOMPARE(DefinitionFiles(folder), QStringList{"AAA-67.rdf"});
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 

@@ -144,11 +144,16 @@ TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
   EXPECT_EQ(stored, microcode.comparisonList);
 
-  // A second write replaces the file.
+  // A second write replaces the file, and keeps the one it replaces beside.
+  const std::string first = fixtures::ReadBytes(folder.File("1818-0229-67.hfl"));
+  log.Clear();
   microcode.comparisonList = {"001"};
   microcode.CreateComparisonFile(kIdent);
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
   EXPECT_EQ(stored, (TextList{"001"}));
+  EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0229-67.hfl.bak")), first);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "Updating comparion file (the old one kept as 1818-0229-67.hfl.bak)... >OK", "", ""}));
 }
 
 TEST_F(MicrocodeTest, CreateComparisonFileThatFailsSaysSo) {
