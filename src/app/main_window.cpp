@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/port_dialog.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/window_placement.h"
@@ -61,6 +62,7 @@ void TForm2::FormCreate(const QString& programFolder) {
   // that use them; romDataList is the catalogue's, compList and
   // comparisonList the microcode's.
   microcode_.sFilePath = sFilePath;
+  RemoveStaleTemporaryFiles(sFilePath);  // left by saves that a kill cut short
   ports_.iSerialPort = 1;
   bIgnrMsgs = false;
 
@@ -173,9 +175,11 @@ void TForm2::SetOuterGeometry(const WindowGeometry& geometry) {
 }
 
 void TForm2::SetButtsEnabled() {
-  ui_.RRbutt->setEnabled(catalogue_.Params().iRomSize > 0);
-  ui_.WDbutt->setEnabled(catalogue_.Params().iRamSize > 0);
+  // The parameters outlive the last definition deleted: a chip command needs a selected chip.
   const bool selected = catalogue_.ItemIndex() >= 0;
+  ui_.RRbutt->setEnabled(selected && catalogue_.Params().iRomSize > 0);
+  ui_.WDbutt->setEnabled(selected && catalogue_.Params().iRamSize > 0);
+  ui_.listOpsSB->setEnabled(selected);
   ui_.delSB->setEnabled(selected);
   ui_.modSB->setEnabled(selected);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "catalogue/catalogue_files.h"
@@ -10,40 +11,68 @@
 #include "store/binary_list_file.h"
 
 namespace vantrel {
+namespace {
+
+constexpr const char* kNotReplaced = ", and is not replaced";
+
+// "VT-0999-21.rdf holds the definition VT-0101-21, not VT-0999-21"
+std::string MisnamedFileLine(const std::string& fileName, std::string_view record) {
+  const std::string_view baseName =
+      std::string_view(fileName).substr(0, fileName.size() - std::min(fileName.size(), kDefinitionExtension.size()));
+  return fileName + " holds the definition " + CalcIdModel(record, bHyphen) + ", not " + std::string(baseName);
+}
+
+TextList InOrder(TextList items, const std::vector<std::size_t>& order) {
+  TextList ordered;
+  ordered.reserve(order.size());
+  for (const std::size_t index : order) ordered.push_back(std::move(items[index]));
+  return ordered;
+}
+
+}  // namespace
 
 Catalogue::Catalogue(std::string sFilePath, LogPane& log, MessageBoxes& messages, CatalogueView& view)
     : sFilePath_(std::move(sFilePath)), log_(log), messages_(messages), view_(view) {}
 
 void Catalogue::LoadRomsFile() {
   romDataList_.clear();
+  definitionFiles_.clear();
   TextList fileNames;
   GetDirectoryFiles(sFilePath_, fileNames);
   std::erase_if(fileNames, [](const std::string& name) { return !HasFileIdentForm(GetFileText(name)); });
 
   TextList errors;
+  TextList misnamed;
   if (fileNames.empty()) {
     messages_.ShowMessage(kNoRomFiles);
   } else {
     romDataList_.reserve(fileNames.size());
+    definitionFiles_.reserve(fileNames.size());
     TextList lines;
     for (const std::string& name : fileNames) {
       std::optional<std::string> record;
       if (LoadBinaryFile(sFilePath_ + name, lines)) record = ReadDefinitionRecord(lines);
-      if (record) {
-        romDataList_.push_back(std::move(*record));
-      } else {
+      if (!record) {
         errors.push_back(name);
+        continue;
       }
+      // A copied or renamed file: the catalogue shows its record's name, so
+      // say which file it came from.
+      if (DefinitionFileName(*record) != name) misnamed.push_back(MisnamedFileLine(name, *record));
+      romDataList_.push_back(std::move(*record));
+      definitionFiles_.push_back(name);
     }
   }
-  if (errors.empty()) return;
-  log_.AppendLine(kRomFilesHaveErrors);
-  for (const std::string& name : errors) log_.AppendLine(name);
+  if (!errors.empty()) {
+    log_.AppendLine(kRomFilesHaveErrors);
+    for (const std::string& name : errors) log_.AppendLine(name);
+  }
+  for (const std::string& line : misnamed) log_.AppendLine(line);
 }
 
 void Catalogue::LoadSortOrderList() {
   TextList orderNames;
-  if (LoadBinaryFile(sFilePath_ + kOrderFileName, orderNames)) ApplyStoredOrder(romDataList_, orderNames);
+  if (LoadBinaryFile(sFilePath_ + kOrderFileName, orderNames)) Reorder(StoredOrder(romDataList_, orderNames));
   iItemIndex_ = -1;
   ShowItems();
 }
@@ -52,10 +81,22 @@ void Catalogue::SaveOrderList() const {
   SaveBinaryFile(sFilePath_ + kOrderFileName, OrderFileLines(romDataList_));  // a failed write is not reported
 }
 
-bool Catalogue::SaveRomFile(std::string_view record) {
-  if (WriteDefinitionFile(sFilePath_, record)) return true;
+bool Catalogue::SaveRomFile(std::string_view record, const std::string& fileName, int owner) {
+  const std::string path = sFilePath_ + fileName;
+  for (std::size_t i = 0; i < definitionFiles_.size(); ++i) {
+    if (static_cast<int>(i) == owner || !SameFile(sFilePath_ + definitionFiles_[i], path)) continue;
+    log_.AppendLine(MisnamedFileLine(definitionFiles_[i], romDataList_[i]) + kNotReplaced);
+    messages_.ShowMessage(kFailedToSaveRom);
+    return false;
+  }
+  if (WriteDefinitionFile(sFilePath_, fileName, record)) return true;
   messages_.ShowMessage(kFailedToSaveRom);
   return false;
+}
+
+void Catalogue::Reorder(const std::vector<std::size_t>& order) {
+  romDataList_ = InOrder(std::move(romDataList_), order);
+  definitionFiles_ = InOrder(std::move(definitionFiles_), order);
 }
 
 void Catalogue::SetItemIndex(int index) {
@@ -107,8 +148,14 @@ TextList Catalogue::DisplayNames() const {
 void Catalogue::ShowItems() { view_.SetRomItems(DisplayNames()); }
 
 bool Catalogue::AddDefinition(const std::string& record) {
-  if (!SaveRomFile(record)) return false;
+  const std::optional<std::string> fileName = DefinitionFileName(record);
+  if (!fileName) {
+    messages_.ShowMessage(kFailedToSaveRom);
+    return false;
+  }
+  if (!SaveRomFile(record, *fileName, -1)) return false;
   romDataList_.push_back(record);
+  definitionFiles_.push_back(*fileName);
   SaveOrderList();
   ShowItems();
   SetItemIndex(static_cast<int>(romDataList_.size()) - 1);
@@ -118,11 +165,6 @@ bool Catalogue::AddDefinition(const std::string& record) {
   return true;
 }
 
-std::string Catalogue::PathForMessage(std::string_view record) const {
-  // The path the file would have; for an ident that is not safe it is only shown.
-  return sFilePath_ + CalcIdModel(record, bHyphen) + std::string(kDefinitionExtension);
-}
-
 void Catalogue::ReportDeleteFailure(const std::string& path) {
   messages_.ShowMessage(std::string(kFailedToDelete) + "\r\r" + path);
 }
@@ -130,21 +172,25 @@ void Catalogue::ReportDeleteFailure(const std::string& path) {
 bool Catalogue::ModifySelected(const std::string& record) {
   const std::string* selected = SelectedRecord();
   if (!selected) return false;
-  const std::string oldRecord = *selected;
-  const bool identChanged = CalcIdModel(oldRecord, bHyphen) != CalcIdModel(record, bHyphen);
+  const int index = iItemIndex_;
+  const std::string ownFile = definitionFiles_[static_cast<std::size_t>(index)];
+  const bool identChanged = CalcIdModel(*selected, bHyphen) != CalcIdModel(record, bHyphen);
+  // The same ident goes back to the definition's own file, whatever its name.
+  const std::optional<std::string> fileName = identChanged ? DefinitionFileName(record) : ownFile;
+  if (!fileName) {
+    messages_.ShowMessage(kFailedToSaveRom);
+    return false;
+  }
   // A changed ident writes the new file first: a failed write leaves the old
   // definition and its file as they were.
-  if (!SaveRomFile(record)) return false;
-  if (identChanged) {
-    const std::optional<std::string> oldPath = DefinitionFilePath(sFilePath_, oldRecord);
-    if (!oldPath || !DeleteCatalogueFile(*oldPath)) {
-      if (const auto newPath = DefinitionFilePath(sFilePath_, record)) DeleteCatalogueFile(*newPath);
-      ReportDeleteFailure(PathForMessage(oldRecord));
-      return false;
-    }
+  if (!SaveRomFile(record, *fileName, index)) return false;
+  if (!SameFile(sFilePath_ + *fileName, sFilePath_ + ownFile) && !DeleteCatalogueFile(sFilePath_ + ownFile)) {
+    DeleteCatalogueFile(sFilePath_ + *fileName);
+    ReportDeleteFailure(sFilePath_ + ownFile);
+    return false;
   }
-  const int index = iItemIndex_;
   romDataList_[static_cast<std::size_t>(index)] = record;
+  definitionFiles_[static_cast<std::size_t>(index)] = *fileName;
   ShowItems();
   SetItemIndex(index);
   SaveOrderList();
@@ -161,9 +207,11 @@ bool Catalogue::DeleteSelected() {
   const std::string question =
       "CONFIRM!\r\rContinue and delete ROM data for: " + CalcIdModel(*selected, bSpace) + "?";
   if (messages_.ConfirmYesNo(question)) {
-    const std::optional<std::string> path = DefinitionFilePath(sFilePath_, *selected);
-    if (path && DeleteCatalogueFile(*path)) {
+    const auto index = static_cast<std::size_t>(iItemIndex_);
+    const std::string path = sFilePath_ + definitionFiles_[index];
+    if (DeleteCatalogueFile(path)) {
       romDataList_.erase(romDataList_.begin() + iItemIndex_);
+      definitionFiles_.erase(definitionFiles_.begin() + iItemIndex_);
       ShowItems();
       SetItemIndex(romDataList_.empty() ? -1 : 0);
       SaveOrderList();
@@ -171,7 +219,7 @@ bool Catalogue::DeleteSelected() {
       doListROMdata();
       deleted = true;
     } else {
-      ReportDeleteFailure(PathForMessage(*selected));
+      ReportDeleteFailure(path);
     }
   }
   view_.SetButtsEnabled();
@@ -179,25 +227,16 @@ bool Catalogue::DeleteSelected() {
 }
 
 bool Catalogue::ApplyOrder(const TextList& displayNames) {
-  std::optional<TextList> ordered = ReorderRecords(romDataList_, displayNames);
-  if (!ordered) return false;
+  const std::optional<std::vector<std::size_t>> order = ReorderRecords(romDataList_, displayNames);
+  if (!order) return false;
   // The selection follows its definition to the new place.
-  const std::string* selected = SelectedRecord();
-  const bool hadSelection = selected != nullptr;
-  const std::string selectedName = hadSelection ? CalcIdModel(*selected, bSpace) : std::string();
-  romDataList_ = std::move(*ordered);
+  int index = -1;
+  for (std::size_t i = 0; i < order->size(); ++i) {
+    if (static_cast<int>((*order)[i]) == iItemIndex_) index = static_cast<int>(i);
+  }
+  Reorder(*order);
   ShowItems();
   SaveOrderList();
-  int index = -1;
-  if (hadSelection) {
-    const TextList names = DisplayNames();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == selectedName) {
-        index = static_cast<int>(i);
-        break;
-      }
-    }
-  }
   SetItemIndex(index);
   doRomParams();
   doListROMdata();

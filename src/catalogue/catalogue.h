@@ -5,8 +5,10 @@
 // commands that change it. Every change keeps the files, romDataList and the
 // ROM selector in step.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue_view.h"
 #include "catalogue/rom_selection.h"
@@ -28,11 +30,11 @@ class Catalogue {
 
   // Start-up: every definition file of the folder (by name), then the stored
   // order, which also fills the ROM selector.
+  // A file whose name is not its definition's file ident still loads, and
+  // the log names both.
   void LoadRomsFile();
   void LoadSortOrderList();
   void SaveOrderList() const;
-  // Writes the definition file of the record; shows the failure itself.
-  bool SaveRomFile(std::string_view record);
 
   // The selection: the item index of the ROM selector, -1 for none.
   int ItemIndex() const { return iItemIndex_; }
@@ -53,12 +55,16 @@ class Catalogue {
   // DefinitionFilePath (catalogue_files.h), which keep them in the folder.
   std::string SelectedFileIdent() const;
 
-  // The commands. Each returns true when the catalogue changed.
+  // The commands. Each returns true when the catalogue changed. Each acts on
+  // the file a definition was loaded from (or written to), and none writes
+  // over or deletes the file of another definition.
   // Add (or clone): a checked record from the edit dialog.
   bool AddDefinition(const std::string& record);
-  // Modify: the selected definition becomes `record`.
+  // Modify: the selected definition becomes `record`. With the same file
+  // ident it is written back to its own file; with another, to the file of
+  // its new ident, and its own file is deleted.
   bool ModifySelected(const std::string& record);
-  // Delete the selected definition after the user's Yes.
+  // Delete the selected definition's own file after the user's Yes.
   bool DeleteSelected();
   // Reorder: the display names in their new order (the order dialog's result).
   bool ApplyOrder(const TextList& displayNames);
@@ -66,6 +72,9 @@ class Catalogue {
   void doListROMdata();
 
   const TextList& romDataList() const { return romDataList_; }
+  // The file each definition was loaded from or last written to (a name in
+  // the program folder), in the order of romDataList.
+  const TextList& DefinitionFiles() const { return definitionFiles_; }
   TextList DisplayNames() const;
   const std::string& FilePath() const { return sFilePath_; }
   bool ComparisonFileExists(std::string_view record) const;
@@ -73,13 +82,18 @@ class Catalogue {
  private:
   void ShowItems();
   void ReportDeleteFailure(const std::string& path);
-  std::string PathForMessage(std::string_view record) const;
+  // Writes the record to the definition file `fileName` for the definition
+  // at `owner` (-1: a new one); refuses the file of another definition. Shows
+  // the failure itself.
+  bool SaveRomFile(std::string_view record, const std::string& fileName, int owner);
+  void Reorder(const std::vector<std::size_t>& order);
 
   std::string sFilePath_;
   LogPane& log_;
   MessageBoxes& messages_;
   CatalogueView& view_;
   TextList romDataList_;
+  TextList definitionFiles_;  // in step with romDataList_
   int iItemIndex_ = -1;
   RomParams params_;
 };

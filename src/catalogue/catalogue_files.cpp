@@ -38,6 +38,10 @@ std::optional<std::string> CatalogueFilePath(const std::string& sFilePath, std::
   return path;
 }
 
+std::optional<std::string> DefinitionFileName(std::string_view record) {
+  return CatalogueFilePath("", CalcIdModel(record, bHyphen), kDefinitionExtension);
+}
+
 std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, std::string_view record) {
   return CatalogueFilePath(sFilePath, CalcIdModel(record, bHyphen), kDefinitionExtension);
 }
@@ -89,10 +93,19 @@ std::optional<std::string> ReadDefinitionRecord(const TextList& fileLines) {
   return record;
 }
 
+bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, std::string_view record) {
+  return SaveBinaryFile(sFilePath + fileName, TextList{std::string(record)});
+}
+
 bool WriteDefinitionFile(const std::string& sFilePath, std::string_view record) {
-  const std::optional<std::string> path = DefinitionFilePath(sFilePath, record);
-  if (!path) return false;
-  return SaveBinaryFile(*path, TextList{std::string(record)});
+  const std::optional<std::string> fileName = DefinitionFileName(record);
+  return fileName && WriteDefinitionFile(sFilePath, *fileName, record);
+}
+
+bool SameFile(const std::string& path, const std::string& other) {
+  if (path == other) return true;
+  std::error_code error;
+  return fs::equivalent(path, other, error) && !error;
 }
 
 bool DeleteCatalogueFile(const std::string& path) {

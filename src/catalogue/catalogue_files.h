@@ -26,6 +26,10 @@ bool IsSafeFileIdent(std::string_view ident);
 std::optional<std::string> CatalogueFilePath(const std::string& sFilePath, std::string_view ident,
                                              std::string_view extension);
 
+// The name (without folder) of a record's definition file, "<file ident>.rdf";
+// nothing when the ident is not safe.
+std::optional<std::string> DefinitionFileName(std::string_view record);
+
 // The definition file and the comparison data file of a record, by its file
 // ident; nothing when the ident is not safe.
 std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, std::string_view record);
@@ -47,9 +51,16 @@ bool HasFileIdentForm(std::string_view baseName);
 // when the file holds no line or a check fails.
 std::optional<std::string> ReadDefinitionRecord(const TextList& fileLines);
 
-// Writes the record as a definition file of one line (atomically). False when
-// the ident is not safe or the write fails.
+// Writes the record as the definition file `fileName` (a name from
+// DefinitionFileName or the folder listing): one line, atomically. False when
+// the write fails.
+bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, std::string_view record);
+// The same to the file of the record's own ident; false when it is not safe.
 bool WriteDefinitionFile(const std::string& sFilePath, std::string_view record);
+
+// Whether two paths name one file: the same text, or two names of one file
+// that exists (a folder that ignores letter case, a link).
+bool SameFile(const std::string& path, const std::string& other);
 
 // Deletes a definition file; false when it was not there, is no file, or
 // cannot be deleted.

@@ -47,22 +47,22 @@ void OrderLists::Confirm() {
   left_.clear();
 }
 
-std::optional<TextList> ReorderRecords(const TextList& romDataList, const TextList& names) {
+std::optional<std::vector<std::size_t>> ReorderRecords(const TextList& romDataList, const TextList& names) {
   if (names.size() != romDataList.size()) return std::nullopt;
   std::unordered_map<std::string, std::deque<std::size_t>> byName;
   byName.reserve(romDataList.size());
   for (std::size_t i = 0; i < romDataList.size(); ++i) byName[CalcIdModel(romDataList[i], bSpace)].push_back(i);
-  TextList ordered;
-  ordered.reserve(names.size());
+  std::vector<std::size_t> order;
+  order.reserve(names.size());
   for (const std::string& name : names) {
     const auto match = byName.find(name);
     // Two definitions loaded from different files may show the same name:
     // each takes its own place, and none is lost or doubled.
     if (match == byName.end() || match->second.empty()) return std::nullopt;
-    ordered.push_back(romDataList[match->second.front()]);
+    order.push_back(match->second.front());
     match->second.pop_front();
   }
-  return ordered;
+  return order;
 }
 
 }  // namespace vantrel

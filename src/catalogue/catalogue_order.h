@@ -4,7 +4,9 @@
 // "Restore to original" starts over, the sort orders by model and ROM start,
 // and OK takes the right list with the rest of the left one after it.
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "platform/text_list.h"
 
@@ -39,9 +41,10 @@ class OrderLists {
   TextList right_;
 };
 
-// The records in the order of `names` (display names), each name taking the
-// first record of that name not yet taken. Nothing when the count of names
-// differs from the count of records or a name matches no record left.
-std::optional<TextList> ReorderRecords(const TextList& romDataList, const TextList& names);
+// The order of `names` (display names), as indexes into romDataList: each
+// name takes the first record of that name not yet taken. Nothing when the
+// count of names differs from the count of records or a name matches no
+// record left.
+std::optional<std::vector<std::size_t>> ReorderRecords(const TextList& romDataList, const TextList& names);
 
 }  // namespace vantrel

@@ -32,6 +32,13 @@ bool HexInRange(std::string& text, std::int32_t max) {
   return true;
 }
 
+// C0, DEL and the C1 controls of Latin-1: a line break would split the record
+// when the file is read back.
+bool IsControlCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
 bool FlagOrFalse(std::string_view record, int field) { return TryStrToBool(GTW(record, field)).value_or(false); }
 
 ChipCheck Fail(int step, const char* message, ChipControl focus) { return {step, message, focus}; }
@@ -103,6 +110,10 @@ ChipCheck CheckData(ChipFields& f, const TextList& romDataList, int iIndex) {
   if (!HexInRange(f.bsInstr, kMaxBankSwitch)) return Fail(11, "ERROR: Invalid Bank Switch instruction", ChipControl::bsInstrEdit);
   // The record has no escape for its field separator.
   if (f.note.find('~') != std::string::npos) return Fail(12, kNoteTildeMessage, ChipControl::noteEdit);
+  // The other fields refuse them above: the name's letters and the hexadecimal texts.
+  if (std::any_of(f.note.begin(), f.note.end(), IsControlCharacter)) {
+    return Fail(13, kNoteControlMessage, ChipControl::noteEdit);
+  }
   return {};
 }
 

@@ -49,6 +49,8 @@ struct ChipCheck {
 };
 
 inline constexpr const char* kNoteTildeMessage = "ERROR: Invalid PCB Code / Note, \"~\" is not allowed";
+inline constexpr const char* kNoteControlMessage =
+    "ERROR: Invalid PCB Code / Note, line breaks and other control characters are not allowed";
 
 // CheckData: the checks of the dialog in order, up to the first that fails.
 // A hexadecimal text that passes is rewritten in `fields` at once, in upper

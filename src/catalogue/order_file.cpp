@@ -16,15 +16,15 @@ TextList OrderFileLines(const TextList& romDataList) {
   return lines;
 }
 
-void ApplyStoredOrder(TextList& romDataList, const TextList& orderNames) {
+std::vector<std::size_t> StoredOrder(const TextList& romDataList, const TextList& orderNames) {
   // The records of each ROM name, in list order: every name of the file takes
   // the first one left, without a scan of the whole list per name.
   std::unordered_map<std::string, std::deque<std::size_t>> byName;
   byName.reserve(romDataList.size());
   for (std::size_t i = 0; i < romDataList.size(); ++i) byName[GTW(romDataList[i], rdID)].push_back(i);
 
-  TextList ordered;
-  ordered.reserve(romDataList.size());
+  std::vector<std::size_t> order;
+  order.reserve(romDataList.size());
   std::vector<bool> taken(romDataList.size(), false);
   for (const std::string& name : orderNames) {
     const auto match = byName.find(name);
@@ -32,12 +32,12 @@ void ApplyStoredOrder(TextList& romDataList, const TextList& orderNames) {
     const std::size_t index = match->second.front();
     match->second.pop_front();
     taken[index] = true;
-    ordered.push_back(std::move(romDataList[index]));
+    order.push_back(index);
   }
   for (std::size_t i = 0; i < romDataList.size(); ++i) {
-    if (!taken[i]) ordered.push_back(std::move(romDataList[i]));
+    if (!taken[i]) order.push_back(i);
   }
-  romDataList = std::move(ordered);
+  return order;
 }
 
 }  // namespace vantrel

@@ -1,10 +1,25 @@
 #include "microcode/microcode.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
+#include "platform/atomic_file.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
+namespace {
+
+constexpr const char* kComparisonBackupExtension = ".bak";
+
+// A plain file (or a link to one) of that name: the write would replace it.
+bool FileToKeep(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
 
 SelectedRom SelectedRom::FromRecord(std::string_view record) {
   return {CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace), GTW(record, rdCalcModel),
@@ -49,9 +64,20 @@ bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent) 
 }
 
 void Microcode::CreateComparisonFile(std::string_view sFileIdent) {
-  log_.AppendLine(kUpdatingComparison);
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
-  if (fileName && SaveBinaryFile(*fileName, comparisonList)) {
+  // A file that is there but could not be read (damaged, or of another key)
+  // is kept beside as <name>.bak, never replaced unseen.
+  bool kept = true;
+  std::string line = kUpdatingComparison;
+  if (fileName && FileToKeep(*fileName)) {
+    const std::string backup = *fileName + kComparisonBackupExtension;
+    kept = KeepCopy(*fileName, backup);
+    // Said before the "..." that the result word follows.
+    line.insert(line.rfind("..."), (kept ? " (the old one kept as " : " (the old one could not be kept as ") +
+                                       std::filesystem::path(backup).filename().string() + ")");
+  }
+  log_.AppendLine(line);
+  if (kept && fileName && SaveBinaryFile(*fileName, comparisonList)) {
     AddResultText(log_, iresOk);
   } else {
     AddResultText(log_, iresFail);

@@ -24,6 +24,14 @@ std::array<std::string_view, kFieldsRead> RecordFields(std::string_view record) 
   return fields;
 }
 
+// A text of the codes file as a message shows it: a long one (a record of a
+// megabyte would freeze the message box) by its start and its length.
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kShown = 80;
+  if (text.size() <= kShown) return std::string(text);
+  return std::string(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace
 
 bool AppliesToModel(std::string_view models, std::string_view sCalc) {
@@ -48,8 +56,8 @@ OpcodeTable BuildOpcodeTable(const TextList& records, std::string_view sCalc) {
     if (!carry) {
       throw CodesFileError("The codes file " + std::string(kCodesFileName) + " has a record for code " +
                            IntToHex(static_cast<std::uint32_t>(code), 3) + " whose carry field \"" +
-                           std::string(fields[ocmCarry]) + "\" is not a decimal integer.\r" +
-                           "Record: " + record);
+                           Excerpt(fields[ocmCarry]) + "\" is not a decimal integer.\r" +
+                           "Record: " + Excerpt(record));
     }
     aCodeData& entry = table[static_cast<std::size_t>(code)];
     entry.acdText = fields[ocmText1];

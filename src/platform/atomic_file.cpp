@@ -1,14 +1,14 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <random>
-#else
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,11 +23,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffix = 6;  // as mkstemp makes it
+constexpr std::string_view kSuffixCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 std::string TemporaryPattern(const fs::path& target) {
   // Same folder as the target, so the rename never crosses file systems.
   std::string name = ".";
-  name.append(target.filename().string()).append(".tmp-");
+  name.append(target.filename().string()).append(kTemporaryMark);
   return (target.parent_path() / name).string();
+}
+
+// A temporary name for `target` with a random suffix, where mkstemp is not used.
+std::string TemporaryName(const fs::path& target, std::random_device& random) {
+  std::string name = TemporaryPattern(target);
+  for (std::size_t i = 0; i < kTemporarySuffix; ++i) name.push_back(kSuffixCharacters[random() % kSuffixCharacters.size()]);
+  return name;
 }
 
 // The file that a save of `path` writes: `path` itself, or the end of its
@@ -49,7 +60,7 @@ fs::path SaveTarget(const fs::path& path) {
 bool WriteNewFile(const std::string& target, std::string_view bytes, std::string& tempName) {
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    tempName = TemporaryPattern(target) + std::to_string(random());
+    tempName = TemporaryName(target, random);
     std::FILE* file = std::fopen(tempName.c_str(), "wbx");  // never reuses a name
     if (!file) continue;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -223,6 +234,49 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
   return ReadPlainFile(path, bytes, maxBytes);
+}
+
+bool KeepCopy(const std::string& path, const std::string& copyPath) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  const fs::file_status existing = fs::symlink_status(copyPath, error);
+  if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_symlink(existing)) return false;
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string tempName = TemporaryName(copyPath, random);
+    if (fs::exists(fs::symlink_status(tempName, error))) continue;  // never reuses a name
+    if (fs::copy_file(path, tempName, fs::copy_options::none, error)) {
+      fs::rename(tempName, copyPath, error);
+      if (!error) return true;
+    }
+    fs::remove(tempName, error);
+    return false;
+  }
+  return false;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+  if (name.size() < 1 + 1 + kTemporaryMark.size() + kTemporarySuffix || name.front() != '.') return false;
+  const std::string_view suffix = name.substr(name.size() - kTemporarySuffix);
+  const std::string_view mark = name.substr(name.size() - kTemporarySuffix - kTemporaryMark.size(), kTemporaryMark.size());
+  return mark == kTemporaryMark && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+           return kSuffixCharacters.find(c) != std::string_view::npos;
+         });
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds minAge) {
+  std::error_code error;
+  fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder), error);
+  if (error) return;
+  const fs::file_time_type before = fs::file_time_type::clock::now() - minAge;
+  for (; entries != fs::directory_iterator(); entries.increment(error)) {
+    if (error) return;
+    if (!IsTemporaryFileName(entries->path().filename().string())) continue;
+    std::error_code entryError;
+    if (!fs::is_regular_file(entries->symlink_status(entryError))) continue;  // no links, folders or pipes
+    const fs::file_time_type changed = entries->last_write_time(entryError);
+    if (!entryError && changed < before) fs::remove(entries->path(), entryError);
+  }
 }
 
 }  // namespace vantrel

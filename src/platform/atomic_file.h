@@ -3,6 +3,7 @@
 // or written: a folder, a device, a pipe or a socket in a file's place fails
 // at once and is left as it is. A symbolic link is followed; the link stays.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +23,25 @@ inline constexpr std::size_t kMaxDataFileBytes = std::size_t{64} << 20;
 // A file the user may not write is not replaced. When the folder refuses the
 // temporary file but the file itself may be written, it is written in place.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Copies the plain file `path` (or the file a link leads to) to `copyPath`,
+// replacing an older copy there, which may be a plain file or a link (the
+// link itself is replaced). The copy is made beside and renamed into place,
+// so a failure leaves an older copy as it was. False when there is nothing to
+// copy or the copy cannot be made.
+bool KeepCopy(const std::string& path, const std::string& copyPath);
+
+// Whether `name` (without folder) is one of the temporary files that a save
+// writes beside its file: "." + the file's name + ".tmp-" + six letters or
+// digits.
+bool IsTemporaryFileName(std::string_view name);
+
+// Removes the temporary files of saves that never ended (the program was
+// killed) from `folder`: plain files of that name whose last change is older
+// than `minAge`, so that a save in progress is never disturbed. Nothing else
+// in the folder is touched.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
+void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds minAge = kStaleTemporaryAge);
 
 // Reads a whole plain file of at most `maxBytes`; false when it cannot be
 // opened or read, is not a plain file, or is larger.

@@ -3,6 +3,8 @@
 // delete, list and reorder through the real dialogs.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "app/chip_dialog.h"
 #include "app/order_dialog.h"
 #include "catalogue/catalogue_listing.h"
+#include "catalogue/chip_check.h"
 #include "gui_support.h"
 #include "store/binary_list_file.h"
 #include "store/settings.h"
@@ -77,6 +80,9 @@ class CatalogueCommandsTest : public QObject {
   void shiftAddClonesTheSelection();
   void modifyToAnotherModelMovesTheFile();
   void deleteAsksFirst();
+  void pastedLineBreakInTheNoteIsRefused();
+  void deletingTheLastDefinitionDisablesTheChipCommands();
+  void leftoversOfInterruptedSavesGoAtStart();
   void reorderKeepsTheSelection();
   void listAppendsTheCatalogue();
 };
@@ -121,7 +127,7 @@ void CatalogueCommandsTest::emptyFolderSaysSoAndOffersOnlyAdd() {
   auto form = StartForm2(folder);
   QCOMPARE(MessageScript::Shown().front(), (ShownBox{BoxKind::Message, "No ROM files found"}));
   QVERIFY(Items(*form).isEmpty());
-  for (const char* name : {"delSB", "modSB", "RRbutt", "WDbutt"}) QVERIFY2(!Enabled(*form, name), name);
+  for (const char* name : {"delSB", "modSB", "RRbutt", "WDbutt", "listOpsSB"}) QVERIFY2(!Enabled(*form, name), name);
   Click(*form, "orderSB");  // nothing to order: no dialog
   Click(*form, "modSB");
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
@@ -207,6 +213,73 @@ void CatalogueCommandsTest::deleteAsksFirst() {
   QCOMPARE(MessageScript::Shown().back().text, std::string("CONFIRM!\r\rContinue and delete ROM data for: BBB 67?"));
   QCOMPARE(Items(*form), QStringList{"AAA 67"});
   QCOMPARE(Selected(*form), 0);
+  QCOMPARE(DefinitionFiles(folder), QStringList{"AAA-67.rdf"});
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::pastedLineBreakInTheNoteIsRefused() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  ScriptedBoxes boxes;
+  {
+    auto form = StartForm2(folder);
+    form->RomCatalogue().romCBClick(0);
+    MessageScript::Expect(BoxKind::Message);
+    QString focused;
+    WhenOpen<TromedFM>([&focused](TromedFM& dialog) {
+      QLineEdit* note = Edit(dialog, "noteEdit");
+      note->selectAll();
+      QGuiApplication::clipboard()->setText(QStringLiteral("PCB A\nrev B"));
+      note->paste();
+      Click(dialog, "SpeedButton1");
+      focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+      note->setText(QStringLiteral("PCB A rev B"));
+      Click(dialog, "SpeedButton1");
+    });
+    Click(*form, "modSB");
+    QCOMPARE(MessageScript::Shown().back().text, std::string(kNoteControlMessage));
+    QCOMPARE(focused, QStringLiteral("noteEdit"));
+  }
+  // The next start finds the definition whole, with the note as corrected.
+  auto form = StartForm2(folder);
+  QCOMPARE(Items(*form), QStringList{"AAA 67"});
+  QCOMPARE(form->RomCatalogue().romDataList().front(), std::string("AAA~67~0~400~0~0~0~0~230~-1~PCB A rev B~0~0~0~"));
+  QVERIFY(!LogLines(*form).contains(QStringLiteral("ERROR: ROM data file(s) has errors")));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::deletingTheLastDefinitionDisablesTheChipCommands() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "10"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RomCatalogue().romCBClick(0);
+  const char* const chipCommands[] = {"RRbutt", "WDbutt", "listOpsSB", "delSB", "modSB"};
+  for (const char* name : chipCommands) QVERIFY2(Enabled(*form, name), name);
+  MessageScript::Expect(BoxKind::YesNo, true);
+  Click(*form, "delSB");
+  QVERIFY(Items(*form).isEmpty());
+  for (const char* name : chipCommands) QVERIFY2(!Enabled(*form, name), name);
+  QCOMPARE(form->RomCatalogue().Params().iRamSize, 0x10);  // the deleted chip's, unused
+  QVERIFY(Enabled(*form, "addSB"));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::leftoversOfInterruptedSavesGoAtStart() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  const QString stale = QStringLiteral(".AAA-67.rdf.tmp-Ab12Cd");
+  const QString fresh = QStringLiteral(".vnt.dat.tmp-Zz09aA");  // a save that may be running
+  folder.CreateFile(stale);
+  folder.CreateFile(fresh);
+  QFile old(folder.FilePath(stale));
+  QVERIFY(old.open(QIODevice::ReadWrite));
+  QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+  old.close();
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QVERIFY(!QFile::exists(folder.FilePath(stale)));
+  QVERIFY(QFile::exists(folder.FilePath(fresh)));
   QCOMPARE(DefinitionFiles(folder), QStringList{"AAA-67.rdf"});
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }

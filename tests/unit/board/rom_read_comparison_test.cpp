@@ -34,8 +34,9 @@ class RomReadComparisonTest : public LoopbackFixture {
   }
 
   // A read of the chip at kStart from a board holding `words`; `questions`
-  // are the Yes/No answers the read will ask for, in order.
-  void Read(std::vector<std::uint16_t> words, std::initializer_list<bool> questions) {
+  // are the Yes/No answers the read will ask for, in order, and `message` a
+  // plain message box that follows them.
+  void Read(std::vector<std::uint16_t> words, std::initializer_list<bool> questions, bool message = false) {
     boardsim::BoardSettings settings;
     settings.roms = {{kStart, std::move(words)}};
     Start(std::move(settings));
@@ -45,6 +46,7 @@ class RomReadComparisonTest : public LoopbackFixture {
     romRead.emplace(rig().cycle, *ofRead);
     rig().cycle.AddTransaction(*romRead);
     for (bool answer : questions) rig().messages.Expect(Kind::YesNo, answer);
+    if (message) rig().messages.Expect(Kind::Message);
     romRead->StartROMread(RomReadParameters{kStart, kSize, 0, 0, false, false, "67", kIdent}, [] { return true; });
     ASSERT_TRUE(rig().RunUntilIdle());
   }
@@ -105,6 +107,52 @@ TEST_F(RomReadComparisonTest, WordsThatDifferFromTheComparisonDataAreMarkedFailW
     }
   }
   EXPECT_EQ(fixtures::ReadBytes(file), before);  // no question, file untouched
+}
+
+TEST_F(RomReadComparisonTest, ADamagedComparisonFileIsKeptBesideWhenTheReadReplacesIt) {
+  const std::string file = folder.File(std::string(kIdent) + ".hfl");
+  const std::string backup = file + ".bak";
+  TextList reference;
+  for (std::uint16_t word : ChipWords()) reference.push_back(IntToHex(word, 3));
+  std::string otherKey = EncodeBinaryList(reference);
+  for (char& byte : otherKey) byte = static_cast<char>(byte ^ 0x5A);
+  const struct {
+    const char* what;
+    std::string damaged;
+  } cases[] = {
+      {"written with another key", otherKey},
+      {"cut short", EncodeBinaryList(reference).substr(0, 2000)},
+      {"not a list file at all", std::string(3000, '\xFF')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::WriteBytes(file, c.damaged);
+    fixtures::WriteBytes(backup, "an older copy");
+    Read(ChipWords(), {true, true});
+    EXPECT_EQ(rig().messages.shown,
+              (std::vector<std::string>{kComparisonMissingRead, "Would you like to create a comparison data file for this device?"}));
+    EXPECT_EQ(fixtures::ReadBytes(backup), c.damaged);
+    TextList kept;
+    ASSERT_TRUE(LoadBinaryFile(file, kept));
+    EXPECT_EQ(kept, reference);
+    const auto& lines = rig().log.lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Updating comparion file (the old one kept as 1820-9999-67.hfl.bak)... >OK"),
+              1);
+  }
+}
+
+TEST_F(RomReadComparisonTest, AComparisonFileThatCannotBeKeptIsNotReplaced) {
+  const std::string file = folder.File(std::string(kIdent) + ".hfl");
+  fixtures::WriteBytes(file, "damaged");
+  std::filesystem::create_directory(file + ".bak");
+  Read(ChipWords(), {true, true}, true);
+  EXPECT_EQ(fixtures::ReadBytes(file), "damaged");
+  const auto& lines = rig().log.lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Updating comparion file (the old one could not be kept as 1820-9999-67.hfl.bak)... >FAIL"),
+            1);
+  EXPECT_EQ(rig().messages.shown.back(), "ERROR: Failed to save comparison file");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/catalogue_order.h"
@@ -166,7 +168,7 @@ TEST(DeleteSelected, FileRemovedByHandIsReportedAndKept) {
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
 }
 
-TEST(DeleteSelected, IdentLeavingTheFolderDeletesNothing) {
+TEST(DeleteSelected, IdentLeavingTheFolderTouchesNothingOutside) {
   Rig rig;
   fs::create_directory(rig.folder.File("prog"));
   fixtures::WriteBytes(rig.folder.File("victim-67.rdf"), "keep");
@@ -179,15 +181,109 @@ TEST(DeleteSelected, IdentLeavingTheFolderDeletesNothing) {
   catalogue.LoadRomsFile();
   catalogue.LoadSortOrderList();
   catalogue.romCBClick(0);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"ESCAPE-67.rdf holds the definition ../victim-67, not ESCAPE-67"});
 
-  messages.answers = {true};
-  EXPECT_FALSE(catalogue.DeleteSelected());
-  EXPECT_EQ(messages.shown.back(), "ERROR: Failed to delete file...\r\r" + (rig.folder.Path() / "prog" / "").string() +
-                                       "../victim-67.rdf");
-  EXPECT_EQ(fixtures::ReadBytes(rig.folder.File("victim-67.rdf")), "keep");
   EXPECT_FALSE(catalogue.ModifySelected("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~"));
   EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save ROM data file");
+  messages.answers = {true};
+  EXPECT_TRUE(catalogue.DeleteSelected()) << "the file it was loaded from";
+  EXPECT_EQ(fixtures::ReadBytes(rig.folder.File("victim-67.rdf")), "keep");
   EXPECT_EQ(rig.folder.Names(), (std::vector<std::string>{"prog", "victim-67.rdf"}));
+  EXPECT_FALSE(fs::exists(rig.folder.File("prog/ESCAPE-67.rdf")));
+}
+
+// Each definition file of the folder with the record it holds.
+std::map<std::string, std::string> DefinitionsOnDisk(const Rig& rig) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : DefinitionFiles(rig)) {
+    const TextList lines = rig.ReadList(name);
+    files[name] = lines.empty() ? std::string() : lines.front();
+  }
+  return files;
+}
+
+TEST(CatalogueCommands, ActOnTheFileEachDefinitionCameFrom) {
+  // VT-0101-21.rdf copied to VT-0999-21.rdf: two definitions "VT-0101 21",
+  // the copy (item 1) in a file of another name.
+  const std::string original = Record("VT-0101", "21", "0", "original");
+  const std::string copy = Record("VT-0101", "21", "0", "copy");
+  enum class Command { Delete, Modify, Add };
+  struct Case {
+    const char* what;
+    Command command;
+    int selected;
+    std::string record;  // for Modify and Add
+    bool changed;
+    std::map<std::string, std::string> files;
+  };
+  const std::vector<Case> cases = {
+      {"deleting the copy deletes its file", Command::Delete, 1, "", true, {{"VT-0101-21.rdf", original}}},
+      {"deleting the original keeps the copy", Command::Delete, 0, "", true, {{"VT-0999-21.rdf", copy}}},
+      {"a new note goes to the copy's own file", Command::Modify, 1, Record("VT-0101", "21", "0", "new"), true,
+       {{"VT-0101-21.rdf", original}, {"VT-0999-21.rdf", Record("VT-0101", "21", "0", "new")}}},
+      {"the copy renamed after its file keeps the file", Command::Modify, 1, Record("VT-0999", "21"), true,
+       {{"VT-0101-21.rdf", original}, {"VT-0999-21.rdf", Record("VT-0999", "21")}}},
+      {"the copy renamed again moves out of its file", Command::Modify, 1, Record("VT-0888", "21"), true,
+       {{"VT-0101-21.rdf", original}, {"VT-0888-21.rdf", Record("VT-0888", "21")}}},
+      {"the original renamed onto the copy's file is refused", Command::Modify, 0, Record("VT-0999", "21"), false,
+       {{"VT-0101-21.rdf", original}, {"VT-0999-21.rdf", copy}}},
+      {"a new definition onto the copy's file is refused", Command::Add, -1, Record("VT-0999", "21"), false,
+       {{"VT-0101-21.rdf", original}, {"VT-0999-21.rdf", copy}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.WriteList("VT-0101-21.rdf", {original});
+    rig.WriteList("VT-0999-21.rdf", {copy});
+    rig.Start();
+    ASSERT_EQ(rig.view.items, (TextList{"VT-0101 21", "VT-0101 21"}));
+    ASSERT_EQ(rig.log.lines, std::vector<std::string>{"VT-0999-21.rdf holds the definition VT-0101-21, not VT-0999-21"});
+    rig.log.lines.clear();
+    rig.catalogue.romCBClick(c.selected);
+
+    bool changed = false;
+    switch (c.command) {
+      case Command::Delete:
+        rig.messages.answers = {true};
+        changed = rig.catalogue.DeleteSelected();
+        break;
+      case Command::Modify: changed = rig.catalogue.ModifySelected(c.record); break;
+      case Command::Add: changed = rig.catalogue.AddDefinition(c.record); break;
+    }
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(DefinitionsOnDisk(rig), c.files);
+    if (!c.changed) {
+      EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
+      EXPECT_EQ(rig.log.lines, std::vector<std::string>{
+                                   "VT-0999-21.rdf holds the definition VT-0101-21, not VT-0999-21, and is not replaced"});
+      EXPECT_EQ(rig.catalogue.romDataList(), (TextList{original, copy}));
+    }
+    // The next start finds what the command left.
+    const TextList records = rig.catalogue.romDataList();
+    Rig::Restart(rig);
+    TextList restarted = rig.catalogue.romDataList();
+    TextList expected = records;
+    std::sort(restarted.begin(), restarted.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(restarted, expected);
+  }
+}
+
+TEST(CatalogueCommands, FilesFollowTheirDefinitionsThroughAReorder) {
+  Rig rig;
+  rig.WriteList("VT-0101-21.rdf", {Record("VT-0101", "21", "0", "original")});
+  rig.WriteList("VT-0999-21.rdf", {Record("VT-0101", "21", "0", "copy")});
+  rig.WriteDefinition(Record("AAA", "21"));
+  rig.WriteList("vnklodr.dat", {"VT-0101", "AAA", "VT-0101"});
+  rig.Start();
+  EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"VT-0101-21.rdf", "AAA-21.rdf", "VT-0999-21.rdf"}));
+  rig.catalogue.romCBClick(2);  // the copy
+  ASSERT_TRUE(rig.catalogue.ApplyOrder({"VT-0101 21", "VT-0101 21", "AAA 21"}));
+  EXPECT_EQ(rig.catalogue.ItemIndex(), 1) << "the selection follows the copy";
+  EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"VT-0101-21.rdf", "VT-0999-21.rdf", "AAA-21.rdf"}));
+  rig.messages.answers = {true};
+  ASSERT_TRUE(rig.catalogue.DeleteSelected());
+  EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "VT-0101-21.rdf"}));
 }
 
 TEST(doListROMdata, RowsLineUpUnderTheHeader) {
@@ -269,7 +365,8 @@ TEST(ReorderRecords, DefinitionsOfTheSameDisplayNameEachKeepTheirPlace) {
   const TextList records = {Record("AAA", "67", "0", "one"), Record("BBB", "67"), Record("AAA", "67", "0", "two")};
   const auto ordered = ReorderRecords(records, {"AAA 67", "BBB 67", "AAA 67"});
   ASSERT_TRUE(ordered);
-  EXPECT_EQ(*ordered, (TextList{records[0], records[1], records[2]}));
+  EXPECT_EQ(*ordered, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(ReorderRecords(records, {"BBB 67", "AAA 67", "AAA 67"}), (std::vector<std::size_t>{1, 0, 2}));
   EXPECT_EQ(ReorderRecords(records, {"AAA 67", "AAA 67", "AAA 67"}), std::nullopt);
   EXPECT_EQ(ReorderRecords(records, {"AAA 67", "BBB 67"}), std::nullopt);
 }

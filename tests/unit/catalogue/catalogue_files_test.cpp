@@ -47,11 +47,38 @@ TEST(LoadRomsFile, LoadsGoodFilesByNameAndReportsTheBadOnes) {
       "WIDE~67~0~400~FFF~0~0~0~230~0~~0~0~0~",
   }));
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{
-      "ERROR: ROM data file(s) has errors", "BADHEX-67.rdf", "EMPTY-67.rdf", "FLAGYES-67.rdf", "PLAIN-67.rdf"}));
+      "ERROR: ROM data file(s) has errors", "BADHEX-67.rdf", "EMPTY-67.rdf", "FLAGYES-67.rdf", "PLAIN-67.rdf",
+      "ESCAPE-67.rdf holds the definition ../../evil-67, not ESCAPE-67"}));
   EXPECT_TRUE(rig.messages.shown.empty());
   // A completed record stays completed in memory only.
   EXPECT_EQ(rig.ReadList("ELEVEN-21.rdf"), TextList{"ELEVEN~21~0~400~0~0~0~0~230~0~note~"});
   EXPECT_TRUE(rig.view.items.empty()) << "LoadRomsFile leaves the selector alone";
+}
+
+TEST(LoadRomsFile, FileNamedOtherThanItsDefinitionLoadsAndIsNamed) {
+  Rig rig;
+  rig.WriteDefinition(kGood);
+  rig.WriteList("1818-0229-97.rdf", {kGood});
+  rig.WriteList("COPY-67.rdf", {"ELEVEN~21~0~400~0~0~0~0~230~0~note~"});
+  rig.WriteList("BAD-67.rdf", {"BAD~67~x~"});
+  rig.catalogue.LoadRomsFile();
+  EXPECT_EQ(rig.catalogue.romDataList(), (TextList{kGood, kGood, "ELEVEN~21~0~400~0~0~0~0~230~0~note~0~0~0~"}));
+  EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"1818-0229-67.rdf", "1818-0229-97.rdf", "COPY-67.rdf"}));
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{
+      "ERROR: ROM data file(s) has errors", "BAD-67.rdf",
+      "1818-0229-97.rdf holds the definition 1818-0229-67, not 1818-0229-97",
+      "COPY-67.rdf holds the definition ELEVEN-21, not COPY-67"}));
+  EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(LoadRomsFile, NoteWithALineBreakSplitsTheRecordAndIsReported) {
+  // Written so by an earlier version of the program; the dialog refuses it now.
+  Rig rig;
+  rig.WriteList("SPLIT-67.rdf", {"SPLIT~67~0~400~0~0~0~0~230~0~PCB A\r\nrev B~0~0~0~"});
+  rig.WriteList("TAB-67.rdf", {"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
+  rig.catalogue.LoadRomsFile();
+  EXPECT_EQ(rig.catalogue.romDataList(), TextList{"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"ERROR: ROM data file(s) has errors", "SPLIT-67.rdf"}));
 }
 
 TEST(LoadRomsFile, FolderWithoutDefinitionsSaysSo) {

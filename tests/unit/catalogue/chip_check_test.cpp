@@ -45,7 +45,8 @@ TEST(CheckData, StepByStep) {
                                   "ERROR: ROM 0 with RAM is not allowed",
                                   "ERROR: Missing Bank Switch instruction",
                                   "ERROR: Invalid Bank Switch instruction",
-                                  kNoteTildeMessage};
+                                  kNoteTildeMessage,
+                                  kNoteControlMessage};
   using C = ChipControl;
   const std::vector<StepCase> cases = {
       {"valid", [](ChipFields&) {}, 0, C::None},
@@ -77,6 +78,17 @@ TEST(CheckData, StepByStep) {
       {"bank switch 400", [](ChipFields& f) { f.bsInstr = "400"; }, 11, C::bsInstrEdit},
       {"note with ~", [](ChipFields& f) { f.note = "A~B"; }, 12, C::noteEdit},
       {"note with other signs", [](ChipFields& f) { f.note = "PCB #3, 1977 (HP)"; }, 0, C::None},
+      // A line break would split the record when the file is read back.
+      {"note with a line feed", [](ChipFields& f) { f.note = "PCB A\nrev B"; }, 13, C::noteEdit},
+      {"note with a CR LF", [](ChipFields& f) { f.note = "PCB A\r\n"; }, 13, C::noteEdit},
+      {"note with a tab", [](ChipFields& f) { f.note = "\tA"; }, 13, C::noteEdit},
+      {"note with a NUL", [](ChipFields& f) { f.note = std::string("A\0B", 3); }, 13, C::noteEdit},
+      {"note with DEL", [](ChipFields& f) { f.note = "A\x7F"; }, 13, C::noteEdit},
+      {"note with a Latin-1 next line", [](ChipFields& f) { f.note = "A\x85"; }, 13, C::noteEdit},
+      {"note with Latin-1 letters", [](ChipFields& f) { f.note = "R\xE9v. \xA0\xFF"; }, 0, C::None},
+      {"name with a line break", [](ChipFields& f) { f.romName = "ABC\n"; }, 2, C::romnamEdit},
+      {"ROM start with a line break", [](ChipFields& f) { f.romStart = "10\r"; }, 5, C::romStrtEdit},
+      {"bank switch with a tab", [](ChipFields& f) { f.bsInstr = "\t230"; }, 11, C::bsInstrEdit},
   };
   for (const StepCase& c : cases) {
     ChipFields fields = Valid();

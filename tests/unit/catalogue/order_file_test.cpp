@@ -12,7 +12,7 @@ namespace {
 using catalogue_test::Record;
 using catalogue_test::Rig;
 
-TEST(ApplyStoredOrder, Cases) {
+TEST(StoredOrder, Cases) {
   struct Case {
     const char* what;
     TextList loaded;  // ROM name and model of each record, in load order
@@ -31,9 +31,8 @@ TEST(ApplyStoredOrder, Cases) {
   for (const Case& c : cases) {
     TextList records;
     for (const std::string& item : c.loaded) records.push_back(Record(item.substr(0, item.find(' ')), item.substr(item.find(' ') + 1)));
-    ApplyStoredOrder(records, c.order);
     TextList names;
-    for (const std::string& record : records) names.push_back(CalcIdModel(record, bSpace));
+    for (const std::size_t index : StoredOrder(records, c.order)) names.push_back(CalcIdModel(records[index], bSpace));
     EXPECT_EQ(names, c.expected) << c.what;
   }
 }

@@ -75,6 +75,18 @@ TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorBoxAndKeepsTheTable) {
   }
 }
 
+TEST_F(MicrocodeTest, AHugeBadRecordGivesAShortError) {
+  WriteComparison(kIdent, {"001"});
+  WriteCodes({CodeRecord("1", "good"), CodeRecord("2", std::string(1 << 20, 'w'), "AM", "x")});
+  try {
+    microcode.buildFile("67", false, kIdent);
+    FAIL() << "no error";
+  } catch (const CodesFileError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 400u);
+    EXPECT_NE(std::string(error.what()).find("(1048589 characters)"), std::string::npos) << error.what();
+  }
+}
+
 TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
   WriteCodes({CodeRecord("1", "one")});
   WriteComparison(kIdent, {"001", "3ff", "ABC"});
@@ -140,11 +152,16 @@ TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
   EXPECT_EQ(stored, microcode.comparisonList);
 
-  // A second write replaces the file.
+  // A second write replaces the file, and keeps the one it replaces beside.
+  const std::string first = fixtures::ReadBytes(folder.File("1818-0229-67.hfl"));
+  log.Clear();
   microcode.comparisonList = {"001"};
   microcode.CreateComparisonFile(kIdent);
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
   EXPECT_EQ(stored, (TextList{"001"}));
+  EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0229-67.hfl.bak")), first);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "Updating comparion file (the old one kept as 1818-0229-67.hfl.bak)... >OK", "", ""}));
 }
 
 TEST_F(MicrocodeTest, CreateComparisonFileThatFailsSaysSo) {

@@ -113,5 +113,37 @@ TEST(BuildOpcodeTable, TheErrorNamesTheCodeAndTheField) {
   }
 }
 
+TEST(BuildOpcodeTable, AHugeRecordIsShownByItsStartAndLength) {
+  // A megabyte of text in a record would make an error box no screen can show.
+  const std::string text(1 << 20, 'x');
+  const struct {
+    std::string record;
+    std::string shown;
+  } cases[] = {
+      {CodeRecord("2a", text, "AM", "yes"), "carry field \"yes\""},
+      {CodeRecord("2a", "bad", "AM", text), "carry field \"" + std::string(80, 'x') + "... (1048576 characters)\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      BuildOpcodeTable({c.record}, "21");
+      ADD_FAILURE() << "no error";
+    } catch (const CodesFileError& error) {
+      const std::string what = error.what();
+      EXPECT_LT(what.size(), 400u);
+      EXPECT_NE(what.find(c.shown), std::string::npos) << what;
+      EXPECT_NE(what.find("Record: " + c.record.substr(0, 80) + "... (" + std::to_string(c.record.size()) +
+                          " characters)"),
+                std::string::npos)
+          << what;
+    }
+  }
+  // A record of ordinary length is shown whole.
+  try {
+    BuildOpcodeTable({CodeRecord("2a", "bad", "AM", "yes")}, "21");
+  } catch (const CodesFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("Record: ~~2a~~~bad~~AM~yes~"), std::string::npos) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

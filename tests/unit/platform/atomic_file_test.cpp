@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/temp_folder.h"
 
 #if !defined(_WIN32)
@@ -9,6 +12,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/wait.h>
 
 #include <chrono>
 #include <csignal>
@@ -218,6 +223,109 @@ TEST(WriteFileAtomicallyTest, AReplacedFileKeepsItsPermissionsAndOwner) {
     EXPECT_EQ(info.st_uid, nobody->pw_uid);
   }
   EXPECT_EQ(ReadBytes(path), "new");
+}
+
+// A save that the system kills part way, as kill -9 would: the file-size
+// limit's signal ends the process in the middle of its write. Gives the name
+// of what it leaves beside the file.
+std::string LeftoverOfAKilledSave(const TempFolder& folder, const std::string& name) {
+  WriteBytes(folder.File(name), "earlier");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit small{1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::signal(SIGXFSZ, SIG_DFL);
+    WriteFileAtomically(folder.File(name), std::string(4096, 'x'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+  EXPECT_EQ(ReadBytes(folder.File(name)), "earlier");
+  for (const std::string& entry : folder.Names()) {
+    if (entry != name) return entry;
+  }
+  return {};
+}
+
+void MakeOld(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+}
+
+TEST(RemoveStaleTemporaryFilesTest, RemovesWhatKilledSavesLeftOnceItIsAMinuteOld) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  const std::string leftover = LeftoverOfAKilledSave(folder, "vnt.dat");
+  ASSERT_TRUE(leftover.starts_with(".vnt.dat.tmp-")) << leftover;
+  EXPECT_TRUE(IsTemporaryFileName(leftover)) << leftover;
+  const std::string definitionLeftover = LeftoverOfAKilledSave(folder, "VT-0101-21.rdf");
+  EXPECT_TRUE(IsTemporaryFileName(definitionLeftover)) << definitionLeftover;
+
+  // A save that may still be running is left alone.
+  RemoveStaleTemporaryFiles(folder.WithSeparator());
+  EXPECT_TRUE(fs::exists(folder.File(leftover)));
+
+  MakeOld(folder.File(leftover));
+  MakeOld(folder.File(definitionLeftover));
+  RemoveStaleTemporaryFiles(folder.WithSeparator());
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VT-0101-21.rdf", "vnt.dat"}));
+  EXPECT_EQ(ReadBytes(folder.File("vnt.dat")), "earlier");
+}
+
+TEST(RemoveStaleTemporaryFilesTest, TouchesNothingElse) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  // Old, but not the program's temporary files, or not plain files.
+  const std::vector<std::string> kept = {"vnt.dat",          "vnt.dat.tmp-Ab12Cd",  ".vnt.dat.tmp-Ab12C",
+                                         ".vnt.dat.tmp-Ab12Cde", ".vnt.dat.tmp-Ab$2Cd", "..tmp-Ab12Cd",
+                                         ".vnt.dat.bak-Ab12Cd"};
+  for (const std::string& name : kept) {
+    WriteBytes(folder.File(name), "keep");
+    MakeOld(folder.File(name));
+  }
+  fs::create_directory(folder.File(".folder.tmp-Ab12Cd"));
+  fs::create_symlink(folder.File("vnt.dat"), folder.File(".link.tmp-Ab12Cd"));
+  ::mkfifo(folder.File(".pipe.tmp-Ab12Cd").c_str(), 0600);
+  WriteBytes(folder.File(".x.tmp-Zz09aA"), "stale");
+  MakeOld(folder.File(".x.tmp-Zz09aA"));
+
+  RemoveStaleTemporaryFiles(folder.WithSeparator());
+
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {".folder.tmp-Ab12Cd", ".link.tmp-Ab12Cd", ".pipe.tmp-Ab12Cd"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+  EXPECT_EQ(ReadBytes(folder.File("vnt.dat")), "keep");
+  RemoveStaleTemporaryFiles(folder.File("missing") + "/");  // no folder: nothing happens
+}
+
+TEST(KeepCopyTest, CopiesOverAnOlderCopyAndNeverOverAFolder) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  const std::string path = folder.File("A-67.hfl");
+  const std::string copy = path + ".bak";
+  EXPECT_FALSE(KeepCopy(path, copy)) << "nothing to copy";
+  WriteBytes(path, AllByteValues());
+  ASSERT_TRUE(KeepCopy(path, copy));
+  EXPECT_EQ(ReadBytes(copy), AllByteValues());
+  WriteBytes(path, "newer");
+  ASSERT_TRUE(KeepCopy(path, copy));
+  EXPECT_EQ(ReadBytes(copy), "newer");
+
+  // A link in the copy's place is replaced, and what it led to stays.
+  WriteBytes(folder.File("elsewhere"), "elsewhere");
+  fs::remove(copy);
+  fs::create_symlink(folder.File("elsewhere"), copy);
+  ASSERT_TRUE(KeepCopy(path, copy));
+  EXPECT_FALSE(fs::is_symlink(copy));
+  EXPECT_EQ(ReadBytes(folder.File("elsewhere")), "elsewhere");
+
+  fs::remove(copy);
+  fs::create_directory(copy);
+  EXPECT_FALSE(KeepCopy(path, copy));
+  EXPECT_TRUE(fs::is_directory(copy));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"A-67.hfl", "A-67.hfl.bak", "elsewhere"}));
 }
 #endif
 
