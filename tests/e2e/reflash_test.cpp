@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "../unit/firmware/hex_records.h"
 #include "e2e_support.h"
