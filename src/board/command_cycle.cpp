@@ -112,9 +112,18 @@ void CommandCycle::ApdComPort1TriggerAvail(std::string_view bytes) {
     default:
       break;
   }
+  if (Transaction* running = Running()) running->OnReply(*this);
+}
+
+Transaction* CommandCycle::Running() const {
   const auto owner = std::find_if(transactions_.begin(), transactions_.end(),
                                   [this](const Transaction* t) { return t->OwnsState(iRZindex); });
-  if (owner != transactions_.end()) (*owner)->OnReply(*this);
+  return owner == transactions_.end() ? nullptr : *owner;
+}
+
+bool CommandCycle::Interrupt() {
+  Transaction* running = Running();
+  return running != nullptr && running->OnInterrupted(*this);
 }
 
 // Idle: in developer mode every byte but the newest is logged; the newest
@@ -153,6 +162,7 @@ void CommandCycle::StopReply() {
 void CommandCycle::doRecError() {
   AddResultText(iresFail);
   log_.AppendLine(WithNumber(kInvalidDataLine, iRZindex));
+  Interrupt();
   rzReset(true);
   PrepareForComs(cmdStop, kStateStop, kStopAfterErrorLine);
 }
@@ -183,11 +193,12 @@ void CommandCycle::rzTimerTimer() {
     const std::string silent = SilentPortLine(port_.ComNumber(), port_.DevicePath());
     if (!silent.empty()) log_.AppendLine(silent);
   }
+  const bool advised = Interrupt();
   rzReset(true);
   // The close that waited for this command is given up: the window stays, and
   // a later Stop must not close it.
   bStopClose = false;
-  messages_.ShowMessage(kNotRespondingMessage);
+  if (!advised) messages_.ShowMessage(kNotRespondingMessage);
 }
 
 void CommandCycle::modeButtClick() {
@@ -195,7 +206,9 @@ void CommandCycle::modeButtClick() {
 }
 
 void CommandCycle::stopButtClick() {
-  if (TestPortOpen()) PrepareForComs(cmdStop, kStateStop, kStopLine);
+  if (!TestPortOpen()) return;
+  Interrupt();
+  PrepareForComs(cmdStop, kStateStop, kStopLine);
 }
 
 void CommandCycle::testButtClick() {}

@@ -88,6 +88,10 @@ class CommandCycle {
   bool bFailed = false;
 
  private:
+  // The transaction whose state the cycle is in; null when none.
+  Transaction* Running() const;
+  // Tells the running transaction, if any, that its command ends now.
+  bool Interrupt();
   void ByteMonitor();
   void PcConnectReply();
   void StopReply();

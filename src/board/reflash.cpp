@@ -15,6 +15,11 @@
 //   0x06 (exit)                          board: 0x06
 //
 // A failed verify sends the exit at once and sends no further block.
+//
+// From the first block on, the board holds neither the old firmware nor the
+// new one until the closing EEPROM write: "fug.dat" is removed as that block
+// goes, so that no end but success (time-out, wrong reply, Stop, a closed
+// window, a lost line, a killed program) leaves it claiming the old firmware.
 
 #include "board/reflash.h"
 
@@ -29,6 +34,10 @@ constexpr const char* kHexDataErrorLine = "ERROR: Hex file data error";
 constexpr const char* kCancelledLine = "Re-flash procedure cancelled";
 constexpr const char* kFailedLine = "ERROR: Re-flash procedure failed";
 constexpr const char* kRemoveRomsQuestion = "Before proceeding, make sure all ROM devices are removed\r\rContinue?";
+constexpr const char* kInterruptedLine = "ERROR: Re-flash interrupted: the board stays in its boot loader";
+constexpr const char* kNewReflashLine = "A new re-flash is needed: press [Re-Flash] again to send the whole firmware";
+constexpr const char* kFugRemovedLine = "fug.dat removed: it no longer matches the board";
+constexpr const char* kFugStuckLine = "ERROR: Failed to delete FUG file: delete fug.dat by hand";
 
 constexpr int kWordsPerPacket = 4;
 // Word fields of a block run from 1 to progBlkSize; past the last one, the
@@ -83,6 +92,7 @@ void Reflash::flashButtClick() {
     case kFugFailed:
       cycle_.AddResultText(iresFail);
       log.AppendLine(kHexDataErrorLine);
+      if (!image_.refusalLine.empty()) log.AppendLine(image_.refusalLine);
       return;
     case kFugNothingNew:
       cycle_.AddResultText(iresFail);
@@ -94,6 +104,11 @@ void Reflash::flashButtClick() {
 
   cycle_.Window().SetProgressMaximum(static_cast<int>(image_.progList.size()));
   cycle_.AddResultText(iresOk);
+  if (developerMode) {
+    // The file is not chosen in developer mode: say which one goes, and how much.
+    log.AppendLine("Firmware file " + image_.firmwarePath + ": " + std::to_string(image_.progList.size()) +
+                   " blocks to send");
+  }
   cycle_.PrepareForComs(cmdBoot, kBootAcknowledged, kUpgradingLine);
 }
 
@@ -149,6 +164,7 @@ void Reflash::OnReply(CommandCycle&) {
       if (!Reply(1, cmdBtWTeep)) return;
       cycle_.Window().SetProgressMaximum(image_.progList.back().address);
       Next(kBlockStarted);
+      FirstBlockGoes();
       SendBlockStart();
       return;
     case kBlockStarted:
@@ -183,6 +199,7 @@ void Reflash::OnReply(CommandCycle&) {
       const auto status = static_cast<std::uint8_t>(cycle_.InStr[1]);
       if (status == bootNotVerified) {
         cycle_.Log().AppendLine(kFailedLine);
+        cycle_.Log().AppendLine(kNewReflashLine);
         Next(kExitedAfterFailure);
         port.PutChar(cmdBtExit);
       } else if (static_cast<std::size_t>(cycle_.iProgCount) < image_.progList.size()) {
@@ -214,7 +231,25 @@ void Reflash::OnReply(CommandCycle&) {
   }
 }
 
+void Reflash::FirstBlockGoes() {
+  blocksGone_ = true;
+  fugRemoval_ = cycle_.Window().DeveloperMode() ? image_.RemoveFUGfile() : FugRemoval::kNone;
+}
+
+bool Reflash::OnInterrupted(CommandCycle&) {
+  if (!blocksGone_) return false;  // the board's firmware is still whole
+  blocksGone_ = false;
+  LogPane& log = cycle_.Log();
+  log.AppendLine(kInterruptedLine);
+  log.AppendLine(kNewReflashLine);
+  if (fugRemoval_ == FugRemoval::kStillThere) fugRemoval_ = image_.RemoveFUGfile();
+  if (fugRemoval_ == FugRemoval::kRemoved) log.AppendLine(kFugRemovedLine);
+  if (fugRemoval_ == FugRemoval::kStillThere) log.AppendLine(kFugStuckLine);
+  return true;
+}
+
 void Reflash::Succeeded() {
+  blocksGone_ = false;
   cycle_.AddResultText(iresOk);
   cycle_.rzReset(true);
   if (cycle_.Window().DeveloperMode()) image_.SaveFUGfile();
@@ -224,9 +259,12 @@ void Reflash::Succeeded() {
 }
 
 void Reflash::Failed() {
+  blocksGone_ = false;
   cycle_.AddResultText(iresFail);
   cycle_.rzReset(true);
-  if (cycle_.Window().DeveloperMode()) image_.DeleteFUGfile();
+  // Removed as the first block went; a file that would not go is tried again.
+  if (fugRemoval_ == FugRemoval::kStillThere) fugRemoval_ = image_.RemoveFUGfile();
+  image_.ReportRemoval(fugRemoval_);
 }
 
 }  // namespace vantrel

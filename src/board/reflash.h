@@ -42,18 +42,26 @@ class Reflash final : public Transaction {
 
   bool OwnsState(int iRZindex) const override;
   void OnReply(CommandCycle& cycle) override;
+  // Once a block has gone, the board holds neither firmware: it stays in its
+  // boot loader until a re-flash succeeds. Logs that and what to do.
+  bool OnInterrupted(CommandCycle& cycle) override;
 
  private:
   bool Reply(std::size_t size, std::uint8_t first);
   void SendBlockStart();
   void doSendWords();
   void Next(int state);
+  void FirstBlockGoes();
   void Succeeded();
   void Failed();
 
   CommandCycle& cycle_;
   FugImage& image_;
   FileDialogs& dialogs_;
+  // The first block has gone and the transfer has not ended yet.
+  bool blocksGone_ = false;
+  // What became of "fug.dat" when the first block went (developer mode).
+  FugRemoval fugRemoval_ = FugRemoval::kNone;
 };
 
 }  // namespace vantrel

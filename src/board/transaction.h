@@ -14,6 +14,11 @@ class Transaction {
   // Called after every arrival of bytes while iRZindex is one of this
   // transaction's states and InStr is not empty.
   virtual void OnReply(CommandCycle& cycle) = 0;
+  // The command ends before the transaction finished it: a time-out, an
+  // invalid reply, or Stop (which a close of the window also sends). Called
+  // while iRZindex is still the transaction's state. True when the
+  // transaction has logged what to do, in place of the PC Connect advice.
+  virtual bool OnInterrupted(CommandCycle&) { return false; }
 };
 
 }  // namespace vantrel

@@ -21,6 +21,11 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
+bool IsPlainFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
 }  // namespace
 
 FugBlocks FillListTo32(std::size_t iPC, const HexWords& SL) {
@@ -59,23 +64,33 @@ FugBlocks BlocksToProgram(const FugBlocks& newImage, const FugBlocks* stored) {
   return progList;
 }
 
-bool FugImage::LoadHexFileReported(const std::string& sFN, HexWords& LHX) {
-  if (LoadHexFile(sFN, LHX)) return true;
+void FugImage::ReportRefusal(const std::string& path, const HexRefusal& refusal) {
+  refusalLine = DescribeHexRefusal(std::filesystem::path(path).filename().string(), refusal);
   messages_.ShowError(kHexDataError);
+}
+
+bool FugImage::LoadHexFileReported(const std::string& sFN, HexWords& LHX) {
+  HexRefusal refusal;
+  if (LoadHexFile(sFN, LHX, &refusal)) return true;
+  ReportRefusal(sFN, refusal);
   return false;
 }
 
 FugResult FugImage::LoadCompareFUGfile(const std::string& sFN, bool developerMode) {
   progList.clear();
   fugFileList.clear();
-  const std::string firmwarePath = developerMode ? DefaultFirmwarePath() : sFN;
+  refusalLine.clear();
+  firmwarePath = developerMode ? DefaultFirmwarePath() : sFN;
 
   // One reading serves both the words and, in developer mode, the copy that
   // becomes "fug.dat": what is saved is exactly what was sent.
   std::string text;
   HexWords newWords;
-  if (!ReadWholeFile(firmwarePath, text) || !doINHX8M(text, newWords) || newWords.empty()) {
-    messages_.ShowError(kHexDataError);
+  HexRefusal refusal{0, kHexFileUnreadable};
+  const bool read = ReadWholeFile(firmwarePath, text) && doINHX8M(text, newWords, &refusal);
+  if (read && newWords.empty()) refusal = {0, "holds no words"};
+  if (!read || newWords.empty()) {
+    ReportRefusal(firmwarePath, refusal);
     return kFugFailed;
   }
   if (newWords.front() == 0) {
@@ -114,12 +129,22 @@ void FugImage::SaveFUGfile() {
   DeleteFUGfile();
 }
 
-void FugImage::DeleteFUGfile() {
+void FugImage::DeleteFUGfile() { ReportRemoval(RemoveFUGfile()); }
+
+FugRemoval FugImage::RemoveFUGfile() {
   const std::string path = FugFilePath();
-  if (!FileExists(path)) return;
+  if (!IsPlainFile(path)) return FugRemoval::kNone;
   std::error_code error;
-  std::filesystem::remove(path, error);
-  messages_.ShowError(FileExists(path) ? kFugDeleteError : kFugDeleted);
+  std::filesystem::remove(path, error);  // a link goes, its target stays
+  return FileExists(path) ? FugRemoval::kStillThere : FugRemoval::kRemoved;
+}
+
+void FugImage::ReportRemoval(FugRemoval removal) {
+  switch (removal) {
+    case FugRemoval::kNone: return;
+    case FugRemoval::kRemoved: messages_.ShowError(kFugDeleted); return;
+    case FugRemoval::kStillThere: messages_.ShowError(kFugDeleteError); return;
+  }
 }
 
 void FugImage::fugButtClick() {

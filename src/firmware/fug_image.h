@@ -49,6 +49,10 @@ FugBlocks BlocksToProgram(const FugBlocks& newImage, const FugBlocks* stored);
 // Results of LoadCompareFUGfile.
 enum FugResult : int { kFugFailed = 0, kFugToProgram = 1, kFugNothingNew = 2 };
 
+// What removing "fug.dat" found and did. Only a plain file (or a link to one)
+// is removed: a folder, a pipe or a device of that name is left alone.
+enum class FugRemoval { kNone, kRemoved, kStillThere };
+
 class FugImage {
  public:
   explicit FugImage(MessageBoxes& messages) : messages_(messages) {}
@@ -65,16 +69,28 @@ class FugImage {
   // Writes fugFileList to "fug.dat" (atomically); on failure reports and
   // deletes the file, which no longer matches the board.
   void SaveFUGfile();
-  // Deletes "fug.dat" if it exists and reports how that went.
+  // Deletes "fug.dat" if it is a plain file and reports how that went.
   void DeleteFUGfile();
+  // Removes a plain "fug.dat" without a word: while the board is being
+  // flashed, the file no longer tells what the board holds.
+  FugRemoval RemoveFUGfile();
+  // Reports a removal as DeleteFUGfile does.
+  void ReportRemoval(FugRemoval removal);
   // "Init FUG": the default firmware file becomes "fug.dat", unexamined.
   void fugButtClick();
 
   FugBlocks progList;      // the blocks to program, ascending
   TextList fugFileList;    // developer mode: the lines of the firmware file
+  std::string firmwarePath;  // the firmware file of the last preparation
+  // After a failed preparation: why the HEX reader refused a file, such as
+  // "firmware.hex line 18: checksum 3C, expected 3D"; empty when it did not.
+  std::string refusalLine;
+
  private:
   // LoadHexFile that shows "ERROR: Hex file data error" when it fails.
   bool LoadHexFileReported(const std::string& sFN, HexWords& LHX);
+  // Shows "ERROR: Hex file data error" and keeps why `path` was refused.
+  void ReportRefusal(const std::string& path, const HexRefusal& refusal);
 
   MessageBoxes& messages_;
 };

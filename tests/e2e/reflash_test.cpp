@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "../unit/firmware/hex_records.h"
 #include "e2e_support.h"
@@ -216,11 +217,12 @@ class ReflashEndToEndTest : public QObject {
     QCOMPARE(board->Stop(), 0);
   }
 
-  void hangUpMidTransferLeavesFugDatAsItWas() {
+  // Once blocks have gone, the board holds neither firmware: "fug.dat" goes,
+  // and the log says a new re-flash is needed instead of advising PC Connect.
+  void hangUpMidTransferRemovesFugDatAndAsksForANewReflash() {
     ProgramFolder folder;
     MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
-    const std::string kept = fixtures::HexFileOf(Image(kDeveloperBlocks, 1));
-    WriteFile(folder.FilePath(QStringLiteral("fug.dat")), kept);
+    WriteFile(folder.FilePath(QStringLiteral("fug.dat")), fixtures::HexFileOf(Image(kDeveloperBlocks, 1)));
     // PC Connect 2 bytes, the boot loader's start 3, then 12 a block: inside the 51st block.
     auto board = StartBootLoader(folder, {"--fault", "hangup-after=" + std::to_string(2 + 3 + 12 * 50 + 5)});
     ScriptedBoxes boxes;
@@ -228,14 +230,21 @@ class ReflashEndToEndTest : public QObject {
     QVERIFY(form);
 
     MessageScript::Expect(BoxKind::OkCancel, true);
-    MessageScript::Expect(BoxKind::Message);  // the board is not responding
     form->flashButtClick();
-    QVERIFY(RunUntil([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
+    QVERIFY(HasLine(*form, "Firmware file " + folder.FilePath(QStringLiteral("firmware.hex")).toStdString() + ": " +
+                               std::to_string(kDeveloperBlocks - 6) + " blocks to send"));
+    QVERIFY(RunUntil([&] { return form->Cycle().IsIdle(); }, kFlashMs));
 
-    QVERIFY(HasLine(*form, "ERROR: Communications reception timed out at index: 104"));
-    QCOMPARE(ReadFile(folder.FilePath(QStringLiteral("fug.dat"))), QByteArray::fromStdString(kept));
-    QVERIFY(form->Cycle().IsIdle());
-    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    const std::vector<std::string> lines = form->Log().Lines();
+    const auto timedOut = std::find(lines.begin(), lines.end(),
+                                    std::string("ERROR: Communications reception timed out at index: 104"));
+    QVERIFY(timedOut != lines.end());
+    QCOMPARE(std::vector<std::string>(timedOut + 1, lines.end()),
+             (std::vector<std::string>{"ERROR: Re-flash interrupted: the board stays in its boot loader",
+                                       "A new re-flash is needed: press [Re-Flash] again to send the whole firmware",
+                                       "fug.dat removed: it no longer matches the board", ""}));
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));  // no box about PC Connect
     QCOMPARE(board->WaitForExit(std::chrono::seconds(5)), std::optional<int>(0));
   }
 };

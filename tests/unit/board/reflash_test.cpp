@@ -3,6 +3,7 @@
 
 #include "board/reflash.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +27,9 @@ using Lines = std::vector<std::string>;
 const std::string kKeptFug = fixtures::HexFileOf({5});
 
 constexpr const char* kRemoveRoms = "Before proceeding, make sure all ROM devices are removed\r\rContinue?";
+constexpr const char* kInterrupted = "ERROR: Re-flash interrupted: the board stays in its boot loader";
+constexpr const char* kNewReflash = "A new re-flash is needed: press [Re-Flash] again to send the whole firmware";
+constexpr const char* kFugRemoved = "fug.dat removed: it no longer matches the board";
 
 std::string Sent(std::initializer_list<int> values) {
   std::string bytes;
@@ -105,6 +109,21 @@ class ReflashTest : public LoopbackFixture {
     return words;
   }
   bool FugExists() const { return std::filesystem::exists(image->FugFilePath()); }
+  std::string FirmwareLine(int blocks) const {
+    return "Firmware file " + image->DefaultFirmwarePath() + ": " + std::to_string(blocks) + " blocks to send";
+  }
+  // Hands the board's replies to the program one by one until it waits in
+  // `state` with the reply to that state on the line, not yet received.
+  void StepTo(int state) {
+    while (rig().cycle.iRZindex != state) {
+      ASSERT_NE(rig().port.Next(), nullptr) << "waiting in " << rig().cycle.iRZindex;
+      rig().cycle.ApdComPort1TriggerAvail(rig().port.Take().bytes);
+    }
+    ASSERT_NE(rig().port.Next(), nullptr);
+  }
+  std::size_t LogCount(std::string_view line) {
+    return static_cast<std::size_t>(std::count(rig().log.lines.begin(), rig().log.lines.end(), line));
+  }
 
   fixtures::TempFolder folder;
   fakes::ScriptedFileDialogs dialogs;
@@ -161,8 +180,9 @@ TEST_F(ReflashTest, FailedVerifyOfTheSecondOfThreeBlocksExitsAndDeletesFugDat) {
 
   EXPECT_EQ(bootLoader->BlocksStarted(), 2u);  // the third never went
   EXPECT_TRUE(rig().port.sent.ends_with(Sent({cmdBtVerify, cmdBtExit})));
-  EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >OK", "", "Upgrading CPU operating system...",
-                                    "ERROR: Re-flash procedure failed", "", ""}));
+  EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >OK", "", FirmwareLine(3),
+                                    "Upgrading CPU operating system...", "ERROR: Re-flash procedure failed",
+                                    kNewReflash, "", ""}));
   EXPECT_EQ(rig().messages.shown.back(), "FUG file deleted");
   EXPECT_FALSE(FugExists());
   EXPECT_FALSE(rig().window.timerEnabled);  // no PC Connect after a failure
@@ -200,7 +220,8 @@ TEST_F(ReflashTest, UnusableFileIsReportedAndNothingSent) {
   dialogs.ExpectFile(path);
   rig().messages.Expect(Kind::Error);
   reflash->flashButtClick();
-  EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >FAIL", "", "ERROR: Hex file data error"}));
+  EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >FAIL", "", "ERROR: Hex file data error",
+                                    "bad.hex line 1: byte count 04 needs 19 characters, the line has 11"}));
   EXPECT_EQ(rig().messages.shown.back(), "ERROR: Hex file data error");
   EXPECT_TRUE(rig().port.sent.empty());
 }
@@ -229,12 +250,12 @@ TEST_F(ReflashTest, WrongReplyGoesTheInvalidReplyWayAndLeavesFugDat) {
   DeveloperMode(Blocks(1));
   WriteBytes(image->FugFilePath(), kKeptFug);
   FlashToTheEnd();
-  EXPECT_EQ(rig().log.lines.at(4), "ERROR: Received invalid data at index: 100");
+  EXPECT_EQ(rig().log.lines.at(5), "ERROR: Received invalid data at index: 100");
   EXPECT_EQ(rig().port.sent, Sent({cmdBoot, cmdStop}));
   EXPECT_EQ(ReadBytes(image->FugFilePath()), kKeptFug);
 }
 
-TEST_F(ReflashTest, SilenceOrHangUpMidTransferEndsByTimeOutAndLeavesFugDat) {
+TEST_F(ReflashTest, SilenceOrHangUpMidTransferEndsByTimeOutAndRemovesFugDat) {
   struct Case {
     const char* name;
     boardsim::BoardSettings board;
@@ -253,13 +274,122 @@ TEST_F(ReflashTest, SilenceOrHangUpMidTransferEndsByTimeOutAndLeavesFugDat) {
     Begin(c.board, c.boot);
     DeveloperMode(Blocks(3));
     WriteBytes(image->FugFilePath(), kKeptFug);
-    FlashToTheEnd({Kind::Message});
-    EXPECT_EQ(std::count(rig().log.lines.begin(), rig().log.lines.end(),
-                         "ERROR: Communications reception timed out at index: " + std::to_string(c.state)),
-              1);
-    EXPECT_EQ(ReadBytes(image->FugFilePath()), kKeptFug);
+    FlashToTheEnd();  // the log advises; no box about PC Connect
+    const std::string timedOut = "ERROR: Communications reception timed out at index: " + std::to_string(c.state);
+    const auto at = std::find(rig().log.lines.begin(), rig().log.lines.end(), timedOut);
+    ASSERT_NE(at, rig().log.lines.end());
+    EXPECT_EQ(Lines(at, rig().log.lines.end()), (Lines{timedOut, kInterrupted, kNewReflash, kFugRemoved, ""}));
+    EXPECT_FALSE(FugExists());
     CheckBoard();
   }
+}
+
+// Every way a transfer can end but success, at every step: once the first
+// block has gone, "fug.dat" is gone and the log says the board needs a new
+// re-flash; before that, both stay as they were.
+TEST_F(ReflashTest, InterruptedAtEveryStepRemovesFugDatOnceABlockHasGone) {
+  enum class End { TimeOut, WrongReply, Stop, Close, HangUp };
+  const std::pair<End, const char*> ends[] = {{End::TimeOut, "time-out"},    {End::WrongReply, "wrong reply"},
+                                              {End::Stop, "Stop"},           {End::Close, "close"},
+                                              {End::HangUp, "hang-up"}};
+  for (const auto& [end, endName] : ends) {
+    for (int state = kStateReflashFirst; state <= kStateReflashLast; ++state) {
+      if (state == 111) continue;  // only after a failed verify
+      SCOPED_TRACE(std::string(endName) + " in state " + std::to_string(state));
+      Begin({});
+      DeveloperMode(Blocks(3));
+      WriteBytes(image->FugFilePath(), kKeptFug);
+      rig().messages.Expect(Kind::OkCancel, true);
+      reflash->flashButtClick();
+      StepTo(state);
+      if (HasFatalFailure()) return;
+
+      const bool blockGone = state >= 103;
+      // Waiting for the operands of an EEPROM write, the boot loader takes the
+      // Stop code for the first one; only the answer already on its way, if
+      // not lost, ends the Stop.
+      const bool stopUnanswered = (state == 101 || state == 108) && end == End::WrongReply;
+      if (stopUnanswered) rig().messages.Expect(Kind::Message);  // the Stop times out
+      const std::size_t linesBefore = rig().log.lines.size();
+      bool closeRefused = false;
+      switch (end) {
+        case End::TimeOut:
+          rig().port.Take();  // the reply is lost on the line
+          if (!blockGone) rig().messages.Expect(Kind::Message);  // try PC Connect
+          break;
+        case End::WrongReply:
+          rig().port.Take();
+          rig().cycle.ApdComPort1TriggerAvail(state == 107 ? Sent({0xEE, 0x0F}) : Sent({0xEE}));
+          break;
+        case End::Stop: rig().cycle.stopButtClick(); break;
+        case End::Close:
+          rig().window.closeQuery = [this] { return rig().cycle.FormCloseQuery(); };
+          closeRefused = !rig().cycle.FormCloseQuery();
+          break;
+        case End::HangUp:
+          rig().port.Take();
+          rig().port.open = false;
+          rig().port.hungUp = true;
+          rig().ports.OnPortFailed();
+          if (!blockGone) rig().messages.Expect(Kind::Message);
+          break;
+      }
+      ASSERT_TRUE(rig().RunUntilIdle());
+      rig().Run(1s);  // a close still due happens
+
+      const Lines added(rig().log.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), rig().log.lines.end());
+      const std::size_t interrupted = static_cast<std::size_t>(std::count(added.begin(), added.end(), kInterrupted));
+      EXPECT_EQ(interrupted, blockGone ? 1u : 0u);
+      EXPECT_EQ(LogCount(kNewReflash), blockGone ? 1u : 0u);
+      EXPECT_EQ(LogCount(kFugRemoved), blockGone ? 1u : 0u);
+      EXPECT_EQ(FugExists(), !blockGone);
+      if (!blockGone) {
+        EXPECT_EQ(ReadBytes(image->FugFilePath()), kKeptFug);
+      }
+      if (end == End::Close) {
+        EXPECT_TRUE(closeRefused);  // the board is stopped first
+        EXPECT_TRUE(rig().window.closed);
+      }
+      const bool adviceBox = stopUnanswered || (!blockGone && (end == End::TimeOut || end == End::HangUp));
+      EXPECT_EQ(rig().messages.shown.size(), adviceBox ? 2u : 1u);  // the confirmation, and that advice
+      EXPECT_EQ(bootLoader->Exits(), state == 110 ? 1u : 0u);  // 110 waits for the answer to the exit
+      CheckBoard();
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The roll-back the interruption used to spoil: with "fug.dat" gone, the old
+// firmware goes out whole and becomes "fug.dat" again.
+TEST_F(ReflashTest, AfterAnInterruptionTheOldFirmwareGoesOutWhole) {
+  const HexWords oldFirmware = Blocks(2);
+  DeveloperMode(Blocks(3));
+  WriteBytes(image->FugFilePath(), HexFileOf(oldFirmware));
+  rig().messages.Expect(Kind::OkCancel, true);
+  reflash->flashButtClick();
+  StepTo(104);
+  rig().cycle.stopButtClick();
+  ASSERT_TRUE(rig().RunUntilIdle());
+  EXPECT_FALSE(FugExists());
+
+  rig().log.Clear();
+  WriteBytes(image->DefaultFirmwarePath(), HexFileOf(oldFirmware));
+  FlashToTheEnd();
+  EXPECT_EQ(rig().log.lines.at(2), FirmwareLine(2));
+  EXPECT_EQ(FlashedWords(), oldFirmware);
+  EXPECT_EQ(ReadBytes(image->FugFilePath()), HexFileOf(oldFirmware));
+}
+
+TEST_F(ReflashTest, RefusedFirmwareFileIsNamedInTheLogWithItsLine) {
+  DeveloperMode(Blocks(1));
+  std::string text = ReadBytes(image->DefaultFirmwarePath());
+  text.insert(0, fixtures::HexRecord(0x00, 0x0001, {1, 2}) + "\r\n");
+  WriteBytes(image->DefaultFirmwarePath(), text);
+  rig().messages.Expect(Kind::Error);
+  reflash->flashButtClick();
+  EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >FAIL", "", "ERROR: Hex file data error",
+                                    "firmware.hex line 1: odd byte address 0001"}));
+  EXPECT_TRUE(rig().port.sent.empty());
 }
 
 // The verify status, played by hand: only 0xF0 fails.

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>  // mkfifo
+
 #include "firmware/hex_records.h"
 #include "firmware/recorded_messages.h"
 #include "platform/temp_folder.h"
@@ -192,17 +194,54 @@ TEST_F(FugImageTest, FailedSaveIsReported) {
   EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to save FUG file"}}));
 }
 
-// A "fug.dat" that can be neither replaced nor deleted (here a folder with
-// something in it) is left to the user.
-TEST_F(FugImageTest, FugDatThatCannotBeReplacedNorDeletedIsLeftToTheUser) {
-  std::filesystem::create_directory(image.FugFilePath());
-  WriteBytes(image.FugFilePath() + "/inside", "x");
-  image.fugFileList = {"x"};
-  image.SaveFUGfile();
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
-                                {Kind::Error, "ERROR: Failed to save FUG file"},
-                                {Kind::Error, "ERROR: Failed to delete FUG file\rDelete manually"}}));
-  EXPECT_TRUE(FugExists());
+// Only a plain "fug.dat" is ever deleted: a folder or a pipe of that name is
+// left alone, whether it cannot be read as the stored image or not replaced.
+TEST_F(FugImageTest, FugDatThatIsNoPlainFileIsLeftAlone) {
+  const std::vector<std::pair<const char*, void (*)(const std::string&)>> entries = {
+      {"a folder", [](const std::string& path) {
+         std::filesystem::create_directory(path);
+         WriteBytes(path + "/inside", "x");
+       }},
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const auto& [what, make] : entries) {
+    SCOPED_TRACE(what);
+    messages.shown.clear();
+    std::filesystem::remove_all(image.FugFilePath());
+    make(image.FugFilePath());
+    WriteFirmware(Counting(40));
+    EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+    EXPECT_EQ(image.refusalLine, std::string("fug.dat: ") + kHexFileUnreadable);
+    image.fugFileList = {"x"};
+    image.SaveFUGfile();
+    image.DeleteFUGfile();
+    EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Hex file data error"},
+                                                                    {Kind::Error, "ERROR: Failed to load FUG file"},
+                                                                    {Kind::Error, "ERROR: Failed to save FUG file"}}));
+    EXPECT_TRUE(FugExists());
+  }
+}
+
+// Why a file was refused is kept for the log, naming the file and its line.
+TEST_F(FugImageTest, RefusedFilesLeaveTheReasonForTheLog) {
+  WriteBytes(image.DefaultFirmwarePath(), fixtures::WordRecord(0, {1}) + "\r\n:00000001FE\r\n");
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(image.refusalLine, "firmware.hex line 2: checksum FE, expected FF");
+
+  WriteFirmware(Counting(40));
+  WriteBytes(image.FugFilePath(), "not a hex file\r\n");
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(image.refusalLine, "fug.dat line 1: character 2 is not a hex digit");
+
+  WriteBytes(image.DefaultFirmwarePath(), ":00000001FF\r\n");
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(image.refusalLine, "firmware.hex: holds no words");
+
+  HexWords words = Counting(40);
+  words[0] = 0;
+  WriteFirmware(words);
+  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(image.refusalLine, "");  // not the reader's refusal
 }
 
 TEST_F(FugImageTest, DeleteShowsNothingWhenThereIsNoFile) {
