@@ -87,6 +87,7 @@ class CommandCycle {
   bool bFailed = false;
 
  private:
+  Transaction* OwnerOf(int state) const;
   void ByteMonitor();
   void PcConnectReply();
   void StopReply();

@@ -14,6 +14,10 @@ class Transaction {
   // Called after every arrival of bytes while iRZindex is one of this
   // transaction's states and InStr is not empty.
   virtual void OnReply(CommandCycle& cycle) = 0;
+  // Called on every tick of the timer while iRZindex is one of this
+  // transaction's states, after iTimeOut has counted it and before a time-out
+  // ends the command.
+  virtual void OnTick(CommandCycle&) {}
 };
 
 }  // namespace vantrel

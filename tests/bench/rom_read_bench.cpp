@@ -28,6 +28,7 @@ class NullPort : public SerialPort {
   bool IsOpen() const override { return true; }
   void PutChar(std::uint8_t) override {}
   void PutString(std::string_view) override {}
+  void FlushInBuffer() override {}
 };
 
 // Keeps the last line only: the figure is the core's, not a widget's.

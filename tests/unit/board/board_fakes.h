@@ -38,6 +38,8 @@ class FakePort : public SerialPort {
   std::optional<PortOpenFailure> LastOpenFailure() const override { return failOpen ? openFailure : std::nullopt; }
   void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   void PutString(std::string_view bytes) override { sent.append(bytes); }
+  // The tests hand the cycle every arrival themselves: nothing waits here.
+  void FlushInBuffer() override { ++flushes; }
 
   bool open = true;
   bool failOpen = false;
@@ -45,6 +47,7 @@ class FakePort : public SerialPort {
   std::optional<PortOpenFailure> openFailure;  // told when an open fails
   int comNumber = 0;
   int openCalls = 0;
+  int flushes = 0;
   std::string sent;
 };
 
