@@ -182,6 +182,7 @@ std::string UsageText() {
          "                                         (0 = the command, 1 to 4) with EE hex, drop it\n"
          "                     stall-after=N       fall silent after N words or status bytes\n"
          "                     wrong-final=BYTE    answer the stop code that ends them with BYTE\n"
+         "                     silent-final        do not answer the stop code that ends them\n"
          "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
          "  --pace           hear and write no faster than a 19200 baud line (unpaced,\n"
          "                   replies go at once and a stream at eight times that speed)\n"

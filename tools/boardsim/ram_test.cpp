@@ -58,7 +58,7 @@ Step RamTest::Receive(std::uint8_t byte) {
     }
     case Stage::Passes: {
       if (byte != kStopCode) return {{}, Step::Outcome::NotExpected};
-      Step stop{{faults_.wrongFinalByte.value_or(kStopCode)}, Step::Outcome::Finished};
+      Step stop{FinalReply(faults_), Step::Outcome::Finished};
       stop.endsStream = true;
       return stop;
     }

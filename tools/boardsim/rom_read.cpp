@@ -76,7 +76,7 @@ Step RomRead::Receive(std::uint8_t byte) {
     }
     case Stage::Streaming: {
       if (byte != kStopCode) return {{}, Step::Outcome::NotExpected};
-      Step stop{{faults_.wrongFinalByte.value_or(kStopCode)}, Step::Outcome::Finished};
+      Step stop{FinalReply(faults_), Step::Outcome::Finished};
       stop.endsStream = true;
       return stop;
     }

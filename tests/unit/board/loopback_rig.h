@@ -36,6 +36,10 @@ using Milliseconds = std::chrono::milliseconds;
 struct Arrivals {
   std::size_t pieceSize = 0;             // 0: a write arrives whole; n: in pieces of n bytes
   std::optional<std::uint64_t> randomSeed;  // pieces of 1 to 8 bytes drawn from this seed
+  // The byte of this offset (among all the program receives, from 0) starts
+  // a piece of its own, `cutGap` after the bytes before it.
+  std::optional<std::size_t> cutAt;
+  std::chrono::microseconds cutGap{0};
 };
 
 // The serial port with the board at its other end, through the simulator's
@@ -97,12 +101,13 @@ struct LoopbackRig {
     const Time end = now + duration;
     for (;;) {
       const Time tick = window.timerEnabled ? nextTick_ : Time::max();
-      const Time reply = port.NextDue().value_or(Time::max());
+      // What a cut held back comes before anything later on the line.
+      const Time reply = held_ ? held_->due : port.NextDue().value_or(Time::max());
       const Time at = std::min(tick, reply);
       if (at > end) break;
       now = std::max(now, at);
       if (reply <= tick) {
-        Deliver(port.Take());
+        Deliver(held_ ? *std::exchange(held_, std::nullopt) : port.Take());
       } else {
         nextTick_ += kTickInterval;
         cycle.rzTimerTimer();
@@ -117,11 +122,13 @@ struct LoopbackRig {
   bool RunUntilIdle(Time limit = 10s) {
     const Time end = now + limit;
     while (now < end) {
-      if (cycle.IsIdle() && !window.timerEnabled && !port.NextDue()) return true;
+      if (cycle.IsIdle() && !window.timerEnabled && !port.NextDue() && !held_) return true;
       Run(kTickInterval);
     }
-    return cycle.IsIdle() && !port.NextDue();
+    return cycle.IsIdle() && !port.NextDue() && !held_;
   }
+
+  std::size_t received = 0;  // bytes the program has been handed
 
   boardsim::Board board;
   Time now{0};
@@ -136,6 +143,14 @@ struct LoopbackRig {
  private:
   void Deliver(boardsim::Line::Arrival arrival) {
     if (!port.open) return;  // a closed port hears nothing
+    if (arrivals.cutAt && *arrivals.cutAt > received && *arrivals.cutAt < received + arrival.bytes.size()) {
+      const auto cut = static_cast<std::ptrdiff_t>(*arrivals.cutAt - received);
+      held_ = boardsim::Line::Arrival{now + arrivals.cutGap, {arrival.bytes.begin() + cut, arrival.bytes.end()},
+                                      arrival.hangUpAfter};
+      arrival.bytes.resize(static_cast<std::size_t>(cut));
+      arrival.hangUpAfter = false;
+    }
+    received += arrival.bytes.size();
     port.unread.assign(arrival.bytes.begin(), arrival.bytes.end());
     while (!port.unread.empty()) {
       const std::size_t size = std::min(port.unread.size(), PieceSize());
@@ -160,6 +175,7 @@ struct LoopbackRig {
   }
 
   Time nextTick_ = kTickInterval;
+  std::optional<boardsim::Line::Arrival> held_;
   std::optional<std::mt19937_64> random_;
 };
 
