@@ -85,6 +85,8 @@ void WordsThroughTheReadState(benchmark::State& state) {
     }
     state.PauseTiming();
     cycle.ApdComPort1TriggerAvail(std::string(1, static_cast<char>(cmdStop)));
+    cycle.rzTimerTimer();  // the answer is judged once the line stays quiet
+    cycle.rzTimerTimer();
     if (microcode.comparisonList.size() != kWords || !cycle.IsIdle()) state.SkipWithError("the read did not end");
     state.ResumeTiming();
   }

@@ -1,8 +1,10 @@
 // A whole read of a 1024-word chip from vantrel-boardsim on a pseudo-terminal,
 // through the real Qt serial port and log pane: with the simulator paced at
-// 19200 baud, the wall time from the first byte the program sends to
-// "Success!" over the wire time of the bytes exchanged (the wire alone gives
-// 1.00); unpaced, the words per second the program sustains.
+// 19200 baud and streaming on until the stop reaches it, behind an adapter
+// latency of 0 or 16 ms, the wall time from the first byte the program sends
+// to "Success!" over the wire time of the bytes exchanged (the wire alone
+// gives 1.00), and the same less the latency; unpaced, the words per second
+// the program sustains.
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +61,7 @@ class TimedLog : public LogPane {
 };
 
 // Seconds from the command to "Success!" for one read.
-double ReadOnce(bool paced) {
+double ReadOnce(bool paced, int latencyMs) {
   QTemporaryDir folder;
   const std::string image = folder.filePath(QStringLiteral("chip.txt")).toStdString();
   {
@@ -68,6 +70,7 @@ double ReadOnce(bool paced) {
   }
   std::vector<std::string> arguments{"--folder", folder.path().toStdString(), "--com", "1", "--rom", "400=" + image};
   if (paced) arguments.push_back("--pace");
+  arguments.insert(arguments.end(), {"--latency", std::to_string(latencyMs)});
   BoardsimProcess simulator(VANTREL_BOARDSIM, arguments);
 
   QPlainTextEdit widget;
@@ -99,20 +102,23 @@ double ReadOnce(bool paced) {
 // The best run of each is reported beside the mean: on a busy machine the
 // others measure the machine.
 void PacedReadOverWireTime(benchmark::State& state) {
+  const int latencyMs = static_cast<int>(state.range(0));
   double best = 1e9;
   for (auto _ : state) {
-    const double seconds = ReadOnce(true);
+    const double seconds = ReadOnce(true, latencyMs);
     state.SetIterationTime(seconds);
     best = std::min(best, seconds);
   }
-  state.counters["best_ratio_to_wire"] = best / (kBytesExchanged * kByteSeconds);
+  const double wire = kBytesExchanged * kByteSeconds;
+  state.counters["best_ratio_to_wire"] = best / wire;
+  state.counters["best_less_latency_to_wire"] = (best - latencyMs / 1000.0) / wire;
 }
-BENCHMARK(PacedReadOverWireTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PacedReadOverWireTime)->Arg(0)->Arg(16)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void UnpacedWordsPerSecond(benchmark::State& state) {
   double best = 1e9;
   for (auto _ : state) {
-    const double seconds = ReadOnce(false);
+    const double seconds = ReadOnce(false, 16);
     state.SetIterationTime(seconds);
     best = std::min(best, seconds);
   }
