@@ -63,6 +63,9 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
   if (!sStr.empty()) log_.AppendLine(sStr);
   iRZindex = iIDX;
   InStr.clear();
+  // Whatever the board sent after the last command ended (the tail of a
+  // stream, bytes that came while a question was open) is no reply to this one.
+  port_.FlushInBuffer();
   iTimeOut = 0;
   iProgCount = 0;
   iProgAddr = 0;
@@ -70,6 +73,8 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
   bPass2 = false;
   bFailed = false;
   port_.PutChar(static_cast<std::uint8_t>(iCMD & 0xFF));
+  // A PC Connect still due after a re-flash left the timer at its longer interval.
+  window_.SetTimerInterval(static_cast<int>(kTickInterval.count()));
   window_.SetTimerEnabled(true);
 }
 
@@ -112,17 +117,17 @@ void CommandCycle::ApdComPort1TriggerAvail(std::string_view bytes) {
     default:
       break;
   }
-  if (Transaction* running = Running()) running->OnReply(*this);
+  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnReply(*this);
 }
 
-Transaction* CommandCycle::Running() const {
+Transaction* CommandCycle::OwnerOf(int state) const {
   const auto owner = std::find_if(transactions_.begin(), transactions_.end(),
-                                  [this](const Transaction* t) { return t->OwnsState(iRZindex); });
+                                  [state](const Transaction* t) { return t->OwnsState(state); });
   return owner == transactions_.end() ? nullptr : *owner;
 }
 
 bool CommandCycle::Interrupt() {
-  Transaction* running = Running();
+  Transaction* running = OwnerOf(iRZindex);
   return running != nullptr && running->OnInterrupted(*this);
 }
 
@@ -177,14 +182,18 @@ void CommandCycle::rzTimerTimer() {
     window_.CloseWindow();
     return;
   }
-  if (bInitTest) {
+  // The first query waits until no command runs: it never replaces one the
+  // user has started meanwhile.
+  if (bInitTest && iRZindex == kStateIdle) {
     bInitTest = false;
     window_.SetTimerEnabled(false);
     window_.SetTimerInterval(static_cast<int>(kTickInterval.count()));
     PrepareForComs(cmdInit, kStatePcConnect, kPcConnectLine);
     return;
   }
-  if (++iTimeOut < kTimeOutTicks) return;
+  ++iTimeOut;
+  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnTick(*this);
+  if (iTimeOut < kTimeOutTicks) return;
 
   AddResultText(iresFail);
   log_.AppendLine(WithNumber(kTimedOutLine, iRZindex));

@@ -88,8 +88,8 @@ class CommandCycle {
   bool bFailed = false;
 
  private:
-  // The transaction whose state the cycle is in; null when none.
-  Transaction* Running() const;
+  // The transaction that owns a state; null when none.
+  Transaction* OwnerOf(int state) const;
   // Tells the running transaction, if any, that its command ends now.
   bool Interrupt();
   void ByteMonitor();

@@ -10,6 +10,9 @@ namespace {
 constexpr std::uint8_t kAcknowledgement = cmdROMrd;
 constexpr int kAddressBits = 0x0FFF;
 constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
+// Ticks without a byte before the bytes after the last word are judged: the
+// first tick may fall between two pieces of the adapter.
+constexpr int kQuietTicks = 2;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -65,7 +68,7 @@ void RomRead::OnReply(CommandCycle& cycle) {
     case 1103: return Parameter(cycle, parameters_.bBSinit ? 1 : 0, 1);
     case 1104: return Header(cycle);
     case 1105: return Words(cycle);
-    case 1106: return End(cycle);
+    case 1106: return Trailing(cycle);
     default: return;
   }
 }
@@ -128,7 +131,11 @@ void RomRead::Words(CommandCycle& cycle) {
       log.AppendLine("Success!");
       log.AppendLine("");
       cycle.Port().PutChar(cmdStop);
-      cycle.InStr.clear();  // the rest of the stream is not wanted
+      // The board streams on until the stop reaches it: what follows the last
+      // word is counted, not kept.
+      afterLastWord_ = in.size() - used;
+      lastByte_ = afterLastWord_ > 0 ? static_cast<std::uint8_t>(in.back()) : 0;
+      cycle.InStr.clear();
       cycle.iRZindex = 1106;
       return;
     }
@@ -136,10 +143,19 @@ void RomRead::Words(CommandCycle& cycle) {
   cycle.InStr.erase(0, used);
 }
 
-// 1106: the board confirms the stop.
-void RomRead::End(CommandCycle& cycle) {
-  if (cycle.InStr.size() != 1) return;
-  if (static_cast<std::uint8_t>(cycle.InStr[0]) != cmdStop) return cycle.doRecError();
+// 1106: words still in flight, then the board's answer to the stop. Words
+// come in pairs, so the answer is the byte that leaves an odd count after the
+// last word read; a word cut between two arrivals leaves one too, so the
+// count is judged only once the line has been quiet for a whole tick.
+void RomRead::Trailing(CommandCycle& cycle) {
+  afterLastWord_ += cycle.InStr.size();
+  lastByte_ = static_cast<std::uint8_t>(cycle.InStr.back());
+  cycle.InStr.clear();
+}
+
+void RomRead::OnTick(CommandCycle& cycle) {
+  if (cycle.iRZindex != 1106 || cycle.iTimeOut < kQuietTicks || afterLastWord_ % 2 == 0) return;
+  if (lastByte_ != cmdStop) return cycle.doRecError();
   cycle.AddResultText(iresOk);
   cycle.rzReset(true);
   if (succeeded_) succeeded_(parameters_);

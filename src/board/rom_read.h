@@ -10,10 +10,13 @@
 //   PC: the same, left-aligned (iBScodeIn)  board: 2
 //   PC: 1 bank switch at start, else 0  board: 2
 //   board: the words, each ten bits left-aligned in two bytes, high first,
-//          as long as the PC lets it
-//   PC: 4 after the last word wanted    board: 4
+//          on and on
+//   PC: 4 after the last word wanted    board: the words in flight until
+//                                       the 4 reaches it, then 4
 // The word count is never sent: the program stops the stream.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +83,7 @@ class RomRead final : public Transaction {
     return iRZindex >= kStateRomReadFirst && iRZindex <= kStateRomReadLast;
   }
   void OnReply(CommandCycle& cycle) override;
+  void OnTick(CommandCycle& cycle) override;
 
   const TextList& comparisonList() const { return microcode_.comparisonList(); }
   // Told when a read has ended with "Success!" and the board's stop
@@ -90,12 +94,14 @@ class RomRead final : public Transaction {
   void Parameter(CommandCycle& cycle, int value, int byteCount);
   void Header(CommandCycle& cycle);
   void Words(CommandCycle& cycle);
-  void End(CommandCycle& cycle);
+  void Trailing(CommandCycle& cycle);
 
   CommandCycle& cycle_;
   ReadMicrocode& microcode_;
   RomReadParameters parameters_;
   std::string line_;  // reused for every word line
+  std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
+  std::uint8_t lastByte_ = 0;      // the newest of them
   std::function<void(const RomReadParameters&)> succeeded_;
 };
 

@@ -19,6 +19,10 @@ class Transaction {
   // while iRZindex is still the transaction's state. True when the
   // transaction has logged what to do, in place of the PC Connect advice.
   virtual bool OnInterrupted(CommandCycle&) { return false; }
+  // Called on every tick of the timer while iRZindex is one of this
+  // transaction's states, after iTimeOut has counted it and before a time-out
+  // ends the command.
+  virtual void OnTick(CommandCycle&) {}
 };
 
 }  // namespace vantrel

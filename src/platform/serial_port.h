@@ -50,6 +50,9 @@ class SerialPort {
 
   virtual void PutChar(std::uint8_t byte) = 0;
   virtual void PutString(std::string_view bytes) = 0;  // every byte unchanged
+  // Drops every byte received and not yet handed on: a new command must not
+  // take what the board sent after the last one ended for its reply.
+  virtual void FlushInBuffer() = 0;
 };
 
 }  // namespace vantrel

@@ -21,6 +21,7 @@ class NullPort : public SerialPort {
   bool IsOpen() const override { return true; }
   void PutChar(std::uint8_t) override {}
   void PutString(std::string_view) override {}
+  void FlushInBuffer() override {}
 };
 
 class LastLineLog : public LogPane {

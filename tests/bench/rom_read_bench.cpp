@@ -28,6 +28,7 @@ class NullPort : public SerialPort {
   bool IsOpen() const override { return true; }
   void PutChar(std::uint8_t) override {}
   void PutString(std::string_view) override {}
+  void FlushInBuffer() override {}
 };
 
 // Keeps the last line only: the figure is the core's, not a widget's.
@@ -84,6 +85,8 @@ void WordsThroughTheReadState(benchmark::State& state) {
     }
     state.PauseTiming();
     cycle.ApdComPort1TriggerAvail(std::string(1, static_cast<char>(cmdStop)));
+    cycle.rzTimerTimer();  // the answer is judged once the line stays quiet
+    cycle.rzTimerTimer();
     if (microcode.comparisonList.size() != kWords || !cycle.IsIdle()) state.SkipWithError("the read did not end");
     state.ResumeTiming();
   }

@@ -1,12 +1,16 @@
 // A whole read of a 1024-word chip from vantrel-boardsim on a pseudo-terminal,
 // through the real Qt serial port and log pane: with the simulator paced at
-// 19200 baud, the wall time from the first byte the program sends to
-// "Success!" over the wire time of the bytes exchanged (the wire alone gives
-// 1.00); unpaced, the words per second the program sustains.
+// 19200 baud and streaming on until the stop reaches it, behind an adapter
+// latency of 0 or 16 ms, the wall time from the first byte the program sends
+// to "Success!" over the wire time of the bytes exchanged (the wire alone
+// gives 1.00), and the same less the latency; unpaced, the words per second
+// the program sustains.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -33,7 +37,8 @@ constexpr int kWords = 1024;
 constexpr double kByteSeconds = 10.0 / 19200.0;
 // Up to "Success!": the PC sends the command, 2 + 2 + 2 + 1 parameter bytes;
 // the board five acknowledgements and the words.
-constexpr int kBytesExchanged = 8 + 5 + 2 * kWords;
+constexpr int kParameterBytes = 8 + 5;
+constexpr int kBytesExchanged = kParameterBytes + 2 * kWords;
 
 // Notes when "Success!" is logged.
 class TimedLog : public LogPane {
@@ -41,6 +46,7 @@ class TimedLog : public LogPane {
   explicit TimedLog(LogPane& log) : log_(log) {}
   void AppendLine(std::string_view line) override {
     log_.AppendLine(line);
+    if (line.starts_with("Calculator Model:")) header = Clock::now();
     if (line == "Success!") {
       success = Clock::now();
       if (onSuccess) onSuccess();
@@ -51,6 +57,7 @@ class TimedLog : public LogPane {
   void ReplaceLastLine(std::string_view line) override { log_.ReplaceLastLine(line); }
   void Clear() override { log_.Clear(); }
 
+  Clock::time_point header;  // the last parameter acknowledged
   Clock::time_point success;
   std::function<void()> onSuccess;
 
@@ -58,8 +65,12 @@ class TimedLog : public LogPane {
   LogPane& log_;
 };
 
-// Seconds from the command to "Success!" for one read.
-double ReadOnce(bool paced) {
+struct ReadTimes {
+  double toSuccess = 0;     // seconds from the command to "Success!"
+  double toParameters = 0;  // seconds from the command to the last acknowledgement
+};
+
+ReadTimes ReadOnce(bool paced, int latencyMs) {
   QTemporaryDir folder;
   const std::string image = folder.filePath(QStringLiteral("chip.txt")).toStdString();
   {
@@ -68,6 +79,7 @@ double ReadOnce(bool paced) {
   }
   std::vector<std::string> arguments{"--folder", folder.path().toStdString(), "--com", "1", "--rom", "400=" + image};
   if (paced) arguments.push_back("--pace");
+  arguments.insert(arguments.end(), {"--latency", std::to_string(latencyMs)});
   BoardsimProcess simulator(VANTREL_BOARDSIM, arguments);
 
   QPlainTextEdit widget;
@@ -86,6 +98,14 @@ double ReadOnce(bool paced) {
   port.OnBytesReceived([&](std::string_view bytes) { cycle.ApdComPort1TriggerAvail(bytes); });
   if (!port.SetComNumber(1) || !port.Open()) throw std::runtime_error("cannot open the simulator's port");
 
+  // As in the program, PC Connect comes first: the simulator looks for a new
+  // client only every 50 ms, which a read on a port opened long before never pays.
+  cycle.modeButtClick();
+  QElapsedTimer connecting;
+  connecting.start();
+  while (!cycle.IsIdle() && connecting.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  if (!cycle.IsIdle()) throw std::runtime_error("PC Connect went unanswered");
+
   QEventLoop loop;
   log.onSuccess = [&] { loop.quit(); };
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -93,26 +113,38 @@ double ReadOnce(bool paced) {
   romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""}, [] { return true; });
   loop.exec();
   if (romRead.comparisonList().size() != kWords) throw std::runtime_error("the read did not finish");
-  return std::chrono::duration<double>(log.success - start).count();
+  return {std::chrono::duration<double>(log.success - start).count(),
+          std::chrono::duration<double>(log.header - start).count()};
 }
 
 // The best run of each is reported beside the mean: on a busy machine the
 // others measure the machine.
 void PacedReadOverWireTime(benchmark::State& state) {
+  const int latencyMs = static_cast<int>(state.range(0));
   double best = 1e9;
+  double parameters = 1e9;
   for (auto _ : state) {
-    const double seconds = ReadOnce(true);
-    state.SetIterationTime(seconds);
-    best = std::min(best, seconds);
+    const ReadTimes times = ReadOnce(true, latencyMs);
+    state.SetIterationTime(times.toSuccess);
+    best = std::min(best, times.toSuccess);
+    parameters = std::min(parameters, times.toParameters);
   }
-  state.counters["best_ratio_to_wire"] = best / (kBytesExchanged * kByteSeconds);
+  const double wire = kBytesExchanged * kByteSeconds;
+  state.counters["best_ratio_to_wire"] = best / wire;
+  state.counters["best_less_latency_to_wire"] = (best - latencyMs / 1000.0) / wire;
+  // Where the time beyond the wire goes: the five parameter round trips (the
+  // command, 7 parameter bytes and 5 acknowledgements on the wire), and the
+  // stream from then on.
+  state.counters["parameters_ms_over_wire"] = (parameters - kParameterBytes * kByteSeconds) * 1000;
+  state.counters["stream_ms_over_wire"] =
+      (best - parameters - (kBytesExchanged - kParameterBytes) * kByteSeconds) * 1000;
 }
-BENCHMARK(PacedReadOverWireTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PacedReadOverWireTime)->Arg(0)->Arg(16)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void UnpacedWordsPerSecond(benchmark::State& state) {
   double best = 1e9;
   for (auto _ : state) {
-    const double seconds = ReadOnce(false);
+    const double seconds = ReadOnce(false, 16).toSuccess;
     state.SetIterationTime(seconds);
     best = std::min(best, seconds);
   }

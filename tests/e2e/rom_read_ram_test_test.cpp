@@ -228,6 +228,37 @@ class RomReadRamTestTest : public QObject {
     }
   }
 
+  // A board that streams on until the stop code reaches it, behind an adapter
+  // of each latency: the read ends well, the question comes, and a RAM test
+  // and a second read started at once get clean replies.
+  void aStreamingBoardEndsEveryReadCleanlyWhateverTheLatency() {
+    for (const char* latency : {"0", "1", "16"}) {
+      ProgramFolder folder;
+      SetUp(folder);
+      auto board = StartBoard(folder, 1, {"--pace", "--latency", latency, "--rom", "400=" + WriteImage(folder, ChipWords())});
+      ScriptedBoxes boxes;
+      auto form = StartWithChip(folder);
+      QVERIFY(form);
+
+      for (int read = 1; read <= 2; ++read) {
+        MessageScript::Expect(BoxKind::YesNo, true);   // no comparison data: go on
+        MessageScript::Expect(BoxKind::YesNo, false);  // do not keep this read
+        PressReadRom(*form);
+        QVERIFY2(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0 && form->Cycle().IsIdle(); }, kPatienceMs),
+                 latency);
+        QCOMPARE(CountLines(form->Log().Lines(), "Success!"), read);
+        QCOMPARE(WordLines(*form).size(), std::size_t{kWords});
+        if (read == 2) break;
+        QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return form->Cycle().IsIdle() && HasLine(*form, "Completed - RAM Test Passed"); },
+                                kPatienceMs));
+      }
+      for (const std::string& line : form->Log().Lines()) QVERIFY2(!line.starts_with("ERROR"), line.c_str());
+      QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+      QCOMPARE(board->Stop(), 0);
+    }
+  }
+
   void aBoardThatHangsUpMidReadLeavesTheWordsReadAndTheProgramResponsive() {
     ProgramFolder folder;
     SetUp(folder);

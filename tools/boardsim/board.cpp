@@ -1,5 +1,6 @@
 #include "boardsim/board.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -12,13 +13,18 @@ namespace vantrel::boardsim {
 
 namespace {
 
+// Several bytes at once: the responses one after the other. A stop among them
+// ends a stream begun by an earlier byte before any of it was sent.
 void Append(Response& into, Response&& from) {
-  if (from.dropUnsent) {
-    into.writes.clear();  // not yet sent either
-    into.dropUnsent = true;
+  if (from.endsStream) {
+    std::erase_if(into.writes, [](const Write& write) { return write.stream; });
+    into.endsStream = true;
   }
   for (Write& write : from.writes) into.writes.push_back(std::move(write));
   into.hangUp = into.hangUp || from.hangUp;
+  if (std::any_of(from.writes.begin(), from.writes.end(), [](const Write& w) { return w.stream; })) {
+    into.streamItemSize = from.streamItemSize;
+  }
 }
 
 }  // namespace
@@ -87,17 +93,29 @@ Response Board::Stop() {
   // Stopping a command also ends whatever it was still sending.
   const bool interrupts = running_ != nullptr;
   running_ = nullptr;
-  return Send({{kStopCode}, Step::Outcome::Finished, {}, {}, interrupts}, false);
+  Step stop{{kStopCode}, Step::Outcome::Finished};
+  stop.endsStream = interrupts;
+  return Send(std::move(stop), false);
+}
+
+Response Board::MoreStream() { return running_ ? ShapeStream(running_->MoreStream()) : Response{}; }
+
+Response Board::ShapeStream(Bytes stream) {
+  Response response = faults_.Shape(std::move(stream), false);
+  for (Write& write : response.writes) write.stream = true;
+  return response;
 }
 
 Response Board::Send(Step step, bool acknowledgement) {
   Response response = faults_.Shape(std::move(step.reply), acknowledgement);
   if (!step.stream.empty()) {
-    Response stream = faults_.Shape(std::move(step.stream), false);
+    Response stream = ShapeStream(std::move(step.stream));
     if (!stream.writes.empty()) stream.writes.front().pauseBefore += step.streamPause;
-    Append(response, std::move(stream));
+    for (Write& write : stream.writes) response.writes.push_back(std::move(write));
+    response.hangUp = response.hangUp || stream.hangUp;
+    response.streamItemSize = step.streamItemSize;
   }
-  response.dropUnsent = step.interrupts;
+  response.endsStream = step.endsStream;
   return response;
 }
 

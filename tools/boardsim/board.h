@@ -57,6 +57,10 @@ class Board {
   // A command of its own, served from now on (replaces one with the same code).
   void AddCommand(std::uint8_t code, std::unique_ptr<CommandHandler> handler);
 
+  // The next part of a stream that goes on until a stop code arrives (the
+  // words of a ROM read); nothing when no such stream runs.
+  Response MoreStream();
+
   // The PC closed the port: a running command ends there.
   void ClientLeft() { running_ = nullptr; }
 
@@ -70,6 +74,7 @@ class Board {
   Response Dispatch(std::uint8_t byte);
   Response Stop();
   Response Send(Step step, bool acknowledgement);
+  Response ShapeStream(Bytes stream);
   Response Refuse(std::uint8_t byte);
 
   std::map<std::uint8_t, std::unique_ptr<CommandHandler>> commands_;

@@ -30,8 +30,9 @@ struct Step {
   // after a pause that lets the PC take the reply on its own.
   std::chrono::milliseconds streamPause{0};
   Bytes stream{};
-  // The board stops sending whatever of an earlier stream is still unsent.
-  bool interrupts = false;
+  // The byte was a stop code: whatever stream still runs ends first.
+  bool endsStream = false;
+  std::size_t streamItemSize = 1;  // bytes of one item of `stream`
 };
 
 class CommandHandler {
@@ -47,6 +48,9 @@ class CommandHandler {
   virtual Step Receive(std::uint8_t byte) = 0;
   // Where the command stands, for the report of an unexpected byte.
   virtual std::string Describe() const { return Name(); }
+  // A stream that goes on until the stop code reaches the board: its next
+  // part, once the line has sent the last. Empty: the stream has ended.
+  virtual Bytes MoreStream() { return {}; }
 };
 
 }  // namespace vantrel::boardsim

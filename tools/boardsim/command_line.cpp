@@ -13,6 +13,9 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// An adapter's latency timer goes up to 255 ms.
+constexpr std::uint64_t kLongestLatencyMs = 255;
+
 // The boot loader's options.
 bool IsBootLoaderOption(std::string_view option) {
   return option == "--boot-fail-block" || option == "--boot-silent-block" || option == "--flash-file";
@@ -78,7 +81,7 @@ std::optional<std::string> ApplyReadoutOption(std::string_view option, std::stri
 bool TakesValue(std::string_view option) {
   if (IsChipOption(option) || IsReadoutOption(option)) return true;
   return option == "--folder" || option == "--com" || option == "--version" || option == "--fault" ||
-         option == "--seed" || option == "--record" || IsBootLoaderOption(option);
+         option == "--seed" || option == "--record" || option == "--latency" || IsBootLoaderOption(option);
 }
 
 std::optional<std::string> Apply(std::string_view option, const std::string& value,
@@ -104,6 +107,13 @@ std::optional<std::string> Apply(std::string_view option, const std::string& val
     options.seedGiven = true;
   } else if (option == "--fault") {
     return AddFault(value, options.board.faults);
+  } else if (option == "--latency") {
+    auto ms = ParseUnsigned(value, kLongestLatencyMs);
+    if (!ms) {
+      return "the latency must be from 0 to " + std::to_string(kLongestLatencyMs) + " milliseconds, not " +
+             Quoted(value);
+    }
+    options.latency = std::chrono::milliseconds(*ms);
   } else if (option == "--record") {
     if (value.empty()) return "the option --record needs a file name";
     options.recordPath = value;
@@ -149,7 +159,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
 
 std::string UsageText() {
   return "Usage: vantrel-boardsim --folder DIR [--com N] [--version V] [--fault NAME[=VALUE]]...\n"
-         "                        [--seed S] [--pace] [--record FILE] [--once]\n"
+         "                        [--seed S] [--pace] [--latency MS] [--record FILE] [--once]\n"
          "                        [--boot-fail-block N] [--boot-silent-block N] [--flash-file FILE]\n"
          "                        [--rom START=FILE]... [--ram-fail REG[,REG...]]\n"
          "                        [--demo-spice START] [--flaky ADDR:MASK[:EVERY]]...\n"
@@ -172,8 +182,13 @@ std::string UsageText() {
          "                                         (0 = the command, 1 to 4) with EE hex, drop it\n"
          "                     stall-after=N       fall silent after N words or status bytes\n"
          "                     wrong-final=BYTE    answer the stop code that ends them with BYTE\n"
+         "                     silent-final        do not answer the stop code that ends them\n"
          "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
-         "  --pace           hear and write no faster than a 19200 baud line\n"
+         "  --pace           hear and write no faster than a 19200 baud line (unpaced,\n"
+         "                   replies go at once and a stream at eight times that speed)\n"
+         "  --latency MS     the USB serial adapter's latency, 0 to 255 (default 16): a\n"
+         "                   stream reaches the PC in one piece per MS, and a stop code\n"
+         "                   reaches the streaming board MS later\n"
          "  --record FILE    append every byte received to FILE, in hex, one a line\n"
          "  --once           end when the first client closes the port\n"
          "  --boot-fail-block N    the boot loader fails the verify of the N-th block (from 1)\n"

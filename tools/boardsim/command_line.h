@@ -1,12 +1,14 @@
 #pragma once
 // The command line of vantrel-boardsim.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "boardsim/board.h"
+#include "boardsim/line.h"
 
 namespace vantrel::boardsim {
 
@@ -16,6 +18,7 @@ struct ProgramOptions {
   BoardSettings board;
   bool seedGiven = false;  // otherwise the program draws one
   bool pace = false;       // write at the speed of a 19200 baud line
+  std::chrono::milliseconds latency = kDefaultLatency;  // of the USB serial adapter
   std::string recordPath;  // empty: no record
   bool once = false;       // end when the first client closes the port
   bool help = false;

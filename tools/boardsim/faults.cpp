@@ -13,7 +13,7 @@ constexpr std::uint64_t kLongestGapMs = 60'000;
 
 const char* const kFaultList =
     "silence, wrong-first-byte[=BYTE], split-reply[=MS], double-reply, hangup-after=N, "
-    "wrong-ack=STEP, stall-after=N or wrong-final=BYTE";
+    "wrong-ack=STEP, stall-after=N, wrong-final=BYTE or silent-final";
 constexpr std::uint64_t kLastParameterStep = 4;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -76,6 +76,10 @@ std::optional<std::string> AddFault(std::string_view text, FaultSettings& faults
     faults.stallAfterItems = static_cast<std::size_t>(*count);
     return std::nullopt;
   }
+  if (name == "silent-final") {
+    faults.silentFinal = true;
+    return noValue();
+  }
   if (name == "wrong-final") {
     auto byte = hasValue ? ParseUnsigned(value, 255) : std::nullopt;
     if (!byte) return "the fault wrong-final needs a byte value from 0 to 255, as in wrong-final=7";
@@ -83,6 +87,11 @@ std::optional<std::string> AddFault(std::string_view text, FaultSettings& faults
     return std::nullopt;
   }
   return "unknown fault " + Quoted(text) + "; the faults are " + kFaultList;
+}
+
+Bytes FinalReply(const FaultSettings& faults) {
+  if (faults.silentFinal) return {};
+  return {faults.wrongFinalByte.value_or(std::uint8_t{4})};
 }
 
 std::string DescribeFaults(const FaultSettings& faults) {
@@ -99,6 +108,7 @@ std::string DescribeFaults(const FaultSettings& faults) {
   if (faults.wrongAckAtStep) add("wrong-ack=" + std::to_string(*faults.wrongAckAtStep));
   if (faults.stallAfterItems) add("stall-after=" + std::to_string(*faults.stallAfterItems));
   if (faults.wrongFinalByte) add("wrong-final=" + std::to_string(*faults.wrongFinalByte));
+  if (faults.silentFinal) add("silent-final");
   return text.empty() ? "none" : text;
 }
 

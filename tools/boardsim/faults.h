@@ -34,11 +34,15 @@ struct FaultSettings {
   std::optional<int> wrongAckAtStep;
   std::optional<std::size_t> stallAfterItems;
   std::optional<std::uint8_t> wrongFinalByte;
+  bool silentFinal = false;  // ...or with nothing at all
   // ROM read: words whose chosen bits flip on every n-th read (--flaky).
   std::vector<FlakyBits> flakyBits;
 
   bool operator==(const FaultSettings&) const = default;
 };
+
+// What the board answers to the stop code that ends a ROM read or a RAM test.
+Bytes FinalReply(const FaultSettings& faults);
 
 // Adds the fault that `text` names ("NAME" or "NAME=VALUE") to `faults`. On bad
 // input returns the message to show.

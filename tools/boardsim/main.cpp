@@ -51,7 +51,7 @@ int Serve(ProgramOptions options) {
             << ", faults: " << DescribeFaults(settings.faults) << ", seed " << settings.seed << std::endl;
   std::cout << "ready COM" << options.com << " -> " << terminal.DevicePath() << std::endl;
 
-  Server server(board, terminal, record.get(), stopSignals.Descriptor(), {options.pace, options.once});
+  Server server(board, terminal, record.get(), stopSignals.Descriptor(), {{options.pace, options.latency}, options.once});
   if (server.Run() == Server::Ending::HungUp) {
     std::cerr << "vantrel-boardsim: hung up after " << Count(board.BytesSent(), "byte") << ", as told" << std::endl;
   }

@@ -56,9 +56,12 @@ Step RamTest::Receive(std::uint8_t byte) {
       step.stream = StatusBytes(reduced_);
       return step;
     }
-    case Stage::Passes:
+    case Stage::Passes: {
       if (byte != kStopCode) return {{}, Step::Outcome::NotExpected};
-      return {{faults_.wrongFinalByte.value_or(kStopCode)}, Step::Outcome::Finished, {}, {}, true};
+      Step stop{FinalReply(faults_), Step::Outcome::Finished};
+      stop.endsStream = true;
+      return stop;
+    }
     case Stage::Silent:
       return {};
   }

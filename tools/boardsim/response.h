@@ -3,6 +3,7 @@
 // writes back, each write possibly after a pause, and whether it then hangs up.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Write {
   std::chrono::milliseconds pauseBefore{0};  // after the previous write
   Bytes bytes;                               // sent together, in one write
+  bool stream = false;  // part of what a command sends of its own accord (words, status bytes)
 
   bool operator==(const Write&) const = default;
 };
@@ -20,7 +22,11 @@ struct Write {
 struct Response {
   std::vector<Write> writes;
   bool hangUp = false;  // close the line once the writes are out
-  bool dropUnsent = false;  // first forget what earlier responses have not yet sent
+  // A stop code reached the board while it streamed: the stream ends once the
+  // item on the wire is out, then the writes follow. The line decides when
+  // the stop takes effect (its latency).
+  bool endsStream = false;
+  std::size_t streamItemSize = 1;  // bytes of one stream item: 2 for a word
 
   // Every byte of every write, in order.
   Bytes AllBytes() const;

@@ -35,6 +35,7 @@ std::string RomRead::Describe() const {
 
 Step RomRead::Start() {
   step_ = 0;
+  streamed_ = 0;
   parameter_.clear();
   return Acknowledge(Stage::StartAddress);
 }
@@ -66,37 +67,47 @@ Step RomRead::Receive(std::uint8_t byte) {
       if (byte > 1) return {{}, Step::Outcome::NotExpected};
       Step step = Acknowledge(Stage::Streaming);
       if (step.outcome != Step::Outcome::Running) return step;
+      secondBank_ = byte == 1;
+      ++reads_;
       step.streamPause = kStreamSettle;
-      step.stream = Words(address_, byte == 1);
+      step.stream = Lap();
+      step.streamItemSize = 2;
       return step;
     }
-    case Stage::Streaming:
+    case Stage::Streaming: {
       if (byte != kStopCode) return {{}, Step::Outcome::NotExpected};
-      return {{faults_.wrongFinalByte.value_or(kStopCode)}, Step::Outcome::Finished, {}, {}, true};
+      Step stop{FinalReply(faults_), Step::Outcome::Finished};
+      stop.endsStream = true;
+      return stop;
+    }
     case Stage::Silent:
       return {};
   }
   return {{}, Step::Outcome::NotExpected};
 }
 
-Bytes RomRead::Words(std::uint16_t address, bool secondBank) {
-  std::size_t offset = 0;
-  const RomImage* image = FindRomImage(images_, address, secondBank, offset);
-  std::size_t count = image ? image->words.size() - offset : kAddressSpace - address;
-  if (faults_.stallAfterItems && *faults_.stallAfterItems < count) {
-    count = *faults_.stallAfterItems;
+Bytes RomRead::MoreStream() { return stage_ == Stage::Streaming ? Lap() : Bytes{}; }
+
+// The whole address space once round from the start address: the chip's
+// words, then whatever lies at the following addresses.
+Bytes RomRead::Lap() {
+  std::size_t count = kAddressSpace;
+  if (faults_.stallAfterItems && *faults_.stallAfterItems - streamed_ < count) {
+    count = *faults_.stallAfterItems - streamed_;
     stage_ = Stage::Silent;
   }
-  ++reads_;
-  // The address of the first word as the program shows it, bank included.
-  const std::uint32_t first = image ? image->start + static_cast<std::uint32_t>(offset)
-                                    : (secondBank ? 0x10000u : 0u) + address;
+  streamed_ += count;
   Bytes bytes;
   bytes.reserve(2 * count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint16_t word = image ? image->words[offset + i] : kBlankWord;
-    const Bytes wordBytes =
-        WordBytes(FlakyWord(faults_.flakyBits, first + static_cast<std::uint32_t>(i), word, reads_));
+    const auto address = static_cast<std::uint16_t>((address_ + i) & kAddressBits);
+    std::size_t offset = 0;
+    const RomImage* image = FindRomImage(images_, address, secondBank_, offset);
+    const std::uint16_t word = image ? image->words[offset] : kBlankWord;
+    // The address as the program shows it, bank included.
+    const std::uint32_t shown = image ? image->start + static_cast<std::uint32_t>(offset)
+                                      : (secondBank_ ? 0x10000u : 0u) + address;
+    const Bytes wordBytes = WordBytes(FlakyWord(faults_.flakyBits, shown, word, reads_));
     bytes.insert(bytes.end(), wordBytes.begin(), wordBytes.end());
   }
   return bytes;

@@ -27,12 +27,19 @@ constexpr std::chrono::milliseconds kHangUpPatience{500};
 
 Server::Server(Board& board, PseudoTerminal& terminal, ByteRecord* record, int stopDescriptor,
                ServeSettings settings)
-    : board_(board), terminal_(terminal), record_(record), stopDescriptor_(stopDescriptor), settings_(settings) {}
+    : board_(board),
+      terminal_(terminal),
+      record_(record),
+      stopDescriptor_(stopDescriptor),
+      settings_(settings),
+      line_(board, settings.line) {}
+
+Line::Time Server::Now() const { return std::chrono::duration_cast<Line::Time>(Clock::now() - origin_); }
 
 Server::Ending Server::Run() {
   for (;;) {
     WriteDue();
-    if (hangUpQueued_ && output_.empty()) {
+    if (hangUpQueued_) {
       terminal_.HangUpOnceHeard(clientPresent_ ? kHangUpPatience : std::chrono::milliseconds(0));
       return Ending::HungUp;
     }
@@ -43,7 +50,7 @@ Server::Ending Server::Run() {
     std::optional<Clock::duration> timeout = PollTimeout();
     if (clientPresent_) {
       count = 2;
-      if (!output_.empty() && output_.front().due <= Clock::now()) watched[1].events |= POLLOUT;
+      if (!writing_.empty()) watched[1].events |= POLLOUT;
     } else {
       timeout = timeout ? std::min<Clock::duration>(*timeout, kClientCheckInterval) : kClientCheckInterval;
     }
@@ -73,10 +80,7 @@ void Server::ReadAvailable() {
       clientPresent_ = true;
       const std::span<const unsigned char> bytes(buffer, static_cast<std::size_t>(count));
       if (record_ != nullptr) record_->Add(bytes);
-      // A paced board hears the bytes at the line's speed too: its answer to
-      // a packet cannot start before the packet's last byte is in.
-      if (settings_.pace) inputEnd_ = std::max(Clock::now(), inputEnd_) + kByteTimeAt19200Baud * count;
-      Queue(board_.Receive(bytes));
+      line_.Send(bytes, Now());
       ReportUnexpected();
       continue;
     }
@@ -90,10 +94,9 @@ void Server::ReadAvailable() {
       // The client closed the port: what it has not heard is lost, and the
       // next client starts with a free line and an idle board.
       clientLeft_ = true;
-      output_.clear();
-      outputEnd_ = {};
-      inputEnd_ = {};  // nor does it still hear what the last client sent
-      board_.ClientLeft();
+      line_.ClientLeft();
+      writing_.clear();
+      hangUpAfterWriting_ = false;
       terminal_.DiscardUnread();
     }
     clientPresent_ = false;
@@ -101,52 +104,44 @@ void Server::ReadAvailable() {
   }
 }
 
-void Server::Queue(const Response& response) {
-  if (response.dropUnsent) {
-    output_.clear();
-    outputEnd_ = {};
-  }
-  Clock::time_point start = std::max({Clock::now(), outputEnd_, inputEnd_});
-  for (const Write& write : response.writes) {
-    start += write.pauseBefore;
-    if (settings_.pace) {
-      for (std::uint8_t byte : write.bytes) {
-        output_.push_back({start, {byte}});
-        start += kByteTimeAt19200Baud;
-      }
-    } else if (!write.bytes.empty()) {
-      output_.push_back({start, write.bytes});
-    }
-  }
-  outputEnd_ = start;
-  hangUpQueued_ = hangUpQueued_ || response.hangUp;
-}
-
 void Server::WriteDue() {
-  const Clock::time_point now = Clock::now();
-  while (!output_.empty() && output_.front().due <= now) {
-    Bytes& bytes = output_.front().bytes;
-    if (!clientPresent_) {
-      output_.pop_front();  // nobody listens
-      continue;
+  for (;;) {
+    if (writing_.empty() && !hangUpAfterWriting_) {
+      const std::optional<Line::Time> due = line_.NextDue();
+      if (!due || *due > Now()) return;
+      Line::Arrival arrival = line_.Take();
+      if (!clientPresent_) {  // nobody listens
+        hangUpQueued_ = hangUpQueued_ || arrival.hangUpAfter;
+        continue;
+      }
+      writing_ = std::move(arrival.bytes);
+      hangUpAfterWriting_ = arrival.hangUpAfter;
     }
-    const ssize_t written = write(terminal_.BoardSide(), bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;  // when there is room
-      Fail("cannot write to the pseudo-terminal");
+    if (!writing_.empty()) {
+      const ssize_t written = write(terminal_.BoardSide(), writing_.data(), writing_.size());
+      if (written < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;  // when there is room
+        Fail("cannot write to the pseudo-terminal");
+      }
+      writing_.erase(writing_.begin(), writing_.begin() + written);
+      if (!writing_.empty()) return;
     }
-    bytes.erase(bytes.begin(), bytes.begin() + written);
-    if (!bytes.empty()) return;
-    output_.pop_front();
+    if (hangUpAfterWriting_) {
+      hangUpAfterWriting_ = false;
+      hangUpQueued_ = true;
+      return;
+    }
   }
 }
 
-// Until the next write is due; nothing (no limit) when nothing waits or when a
-// due write waits for room in the line, which poll reports.
+// Until the next arrival is due; nothing (no limit) when nothing waits or when
+// an arrival waits for room in the line, which poll reports.
 std::optional<Server::Clock::duration> Server::PollTimeout() const {
-  if (output_.empty()) return std::nullopt;
-  const Clock::duration wait = output_.front().due - Clock::now();
-  if (wait <= Clock::duration::zero()) return std::nullopt;
+  if (!writing_.empty()) return std::nullopt;
+  const std::optional<Line::Time> due = line_.NextDue();
+  if (!due) return std::nullopt;
+  const Line::Time wait = *due - Now();
+  if (wait <= Line::Time::zero()) return Clock::duration::zero();
   return wait;
 }
 

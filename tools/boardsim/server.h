@@ -5,21 +5,18 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 
 #include "boardsim/board.h"
 #include "boardsim/byte_record.h"
+#include "boardsim/line.h"
 #include "boardsim/pseudo_terminal.h"
 
 namespace vantrel::boardsim {
 
-// Ten bits (start, eight data, stop) at 19200 baud.
-inline constexpr std::chrono::microseconds kByteTimeAt19200Baud{521};
-
 struct ServeSettings {
-  bool pace = false;  // hear and write no faster than kByteTimeAt19200Baud a byte
+  LineSettings line;  // pace, latency
   bool once = false;  // end when the first client closes the port
 };
 
@@ -35,12 +32,8 @@ class Server {
 
  private:
   using Clock = std::chrono::steady_clock;
-  struct Pending {
-    Clock::time_point due;
-    Bytes bytes;
-  };
 
-  void Queue(const Response& response);
+  Line::Time Now() const;
   void WriteDue();
   void ReadAvailable();
   std::optional<Clock::duration> PollTimeout() const;
@@ -52,9 +45,10 @@ class Server {
   int stopDescriptor_;
   ServeSettings settings_;
 
-  std::deque<Pending> output_;
-  Clock::time_point outputEnd_{};  // when the last queued byte is due
-  Clock::time_point inputEnd_{};   // pacing: when the last byte read would have arrived on a real line
+  Line line_;
+  const Clock::time_point origin_ = Clock::now();  // the line's time counts from here
+  Bytes writing_;  // of the arrival due, what the terminal has not yet taken
+  bool hangUpAfterWriting_ = false;
   bool hangUpQueued_ = false;
   bool clientPresent_ = false;
   bool clientLeft_ = false;  // a client that was there has closed the port

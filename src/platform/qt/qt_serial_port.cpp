@@ -120,6 +120,11 @@ void QtSerialPort::PutString(std::string_view bytes) {
   port_.flush();
 }
 
+void QtSerialPort::FlushInBuffer() {
+  // Both what Qt has read and what the system still holds.
+  if (IsOpen()) port_.clear(QSerialPort::Input);
+}
+
 void QtSerialPort::Close() {
   if (port_.isOpen()) port_.close();
 }

@@ -35,6 +35,7 @@ class QtSerialPort final : public SerialPort {
   // Bytes for a closed port are dropped.
   void PutChar(std::uint8_t byte) override;
   void PutString(std::string_view bytes) override;
+  void FlushInBuffer() override;
 
   void Close();
   int ComNumber() const override { return number_; }

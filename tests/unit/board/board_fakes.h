@@ -40,6 +40,8 @@ class FakePort : public SerialPort {
   std::string DevicePath() const override { return device; }
   void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   void PutString(std::string_view bytes) override { sent.append(bytes); }
+  // The tests hand the cycle every arrival themselves: nothing waits here.
+  void FlushInBuffer() override { ++flushes; }
 
   bool open = true;
   bool failOpen = false;
@@ -48,6 +50,7 @@ class FakePort : public SerialPort {
   int comNumber = 0;
   std::string device;  // named in messages; empty: the port cannot tell
   int openCalls = 0;
+  int flushes = 0;
   std::string sent;
 };
 

@@ -23,6 +23,7 @@ TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTime
   EXPECT_EQ(rig.window.progressPosition, 0);
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Read ROM..."});
   EXPECT_EQ(rig.cycle.InStr, "");
+  EXPECT_EQ(rig.port.flushes, 1);  // nothing the board sent before is taken for the reply
   EXPECT_EQ(rig.cycle.iTimeOut, 0);
   EXPECT_EQ(rig.cycle.iProgCount, 0);
   EXPECT_EQ(rig.cycle.iProgAddr, 0);

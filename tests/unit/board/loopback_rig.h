@@ -1,8 +1,8 @@
 #pragma once
-// A command cycle wired to the simulator's in-memory board: every byte the
-// program sends reaches the board at once, and the board's replies come back
-// through ApdComPort1TriggerAvail when they are due, whole or cut into the
-// arrivals the test asks for. Time is the test's: Run lets it pass, with the
+// A command cycle wired to the simulator's in-memory board through the
+// simulator's line (the adapter's latency, a stream in its pieces): the
+// board's replies come back through ApdComPort1TriggerAvail when they are
+// due, each arrival whole or cut further into the pieces the test asks for. Time is the test's: Run lets it pass, with the
 // replies arriving at their moments and the 200 ms ticks of the timer while it
 // runs. A hang-up of the board closes the port as a dead device does.
 //
@@ -17,6 +17,7 @@
 #include <deque>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "board/board_fakes.h"
 #include "board/port_selection.h"
 #include "boardsim/board.h"
+#include "boardsim/line.h"
 
 namespace vantrel::loopback {
 
@@ -34,12 +36,20 @@ using Milliseconds = std::chrono::milliseconds;
 struct Arrivals {
   std::size_t pieceSize = 0;             // 0: a write arrives whole; n: in pieces of n bytes
   std::optional<std::uint64_t> randomSeed;  // pieces of 1 to 8 bytes drawn from this seed
+  // The byte of this offset (among all the program receives, from 0) starts
+  // a piece of its own, `cutGap` after the bytes before it.
+  std::optional<std::size_t> cutAt;
+  std::chrono::microseconds cutGap{0};
 };
 
-// The serial port with the board at its other end.
+// The serial port with the board at its other end, through the simulator's
+// line: its adapter latency, a stream at its speed and in its pieces.
 class BoardLine : public SerialPort {
  public:
-  BoardLine(boardsim::Board& board, const Milliseconds& now) : board_(board), now_(now) {}
+  using Time = boardsim::Line::Time;
+
+  BoardLine(boardsim::Board& board, boardsim::LineSettings settings, const Time& now)
+      : line_(board, settings), now_(now) {}
 
   bool SetComNumber(int number) override {
     comNumber = number;
@@ -55,63 +65,49 @@ class BoardLine : public SerialPort {
   void PutString(std::string_view bytes) override {
     if (!open) return;  // a closed port writes nothing
     sent.append(bytes);
-    Queue(board_.Receive(bytes));
+    line_.Send(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), now_);
+  }
+  // What has arrived and is not yet handed to the program is dropped.
+  void FlushInBuffer() override {
+    unread.clear();
+    ++flushes;
   }
 
-  struct Pending {
-    Milliseconds due;
-    std::string bytes;
-    bool hangUpAfter = false;
-  };
-
-  // The next reply bytes on the line, when there are any.
-  const Pending* Next() const { return pending_.empty() ? nullptr : &pending_.front(); }
-  Pending Take() {
-    Pending next = std::move(pending_.front());
-    pending_.pop_front();
-    return next;
-  }
+  // When the next reply bytes reach the port, if any are coming.
+  std::optional<Time> NextDue() const { return line_.NextDue(); }
+  boardsim::Line::Arrival Take() { return line_.Take(); }
 
   int comNumber = 0;
   bool open = true;
   bool hungUp = false;
-  std::string sent;  // every byte the program sent while the port was open
+  std::string sent;    // every byte the program sent while the port was open
+  std::string unread;  // of the arrival being handed over, what the program has not yet had
+  int flushes = 0;
 
  private:
-  void Queue(const boardsim::Response& response) {
-    if (response.dropUnsent) pending_.clear();  // nothing queued here has reached the program yet
-    Milliseconds due = std::max(now_, pending_.empty() ? now_ : pending_.back().due);
-    for (const boardsim::Write& write : response.writes) {
-      due += write.pauseBefore;
-      pending_.push_back({due, std::string(write.bytes.begin(), write.bytes.end())});
-    }
-    if (response.hangUp) {
-      if (pending_.empty()) pending_.push_back({due, {}});
-      pending_.back().hangUpAfter = true;
-    }
-  }
-
-  boardsim::Board& board_;
-  const Milliseconds& now_;
-  std::deque<Pending> pending_;
+  boardsim::Line line_;
+  const Time& now_;
 };
 
 struct LoopbackRig {
-  explicit LoopbackRig(boardsim::BoardSettings settings = {}) : board(std::move(settings)) {}
+  using Time = BoardLine::Time;
+
+  explicit LoopbackRig(boardsim::BoardSettings settings = {}, boardsim::LineSettings line = {})
+      : board(std::move(settings)), port(board, line, now) {}
 
   // Lets `duration` pass: due replies arrive, and the timer ticks every 200 ms
   // while the cycle keeps it running.
-  void Run(Milliseconds duration) {
-    const Milliseconds end = now + duration;
+  void Run(Time duration) {
+    const Time end = now + duration;
     for (;;) {
-      const BoardLine::Pending* next = port.Next();
-      const Milliseconds tick = window.timerEnabled ? nextTick_ : Milliseconds::max();
-      const Milliseconds reply = next ? next->due : Milliseconds::max();
-      const Milliseconds at = std::min(tick, reply);
+      const Time tick = window.timerEnabled ? nextTick_ : Time::max();
+      // What a cut held back comes before anything later on the line.
+      const Time reply = held_ ? held_->due : port.NextDue().value_or(Time::max());
+      const Time at = std::min(tick, reply);
       if (at > end) break;
       now = std::max(now, at);
       if (reply <= tick) {
-        Deliver(port.Take());
+        Deliver(held_ ? *std::exchange(held_, std::nullopt) : port.Take());
       } else {
         nextTick_ += kTickInterval;
         cycle.rzTimerTimer();
@@ -123,19 +119,21 @@ struct LoopbackRig {
   }
 
   // Lets time pass until the cycle is idle with nothing more on the line.
-  bool RunUntilIdle(Milliseconds limit = 10s) {
-    const Milliseconds end = now + limit;
+  bool RunUntilIdle(Time limit = 10s) {
+    const Time end = now + limit;
     while (now < end) {
-      if (cycle.IsIdle() && !window.timerEnabled && port.Next() == nullptr) return true;
+      if (cycle.IsIdle() && !window.timerEnabled && !port.NextDue() && !held_) return true;
       Run(kTickInterval);
     }
-    return cycle.IsIdle() && port.Next() == nullptr;
+    return cycle.IsIdle() && !port.NextDue() && !held_;
   }
 
+  std::size_t received = 0;  // bytes the program has been handed
+
   boardsim::Board board;
-  Milliseconds now{0};
+  Time now{0};
   Arrivals arrivals;
-  BoardLine port{board, now};
+  BoardLine port;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
@@ -143,14 +141,24 @@ struct LoopbackRig {
   PortSelection ports{cycle};
 
  private:
-  void Deliver(BoardLine::Pending pending) {
-    std::string_view rest = pending.bytes;
-    while (!rest.empty()) {
-      const std::size_t size = std::min(rest.size(), PieceSize());
-      cycle.ApdComPort1TriggerAvail(rest.substr(0, size));
-      rest.remove_prefix(size);
+  void Deliver(boardsim::Line::Arrival arrival) {
+    if (!port.open) return;  // a closed port hears nothing
+    if (arrivals.cutAt && *arrivals.cutAt > received && *arrivals.cutAt < received + arrival.bytes.size()) {
+      const auto cut = static_cast<std::ptrdiff_t>(*arrivals.cutAt - received);
+      held_ = boardsim::Line::Arrival{now + arrivals.cutGap, {arrival.bytes.begin() + cut, arrival.bytes.end()},
+                                      arrival.hangUpAfter};
+      arrival.bytes.resize(static_cast<std::size_t>(cut));
+      arrival.hangUpAfter = false;
     }
-    if (pending.hangUpAfter && port.open) {
+    received += arrival.bytes.size();
+    port.unread.assign(arrival.bytes.begin(), arrival.bytes.end());
+    while (!port.unread.empty()) {
+      const std::size_t size = std::min(port.unread.size(), PieceSize());
+      const std::string piece = port.unread.substr(0, size);
+      port.unread.erase(0, size);
+      cycle.ApdComPort1TriggerAvail(piece);
+    }
+    if (arrival.hangUpAfter && port.open) {
       // The device is gone: the port closes and reports it once.
       port.hungUp = true;
       port.open = false;
@@ -166,7 +174,8 @@ struct LoopbackRig {
     return arrivals.pieceSize == 0 ? std::string::npos : arrivals.pieceSize;
   }
 
-  Milliseconds nextTick_ = kTickInterval;
+  Time nextTick_ = kTickInterval;
+  std::optional<boardsim::Line::Arrival> held_;
   std::optional<std::mt19937_64> random_;
 };
 
@@ -177,9 +186,9 @@ class LoopbackFixture : public ::testing::Test {
   void SetUp() override { Start({}); }
 
   // A new rig with a board of these settings.
-  void Start(boardsim::BoardSettings settings) {
+  void Start(boardsim::BoardSettings settings, boardsim::LineSettings line = {}) {
     seed_ = settings.seed;
-    rig_.emplace(std::move(settings));
+    rig_.emplace(std::move(settings), line);
     rig_->messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
   }
 

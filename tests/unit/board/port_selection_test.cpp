@@ -129,6 +129,25 @@ TEST_F(PortSelectionTest, TheFirstQueryStillGoesOutWhenAStopEndsBeforeItsTick) {
   EXPECT_FALSE(rig.cycle.bInitTest);
 }
 
+// The query due at the first tick never replaces a command the user has
+// started meanwhile: it goes out once that command has ended.
+TEST_F(PortSelectionTest, TheFirstQueryWaitsForACommandStartedBeforeItsTick) {
+  ports.SetComPort();
+  rig.window.SetTimerInterval(1000);  // as a re-flash leaves it
+  rig.cycle.PrepareForComs(cmdDATAchk, 1120, "Cmd: Check Data...");
+  EXPECT_EQ(rig.window.timerInterval, 200);  // the command's time-out counts at its own pace
+  rig.Ticks(3);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdDATAchk}));
+  EXPECT_EQ(rig.cycle.iRZindex, 1120);
+  EXPECT_EQ(rig.cycle.iTimeOut, 3);
+
+  rig.cycle.rzReset(true);
+  EXPECT_TRUE(rig.window.timerEnabled);
+  rig.Ticks(1);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdDATAchk, cmdInit}));
+  EXPECT_FALSE(rig.cycle.bInitTest);
+}
+
 TEST_F(PortSelectionTest, APortFailingWhileOpenIsReportedOnce) {
   ports.SetComPort();
   rig.port.open = false;

@@ -40,8 +40,8 @@ RomReadParameters Chip(int start, int size, bool secondBank = false) {
 
 class RomReadLoopbackTest : public LoopbackFixture {
  protected:
-  void StartBoard(boardsim::BoardSettings settings) {
-    Start(std::move(settings));
+  void StartBoard(boardsim::BoardSettings settings, boardsim::LineSettings line = {}) {
+    Start(std::move(settings), line);
     romRead.emplace(rig().cycle, microcode);
     rig().cycle.AddTransaction(*romRead);
   }
@@ -82,6 +82,47 @@ TEST_F(RomReadLoopbackTest, AWholeChipIsReadWordForWordHoweverTheBytesArrive) {
   }
 }
 
+// On an unpaced line without latency and a paced one with latencies of 0 to
+// 21 ms, 0 to about 40 bytes of the
+// stream come between the last word and the board's answer, among them the
+// 04 high bytes of the next chip's words. Each read is cut once more at every
+// byte from inside its last word to the answer, the rest coming 150 ms later.
+TEST_F(RomReadLoopbackTest, TheAnswerIsFoundBehindTheWordsInFlightHoweverTheyAreCut) {
+  const auto words = ChipWords(1024, 3);
+  const std::vector<std::uint16_t> next(64, 0x011);  // sent as 04 40
+  TextList hex;
+  for (std::uint16_t word : words) hex.push_back(Hex(word, 3));
+  const std::size_t beforeAnswer = 5 + 2 * words.size();  // acknowledgements and words
+  std::size_t fewest = SIZE_MAX;
+  std::size_t most = 0;
+  for (int latency = -1; latency <= 21; ++latency) {
+    const boardsim::LineSettings line{latency >= 0, std::chrono::milliseconds(std::max(latency, 0))};
+    SCOPED_TRACE((line.pace ? "paced, latency " : "unpaced, latency ") + std::to_string(line.latency.count()) + " ms");
+    std::optional<std::size_t> total;  // bytes received, learned from a first read uncut
+    for (std::size_t cut = beforeAnswer - 2; !total || cut < *total; cut += total ? 1 : 0) {
+      SCOPED_TRACE(total ? "cut at " + std::to_string(cut) : "uncut");
+      StartBoard(Board({{0x400, words}, {0x800, next}}), line);
+      if (total) rig().arrivals = {0, std::nullopt, cut, 150ms};
+      Click(Chip(0x400, 1024));
+      rig().messages.Expect(Kind::YesNo, false);
+      ASSERT_TRUE(rig().RunUntilIdle());
+      ASSERT_EQ(Count("Success!"), 1u);
+      ASSERT_EQ(rig().log.lines.size(), 5 + words.size() + 5);  // nothing after the last word is logged
+      EXPECT_EQ(rig().log.lines.back(), "");
+      EXPECT_EQ(romRead->comparisonList(), hex);
+      EXPECT_TRUE(rig().board.Idle());
+      CheckBoard();
+      if (!total) {
+        total = rig().received;
+        fewest = std::min(fewest, *total - beforeAnswer - 1);
+        most = std::max(most, *total - beforeAnswer - 1);
+      }
+    }
+  }
+  EXPECT_EQ(fewest, 0u);
+  EXPECT_GE(most, 40u);
+}
+
 TEST_F(RomReadLoopbackTest, TheStartBankFlagPicksTheChipOfTheSecondBank) {
   StartBoard(Board({{0x0400, ChipWords(16, 1)}, {0x10400, ChipWords(16, 2)}}));
   for (bool secondBank : {false, true}) {
@@ -95,8 +136,7 @@ TEST_F(RomReadLoopbackTest, TheStartBankFlagPicksTheChipOfTheSecondBank) {
 TEST_F(RomReadLoopbackTest, StopOrCloseDuringAReadEndItWhenTheBoardConfirms) {
   for (bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "close" : "Stop");
-    // The stream comes in two parts, a second apart.
-    StartBoard(Board({{0x000, ChipWords(1024, 9)}}, "split-reply=1000"));
+    StartBoard(Board({{0x000, ChipWords(1024, 9)}}));
     Click(Chip(0x000, 1024));
     while (romRead->comparisonList().empty()) rig().Run(1ms);
     const std::size_t wordsBeforeStop = romRead->comparisonList().size();
@@ -130,6 +170,7 @@ TEST_F(RomReadLoopbackTest, EachFaultOfTheBoardEndsTheReadWithItsReport) {
       {"wrong-ack=2", "ERROR: Received invalid data at index: 1102", false, 0},
       {"wrong-ack=4", "ERROR: Received invalid data at index: 1104", false, 0},
       {"wrong-final=7", "ERROR: Received invalid data at index: 1106", false, 64},
+      {"silent-final", "ERROR: Communications reception timed out at index: 1106", true, 64},
       {"stall-after=40", "ERROR: Communications reception timed out at index: 1105", true, 40},
       {"hangup-after=55", "ERROR: Communications reception timed out at index: 1105", true, 25},
   };

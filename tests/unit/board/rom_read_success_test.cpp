@@ -39,6 +39,7 @@ TEST_F(RomReadSuccessTest, ToldOnceWithTheWordsAfterTheStopIsAcknowledged) {
   ReadTwoWords();
   EXPECT_TRUE(told.empty());  // "Success!" is logged, the stop not yet acknowledged
   rig.Receive(Bytes({4}));
+  rig.Ticks(2);  // the answer is taken once the line stays quiet
   EXPECT_EQ(told, std::vector<int>{0x400});
   EXPECT_EQ(wordsWhenTold, (TextList{"010", "020"}));
   EXPECT_TRUE(idleWhenTold);
@@ -46,7 +47,8 @@ TEST_F(RomReadSuccessTest, ToldOnceWithTheWordsAfterTheStopIsAcknowledged) {
 
 TEST_F(RomReadSuccessTest, NotToldOfAReadThatFails) {
   ReadTwoWords();
-  rig.Receive(Bytes({3}));  // a wrong end: the program sends Stop
+  rig.Receive(Bytes({3}));  // a wrong end: once the line is quiet, the program sends Stop
+  rig.Ticks(2);
   rig.Receive(Bytes({4}));
   ExpectIdle();
   romRead.StartROMread(RomReadParameters{0x400, 4, 0, 0, false, false, "33C", "1820-2105-33C"}, [] { return true; });

@@ -11,6 +11,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Kind = fakes::ScriptedMessages::Kind;
+// Ticks of a quiet line before the end of a read is judged.
+constexpr int kQuiet = 2;
 
 RomReadParameters Chip(int start, int size, bool bankSwitchAtStart = false) {
   return {start, size, 0x230, 0x230 << 6, bankSwitchAtStart, false, "67", ""};
@@ -97,6 +99,7 @@ TEST_F(RomReadTest, StreamsCutIntoOddPiecesLoseNoWord) {
     EXPECT_EQ(romRead.comparisonList()[39], "3CF");  // 39 * 25 = 975
     rig.messages.Expect(Kind::YesNo, false);
     rig.Receive(Bytes({4}));
+    rig.Ticks(kQuiet);
   }
   EXPECT_EQ(whole.at(1), "0401  019 op019");
 }
@@ -134,6 +137,7 @@ TEST_F(RomReadTest, TheEndAsksToKeepTheWordsOnlyWhenTheChipHadNone) {
                                  "0001  020 op020" + std::string(c.reference.empty() ? "" : " OK"), "", "Success!", ""}));
     if (c.answer) rig.messages.Expect(Kind::YesNo, *c.answer);
     rig.Receive(Bytes({4}));
+    rig.Ticks(kQuiet);
     ExpectIdle();
     EXPECT_EQ(NewLines().back(), "");
     if (c.answer) {
@@ -154,9 +158,53 @@ TEST_F(RomReadTest, AWrongAcknowledgementOrEndStopsTheBoard) {
     ExpectRunning(state);
     const std::size_t sentBefore = rig.port.sent.size();
     rig.Receive(Bytes({3}));
+    if (state == 1106) rig.Ticks(kQuiet);
     EXPECT_EQ(rig.log.lines.at(rig.log.lines.size() - 3), "ERROR: Received invalid data at index: " + std::to_string(state));
     EXPECT_EQ(rig.port.sent.substr(sentBefore), Bytes({cmdStop}));
     rig.Receive(Bytes({4}));
+    ExpectIdle();
+  }
+}
+
+// The board streams on until the stop reaches it. Each case: the arrivals
+// after the last word's first byte, and the ticks that pass after each.
+TEST_F(RomReadTest, TheAnswerIsFoundBehindTheWordsStillInFlight) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> arrivals;  // bytes, then ticks
+    const char* errorLine;                              // nothing: the read ends well
+  };
+  const Case cases[] = {
+      {"the answer alone", {{Bytes({0x00}), 0}, {Bytes({4}), kQuiet}}, nullptr},
+      {"with the last word", {{Bytes({0x00, 4}), kQuiet}}, nullptr},
+      {"a word cut by the clear", {{Bytes({0x00, 0x12}), 0}, {Bytes({0x34, 4}), kQuiet}}, nullptr},
+      {"a 04 high byte, then a quiet tick", {{Bytes({0x00, 0x04}), 1}, {Bytes({0x00, 4}), kQuiet}}, nullptr},
+      {"words in three arrivals", {{Bytes({0x00, 1, 2, 3}), 1}, {Bytes({4, 5, 6}), 1}, {Bytes({4}), kQuiet}}, nullptr},
+      {"a wrong answer", {{Bytes({0x00, 0x12, 0x34, 7}), kQuiet}}, "ERROR: Received invalid data at index: 1106"},
+      {"a cut word and nothing more", {{Bytes({0x00, 0x12}), kQuiet}}, "ERROR: Received invalid data at index: 1106"},
+      {"no answer", {{Bytes({0x00, 0x12, 0x04}), 0}, {Bytes({0x00, 0x44}), kTimeOutTicks}},
+       "ERROR: Communications reception timed out at index: 1106"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    microcode.reference = {"010"};  // no question at the end
+    StartWords(Chip(0x400, 1));
+    rig.Receive(Bytes({0x04}));
+    const bool timesOut = c.errorLine && std::string(c.errorLine).find("timed out") != std::string::npos;
+    if (timesOut) rig.messages.Expect(Kind::Message);
+    for (const auto& [bytes, ticks] : c.arrivals) {
+      rig.Receive(bytes);
+      rig.Ticks(ticks);
+    }
+    EXPECT_EQ(romRead.comparisonList(), TextList{"010"});  // what came after the last word is not kept
+    const Lines lines = NewLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "0400  010 op010 OK"), 1);
+    if (c.errorLine) {
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(c.errorLine)), 1);
+      if (!timesOut) rig.Receive(Bytes({4}));  // the board answers the Stop
+    } else {
+      EXPECT_EQ(lines, (Lines{"0400  010 op010 OK", "", "Success!", "", "", ""}));
+    }
     ExpectIdle();
   }
 }

@@ -208,7 +208,8 @@ TEST_F(BoardsimProgramTest, ServesAReadFromAnImageFileAndStopCutsAPacedStreamSho
   std::string words;
   for (int i = 0; i < 1024; ++i) words += std::to_string(i % 4) + "A" + std::to_string(i % 7) + "\n";
   WriteBytes(folder_.File("chip.txt"), words);
-  BoardsimProcess simulator(VANTREL_BOARDSIM, Arguments({"--pace", "--rom", "400=" + folder_.File("chip.txt")}));
+  BoardsimProcess simulator(VANTREL_BOARDSIM,
+                            Arguments({"--pace", "--latency", "0", "--rom", "400=" + folder_.File("chip.txt")}));
   Client client(Port());
   for (const Bytes& step : {Bytes{2}, Bytes{0x04, 0x00}, Bytes{0x02, 0x30}, Bytes{0x8C, 0x00}}) {
     client.Send(step);
@@ -217,11 +218,13 @@ TEST_F(BoardsimProgramTest, ServesAReadFromAnImageFileAndStopCutsAPacedStreamSho
   client.Send({0});
   EXPECT_EQ(client.Read(5), Bytes({2, 0x28, 0x00, 0x68, 0x40}));  // 0A0, 1A1, left-aligned
   client.Send({4});
-  // What was on the line when Stop arrived, then 4, then nothing of the rest.
+  // The words sent until Stop arrived (a client slowed by a sanitizer hears
+  // more of them), then 4, then nothing of the rest.
   const Bytes after = client.Read(2048, 500ms);
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.back(), 4);
-  EXPECT_LT(after.size(), 100u);
+  EXPECT_EQ(after.size() % 2, 1u);  // whole words, then 4
+  EXPECT_LT(after.size(), 400u);
   EXPECT_EQ(simulator.Stop(), 0);
 }
 

@@ -172,7 +172,7 @@ TEST(FaultTest, AMistypedFaultIsExplained) {
   };
   const Case cases[] = {
       {"silent", "unknown fault \"silent\"; the faults are silence, wrong-first-byte[=BYTE], "
-                 "split-reply[=MS], double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N or wrong-final=BYTE"},
+                 "split-reply[=MS], double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N, wrong-final=BYTE or silent-final"},
       {"", "unknown fault \"\""},
       {"silence=1", "the fault \"silence\" takes no value"},
       {"double-reply=2", "the fault \"double-reply\" takes no value"},

@@ -41,7 +41,7 @@ TEST(RamTestHandlerTest, AWholeTestAcknowledgesEachParameterRunsBothPassesAndEnd
   const Response passes = board.Receive(0x10);
   ASSERT_EQ(passes.writes.size(), 2u);
   EXPECT_EQ(passes.writes[0], (Write{{}, {3}}));
-  EXPECT_EQ(passes.writes[1], (Write{kStreamSettle, Passes(15)}));
+  EXPECT_EQ(passes.writes[1], (Write{kStreamSettle, Passes(15), true}));
   EXPECT_FALSE(board.Idle());
   EXPECT_EQ(board.Receive(kStopCode).AllBytes(), Bytes({4}));
   EXPECT_TRUE(board.Idle());

@@ -22,6 +22,14 @@ Bytes Parameters(std::uint16_t start, bool secondBank, std::uint16_t bankSwitch 
           static_cast<std::uint8_t>(secondBank ? 1 : 0)};
 }
 
+// The words of a whole lap of the 12-bit address space from `start`: the
+// chip's, then the blank word.
+std::vector<std::uint16_t> Lap(const std::vector<std::uint16_t>& chip) {
+  std::vector<std::uint16_t> words = chip;
+  words.resize(0x1000, kBlankWord);
+  return words;
+}
+
 Bytes Stream(const std::vector<std::uint16_t>& words) {
   Bytes bytes;
   for (std::uint16_t word : words) {
@@ -71,12 +79,14 @@ TEST(RomReadTest, AWholeReadAcknowledgesEachParameterStreamsTheChipAndEndsOnStop
   const Response last = board.Receive(0);
   ASSERT_EQ(last.writes.size(), 2u);
   EXPECT_EQ(last.writes[0], (Write{{}, {2}}));
-  EXPECT_EQ(last.writes[1], (Write{kStreamSettle, Stream(words)}));  // the PC takes the 2 alone
+  EXPECT_EQ(last.writes[1], (Write{kStreamSettle, Stream(Lap(words)), true}));  // the PC takes the 2 alone
+  EXPECT_EQ(board.MoreStream().AllBytes(), Stream(Lap(words)));  // round and round until the stop
   EXPECT_FALSE(board.Idle());
 
   const Response stop = board.Receive(kStopCode);
   EXPECT_EQ(stop.AllBytes(), Bytes({4}));
-  EXPECT_TRUE(stop.dropUnsent);
+  EXPECT_TRUE(stop.endsStream);
+  EXPECT_TRUE(board.MoreStream().Empty());
   EXPECT_TRUE(board.Idle());
   EXPECT_TRUE(board.Unexpected().empty());
   EXPECT_EQ(board.Received(), Bytes({2, 4, 0, 0, 0, 0, 0, 0, 4}));
@@ -99,8 +109,7 @@ TEST(RomReadTest, TheChipIsFoundByAddressAndBank) {
       {0x400, true, {0x222, 0x223}},
       {0x401, true, {0x223}},
       {0xC00, false, {0x333}},  // 1C00 as the program sends it: the low 12 bits
-      {0xFFC, false, {kBlankWord, kBlankWord, kBlankWord, kBlankWord}},  // no chip: up to FFF
-      {0x000, true, std::vector<std::uint16_t>(0x1000, kBlankWord)},
+      {0x000, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("address " + std::to_string(c.address) + (c.secondBank ? " in the second bank" : ""));
@@ -109,7 +118,8 @@ TEST(RomReadTest, TheChipIsFoundByAddressAndBank) {
     const Response response = StartRead(board, Parameters(c.address, c.secondBank, 0x230), acknowledgements);
     EXPECT_EQ(acknowledgements, Bytes({2, 2, 2, 2}));
     ASSERT_EQ(response.writes.size(), 2u);
-    EXPECT_EQ(response.writes[1].bytes, Stream(c.words));
+    EXPECT_EQ(Bytes(response.writes[1].bytes.begin(), response.writes[1].bytes.begin() + 2 * c.words.size()),
+              Stream(c.words));
   }
 }
 
@@ -168,6 +178,7 @@ TEST(RomReadTest, EachFaultOfAReadShowsWhereItIsMeant) {
     Bytes acknowledgements;
     EXPECT_EQ(StartRead(board, Parameters(0x400, false), acknowledgements).writes.back().bytes,
               Stream({0x010, 0x020}));
+    EXPECT_TRUE(board.MoreStream().Empty());
     EXPECT_TRUE(board.Receive(kStopCode).Empty());  // silent, even to Stop
     EXPECT_TRUE(board.Unexpected().empty());
   }
@@ -196,23 +207,32 @@ TEST(RomReadTest, AWrongFirstByteAlsoDropsTheRead) {
   EXPECT_EQ(board.Receive(kStopCode).AllBytes(), Bytes({4}));
 }
 
-TEST(RomReadTest, StopInTheMiddleOfTheStreamCutsOffWhatIsUnsent) {
+// The following addresses: another chip's words where one lies there, the
+// blank word elsewhere, wrapping at FFF.
+TEST(RomReadTest, TheStreamGoesOnPastTheChipRoundTheAddressSpace) {
+  Board board(WithRoms({{0xFFE, {0x001, 0x002}}, {0x000, {0x003}}, {0x002, {0x004}}}));
+  Bytes acknowledgements;
+  const Response response = StartRead(board, Parameters(0xFFE, false), acknowledgements);
+  EXPECT_EQ(Bytes(response.writes[1].bytes.begin(), response.writes[1].bytes.begin() + 10),
+            Stream({0x001, 0x002, 0x003, kBlankWord, 0x004}));
+}
+
+// A stop ends the stream; what of it is still unsent is the line's to judge.
+TEST(RomReadTest, AStopEndsTheStreamEvenInTheSameArrival) {
   Board board(WithRoms({{0x000, std::vector<std::uint16_t>(1024, 0x2AA)}}));
   Bytes acknowledgements;
   StartRead(board, Parameters(0, false), acknowledgements);
-  const Response stop = board.Receive(kStopCode);
-  EXPECT_TRUE(stop.dropUnsent);
-  EXPECT_EQ(stop.AllBytes(), Bytes({4}));
-  // A Stop while idle has nothing to cut off.
-  EXPECT_FALSE(board.Receive(kStopCode).dropUnsent);
+  EXPECT_TRUE(board.Receive(kStopCode).endsStream);
+  // A Stop while idle has nothing to end.
+  EXPECT_FALSE(board.Receive(kStopCode).endsStream);
 
-  // Nor is anything sent that came before the Stop in the same arrival.
+  // A stream begun and stopped by one arrival: none of it is sent.
   Bytes whole{kRomReadCode};
   for (std::uint8_t byte : Parameters(0, false)) whole.push_back(byte);
   whole.push_back(kStopCode);
   const Response response = board.Receive(whole);
-  EXPECT_TRUE(response.dropUnsent);
-  EXPECT_EQ(response.AllBytes(), Bytes({4}));
+  EXPECT_TRUE(response.endsStream);
+  EXPECT_EQ(response.AllBytes(), Bytes({2, 2, 2, 2, 2, 4}));
 }
 
 }  // namespace
