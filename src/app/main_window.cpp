@@ -174,6 +174,7 @@ void TForm2::SetButtsEnabled() {
   const bool selected = catalogue_.ItemIndex() >= 0;
   ui_.delSB->setEnabled(selected);
   ui_.modSB->setEnabled(selected);
+  UpdateReadoutCommands();  // Read ROM three times follows "Read ROM"
 }
 
 void TForm2::clearButtClick() {

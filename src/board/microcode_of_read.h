@@ -17,6 +17,7 @@ class MicrocodeOfRead final : public ReadMicrocode {
   bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
   TextList& comparisonList() override { return microcode_.comparisonList; }
   void CreateComparisonFile() override { microcode_.CreateComparisonFile(sFileIdent_); }
+  void RestartRead() override;
 
  private:
   Microcode& microcode_;
