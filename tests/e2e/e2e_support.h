@@ -2,6 +2,7 @@
 // What the end-to-end tests share: a program folder with the board simulator
 // linked as one of its COM ports, and a look into the log pane.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -47,6 +48,25 @@ inline QStringList ReceivedBytes(const gui_test::ProgramFolder& folder) {
   QFile file(folder.FilePath(QStringLiteral("received.hex")));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A program folder as the run command prepares it: the codes file and the
+// demo catalogue.
+inline void AddDemoCatalogue(const gui_test::ProgramFolder& folder) {
+  QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
+  const QDir demo(QStringLiteral(VANTREL_DEMO_CATALOGUE));
+  for (const QString& name : demo.entryList({QStringLiteral("*.rdf"), QStringLiteral("*.hfl")}, QDir::Files)) {
+    QFile::copy(demo.filePath(name), folder.FilePath(name));
+  }
+}
+
+// Selects the definition of this display name, as a click in the ROM selector does.
+inline bool SelectChip(TForm2& form, const std::string& displayName) {
+  const TextList names = form.RomCatalogue().DisplayNames();
+  const auto found = std::find(names.begin(), names.end(), displayName);
+  if (found == names.end()) return false;
+  form.RomCatalogue().romCBClick(static_cast<int>(found - names.begin()));
+  return true;
 }
 
 inline int CountLines(const std::vector<std::string>& lines, const std::string& line) {
