@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTest>
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,19 @@ inline void AddDemoCatalogue(const gui_test::ProgramFolder& folder) {
   for (const QString& name : demo.entryList({QStringLiteral("*.rdf"), QStringLiteral("*.hfl")}, QDir::Files)) {
     QFile::copy(demo.filePath(name), folder.FilePath(name));
   }
+}
+
+// The options of the run command's simulator (data/demo_board/options, one
+// argument a line, paths from the source folder), paced as it runs there.
+inline std::vector<std::string> DemoBoardOptions() {
+  std::vector<std::string> options{"--pace"};
+  std::ifstream file(std::string(VANTREL_SOURCE_DIR) + "/data/demo_board/options");
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t path = line.find("=data/");
+    options.push_back(path == std::string::npos ? line
+                                                : line.substr(0, path + 1) + VANTREL_SOURCE_DIR "/" + line.substr(path + 1));
+  }
+  return options;
 }
 
 // Selects the definition of this display name, as a click in the ROM selector does.

@@ -108,19 +108,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The options of the run command's simulator (data/demo_board/options, one
-// argument a line, paths from the source folder), paced as it runs there.
-std::vector<std::string> DemoBoardOptions() {
-  std::vector<std::string> options{"--pace"};
-  std::ifstream file(std::filesystem::path(VANTREL_SOURCE_DIR) / "data/demo_board/options");
-  for (std::string line; std::getline(file, line);) {
-    const std::size_t path = line.find("=data/");
-    options.push_back(path == std::string::npos ? line
-                                                : line.substr(0, path + 1) + VANTREL_SOURCE_DIR "/" + line.substr(path + 1));
-  }
-  return options;
-}
-
 // The words of word lines: the hex word after the address.
 std::vector<std::string> WordsOf(const std::vector<std::string>& lines) {
   std::vector<std::string> words;
