@@ -61,7 +61,7 @@ void TForm2::CreateReadoutCommands() {
   connect(readoutActions_.checkChecksum, &QAction::triggered, this, &TForm2::checkRomChecksumClick);
   readoutActions_.identifyChip = MakeCommand(*this, "&Identify Chip", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
   readoutActions_.readThreeTimes =
-      MakeCommand(*this, "&Read ROM Three Times", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+      MakeCommand(*this, "&Read ROM three times", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
   connect(readoutActions_.identifyChip, &QAction::triggered, this, &TForm2::identifyChipClick);
   connect(readoutActions_.readThreeTimes, &QAction::triggered, this, &TForm2::readRomThreeTimesClick);
 

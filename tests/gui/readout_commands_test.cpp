@@ -88,7 +88,7 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSixCommands() {
     keys << action->shortcut().toString(QKeySequence::PortableText);
   }
   QCOMPARE(texts, QStringList({"Save &Log As...", "E&xport Last Read As...", "&Compare Reads", "Check ROM Check&sum",
-                               "&Identify Chip", "&Read ROM Three Times"}));
+                               "&Identify Chip", "&Read ROM three times"}));
   QCOMPARE(keys, QStringList({"Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+D", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+R"}));
 
   // A right click on the log pane pops that menu up.
