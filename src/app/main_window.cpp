@@ -182,6 +182,7 @@ void TForm2::SetButtsEnabled() {
   ui_.listOpsSB->setEnabled(selected);
   ui_.delSB->setEnabled(selected);
   ui_.modSB->setEnabled(selected);
+  UpdateReadoutCommands();  // Read ROM three times follows "Read ROM"
 }
 
 void TForm2::clearButtClick() {

@@ -20,6 +20,7 @@
 #include "board/ram_test.h"
 #include "board/reflash.h"
 #include "board/rom_read.h"
+#include "board/rom_read_series.h"
 #include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
 #include "firmware/fug_image.h"
@@ -134,6 +135,8 @@ class TForm2 final : public QWidget, public BoardWindow {
     QAction* exportRead = nullptr;
     QAction* compareReads = nullptr;
     QAction* checkChecksum = nullptr;
+    QAction* identifyChip = nullptr;
+    QAction* readThreeTimes = nullptr;
   };
   // A read that ended with "Success!": the commands work on it from now on.
   void RecordFinishedRead(FinishedRead read);
@@ -141,7 +144,9 @@ class TForm2 final : public QWidget, public BoardWindow {
   void exportLastReadClick();
   void compareReadsClick();
   void checkRomChecksumClick();
-  // The log pane's standard menu, a separator, then the four commands.
+  void identifyChipClick();
+  void readRomThreeTimesClick();
+  // The log pane's standard menu, a separator, then the commands.
   QMenu* CreateLogContextMenu();
   const ReadoutActions& ReadoutCommands() const { return readoutActions_; }
   const ReadHistory& Reads() const { return reads_; }
@@ -149,6 +154,7 @@ class TForm2 final : public QWidget, public BoardWindow {
  private:
   void CreateReadoutCommands();
   void UpdateReadoutCommands();
+  FinishedRead FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const;
   ReadoutActions readoutActions_;
   ReadHistory reads_;
 
@@ -175,9 +181,11 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   // ROM read and RAM test
   void ConnectBoardControls();
+  std::optional<RomReadParameters> SelectedReadParameters() const;
   VoltageDialog voltageDialog_{this};
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};
+  RomReadSeries romReadSeries_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
 
   // The port list of "Set Port": the system's serial ports, or a test's own.

@@ -42,10 +42,13 @@ void TForm2::ConnectBoardControls() {
 void TForm2::RRbuttMouseDown(bool shift) {
   // A disabled button gets no press from the user; a test's may still come.
   if (!ui_.RRbutt->isEnabled()) return;
+  romRead_.RRbuttMouseDown(shift, bIgnrMsgs, SelectedReadParameters(), [this] { return VoltWarning(); });
+}
+
+std::optional<RomReadParameters> TForm2::SelectedReadParameters() const {
   const std::string* record = catalogue_.SelectedRecord();
-  std::optional<RomReadParameters> selected;
-  if (record != nullptr) selected = ReadParameters(catalogue_.Params(), *record);
-  romRead_.RRbuttMouseDown(shift, bIgnrMsgs, selected, [this] { return VoltWarning(); });
+  if (record == nullptr) return std::nullopt;
+  return ReadParameters(catalogue_.Params(), *record);
 }
 
 void TForm2::WDbuttClick() {

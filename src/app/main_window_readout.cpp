@@ -1,6 +1,7 @@
 // What the user can do with a finished read: save the log, export the words,
-// compare the last two reads, check a Spice ROM's own checksum. The core
-// makes every line and byte; this file asks for file names, writes through
+// compare the last two reads, check a Spice ROM's own checksum, identify the
+// chip; and Read ROM three times, which makes one. The core makes every line
+// and byte; this file asks for file names, writes through
 // the file layer and appends the lines.
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include "platform/qt/latin1.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "readout/file_names.h"
+#include "readout/identify_chip.h"
 #include "readout/log_text.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
@@ -57,6 +59,11 @@ void TForm2::CreateReadoutCommands() {
   connect(readoutActions_.exportRead, &QAction::triggered, this, &TForm2::exportLastReadClick);
   connect(readoutActions_.compareReads, &QAction::triggered, this, &TForm2::compareReadsClick);
   connect(readoutActions_.checkChecksum, &QAction::triggered, this, &TForm2::checkRomChecksumClick);
+  readoutActions_.identifyChip = MakeCommand(*this, "&Identify Chip", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  readoutActions_.readThreeTimes =
+      MakeCommand(*this, "&Read ROM three times", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  connect(readoutActions_.identifyChip, &QAction::triggered, this, &TForm2::identifyChipClick);
+  connect(readoutActions_.readThreeTimes, &QAction::triggered, this, &TForm2::readRomThreeTimesClick);
 
   ui_.rzMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui_.rzMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -67,11 +74,13 @@ void TForm2::CreateReadoutCommands() {
   // The words of a read that ended with "Success!", named by the definition
   // that is still selected (the selector is off while a read runs).
   romRead_.OnSucceeded([this](const RomReadParameters& chip) {
-    const std::string* record = catalogue_.SelectedRecord();
     std::optional<std::vector<std::uint16_t>> words = ParseWords(romRead_.comparisonList());
-    if (record == nullptr || !words) return;
-    RecordFinishedRead({CalcIdModel(*record, bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
-                        std::move(*words), microcode_.compList, Now()});
+    if (catalogue_.SelectedRecord() == nullptr || !words) return;
+    RecordFinishedRead(FinishedReadOf(chip, std::move(*words)));
+  });
+  // The majority of Read ROM three times is the last read from then on.
+  romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
+    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(chip, words));
   });
   UpdateReadoutCommands();
 }
@@ -83,10 +92,12 @@ QMenu* TForm2::CreateLogContextMenu() {
   menu->addAction(readoutActions_.exportRead);
   menu->addAction(readoutActions_.compareReads);
   menu->addAction(readoutActions_.checkChecksum);
+  menu->addAction(readoutActions_.identifyChip);
+  menu->addAction(readoutActions_.readThreeTimes);
   return menu;
 }
 
-// None runs while a board command runs; three of them need a read.
+// None runs while a board command runs; most of them need a read.
 void TForm2::UpdateReadoutCommands() {
   if (readoutActions_.saveLog == nullptr) return;
   const bool idle = ui_.rzPanel->isEnabledTo(this);
@@ -95,6 +106,13 @@ void TForm2::UpdateReadoutCommands() {
   readoutActions_.exportRead->setEnabled(idle && haveRead);
   readoutActions_.compareReads->setEnabled(idle && haveRead);
   readoutActions_.checkChecksum->setEnabled(idle && haveRead);
+  readoutActions_.identifyChip->setEnabled(idle && haveRead);
+  readoutActions_.readThreeTimes->setEnabled(idle && ui_.RRbutt->isEnabledTo(ui_.rzPanel));
+}
+
+FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
+  return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
+          std::move(words), microcode_.compList, Now()};
 }
 
 void TForm2::RecordFinishedRead(FinishedRead read) {
@@ -138,6 +156,18 @@ void TForm2::compareReadsClick() {
 void TForm2::checkRomChecksumClick() {
   if (!readoutActions_.checkChecksum->isEnabled()) return;
   for (const std::string& line : ChecksumLines(*reads_.Last())) log_.AppendLine(line);
+}
+
+void TForm2::identifyChipClick() {
+  if (!readoutActions_.identifyChip->isEnabled()) return;
+  for (const std::string& line : IdentifyChip(reads_.Last()->words, sFilePath, catalogue_.romDataList())) {
+    log_.AppendLine(line);
+  }
+}
+
+void TForm2::readRomThreeTimesClick() {
+  if (!readoutActions_.readThreeTimes->isEnabled()) return;
+  romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
 }
 
 }  // namespace vantrel

@@ -87,6 +87,7 @@ void CommandCycle::rzReset(bool bLine) {
   iTimeOut = 0;
   InStr.clear();
   if (bLine) log_.AppendLine("");
+  if (idle_) idle_();
 }
 
 void CommandCycle::AddResultText(int iType) { vantrel::AddResultText(log_, iType); }

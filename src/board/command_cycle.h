@@ -4,6 +4,7 @@
 // bytes, ended by rzReset, a time-out after ten silent ticks, or Stop.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,8 @@ class CommandCycle {
   void ArmInitTest();
 
   bool IsIdle() const { return iRZindex == kStateIdle; }
+  // Told at the end of every rzReset: a command has ended, however it ended.
+  void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
   SerialPort& Port() { return port_; }
   LogPane& Log() { return log_; }
@@ -101,6 +104,7 @@ class CommandCycle {
   MessageBoxes& messages_;
   BoardWindow& window_;
   std::vector<Transaction*> transactions_;
+  std::function<void()> idle_;
 };
 
 // The binary digits of ED, most significant first, at least iLen of them.

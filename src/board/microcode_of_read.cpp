@@ -3,11 +3,8 @@
 namespace vantrel {
 
 bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
-  microcode_.bIfGoto = false;
-  microcode_.bCarryIns = false;
-  microcode_.comparisonList.clear();
+  RestartRead();
   microcode_.iRomStart = parameters.iRomStart;
-  microcode_.iROMcount = 0;
   microcode_.bIfGotoModel = parameters.bIfGotoModel;
   sFileIdent_ = parameters.sFileIdent;
   return microcode_.buildFile(parameters.sCalcModel, true, sFileIdent_);
@@ -16,6 +13,13 @@ bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
 void MicrocodeOfRead::CreateComparisonFile() {
   microcode_.CreateComparisonFile(sFileIdent_);
   if (written_) written_();
+}
+
+void MicrocodeOfRead::RestartRead() {
+  microcode_.bIfGoto = false;
+  microcode_.bCarryIns = false;
+  microcode_.comparisonList.clear();
+  microcode_.iROMcount = 0;
 }
 
 std::string MicrocodeOfRead::FindCalcCode(int I, int iROMcount) {

@@ -22,6 +22,7 @@ class MicrocodeOfRead final : public ReadMicrocode {
   // Told after every attempt to write the comparison file, so that what shows
   // whether the chip has comparison data can look again.
   void AfterComparisonFile(std::function<void()> written) { written_ = std::move(written); }
+  void RestartRead() override;
 
  private:
   Microcode& microcode_;

@@ -1,6 +1,7 @@
 #include "board/rom_read.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "catalogue/definition_record.h"
 
@@ -48,7 +49,7 @@ void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<R
 }
 
 void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
-                           const std::function<bool()>& VoltWarning) {
+                           const std::function<bool()>& VoltWarning, std::function<void()> afterSuccess) {
   if (!cycle_.TestSerial()) return;
   if (!selected) {
     cycle_.Messages().ShowMessage(kSelectRomMessage);
@@ -57,7 +58,22 @@ void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
   if (!VoltWarning()) return;
   if (!microcode_.PrepareRead(*selected)) return;
   parameters_ = *selected;
+  succeededLast_ = false;
+  afterSuccess_ = std::move(afterSuccess);
   cycle_.PrepareForComs(cmdROMrd, kStateRomReadFirst, "Cmd: Read ROM...");
+}
+
+void RomRead::ReadAgain(std::function<void()> afterSuccess) {
+  if (!cycle_.TestSerial()) return;
+  microcode_.RestartRead();
+  succeededLast_ = false;
+  afterSuccess_ = std::move(afterSuccess);
+  cycle_.PrepareForComs(cmdROMrd, kStateRomReadFirst, "Cmd: Read ROM...");
+}
+
+void RomRead::OfferComparisonFile() {
+  if (microcode_.HasReferenceWords()) return;
+  if (cycle_.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile();
 }
 
 void RomRead::OnReply(CommandCycle& cycle) {
@@ -157,10 +173,11 @@ void RomRead::OnTick(CommandCycle& cycle) {
   if (cycle.iRZindex != 1106 || cycle.iTimeOut < kQuietTicks || afterLastWord_ % 2 == 0) return;
   if (lastByte_ != cmdStop) return cycle.doRecError();
   cycle.AddResultText(iresOk);
+  succeededLast_ = true;
   cycle.rzReset(true);
   if (succeeded_) succeeded_(parameters_);
-  if (microcode_.HasReferenceWords()) return;
-  if (cycle.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile();
+  if (afterSuccess_) return std::exchange(afterSuccess_, {})();
+  OfferComparisonFile();
 }
 
 }  // namespace vantrel

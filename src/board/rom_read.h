@@ -66,6 +66,9 @@ class ReadMicrocode {
   virtual TextList& comparisonList() = 0;
   // Saves comparisonList as the chip's comparison data, reporting in the log.
   virtual void CreateComparisonFile() = 0;
+  // Before the same chip is read again: forgets the IF and carry state and
+  // the words of the last read; the opcode table and reference words stay.
+  virtual void RestartRead() = 0;
 };
 
 class RomRead final : public Transaction {
@@ -77,7 +80,14 @@ class RomRead final : public Transaction {
                        const std::function<bool()>& VoltWarning);
   // Checks, the voltage question and the microcode, then the command.
   // `selected`: nothing when no definition is selected.
-  void StartROMread(const std::optional<RomReadParameters>& selected, const std::function<bool()>& VoltWarning);
+  // `afterSuccess`: called instead of the comparison file question when the
+  // read ends with "Success!" (a series of reads goes on from there).
+  void StartROMread(const std::optional<RomReadParameters>& selected, const std::function<bool()>& VoltWarning,
+                    std::function<void()> afterSuccess = {});
+  // Reads the chip of the last read again, without questions.
+  void ReadAgain(std::function<void()> afterSuccess);
+  // When the chip has no comparison data, offers to keep comparisonList as such.
+  void OfferComparisonFile();
 
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRomReadFirst && iRZindex <= kStateRomReadLast;
@@ -86,6 +96,11 @@ class RomRead final : public Transaction {
   void OnTick(CommandCycle& cycle) override;
 
   const TextList& comparisonList() const { return microcode_.comparisonList(); }
+  // The words of the last read become `words` (the majority of a series).
+  void ReplaceWords(TextList words) { microcode_.comparisonList() = std::move(words); }
+  const RomReadParameters& Parameters() const { return parameters_; }
+  // The last read started ended with "Success!"; false while it runs.
+  bool LastReadSucceeded() const { return succeededLast_; }
   // Told when a read has ended with "Success!" and the board's stop
   // acknowledgement, before the comparison file question.
   void OnSucceeded(std::function<void(const RomReadParameters&)> succeeded) { succeeded_ = std::move(succeeded); }
@@ -103,6 +118,8 @@ class RomRead final : public Transaction {
   std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
   std::uint8_t lastByte_ = 0;      // the newest of them
   std::function<void(const RomReadParameters&)> succeeded_;
+  std::function<void()> afterSuccess_;
+  bool succeededLast_ = false;
 };
 
 }  // namespace vantrel

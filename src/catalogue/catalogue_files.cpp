@@ -51,6 +51,10 @@ std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, std:
 }
 
 void GetDirectoryFiles(const std::string& sFilePath, TextList& dirList) {
+  GetDirectoryFiles(sFilePath, kDefinitionExtension, dirList);
+}
+
+void GetDirectoryFiles(const std::string& sFilePath, std::string_view extension, TextList& dirList) {
   dirList.clear();
   std::error_code error;
   const fs::path folder = sFilePath.empty() ? fs::path(".") : fs::path(sFilePath);
@@ -62,8 +66,8 @@ void GetDirectoryFiles(const std::string& sFilePath, TextList& dirList) {
       return;
     }
     std::string name = entries->path().filename().string();
-    if (name.size() <= kDefinitionExtension.size() || name.front() == '.') continue;  // hidden
-    if (!name.ends_with(kDefinitionExtension)) continue;
+    if (name.size() <= extension.size() || name.front() == '.') continue;  // hidden
+    if (!name.ends_with(extension)) continue;
     std::error_code typeError;
     if (!entries->is_regular_file(typeError)) continue;  // no folders, FIFOs or devices
     dirList.push_back(std::move(name));

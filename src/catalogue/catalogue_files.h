@@ -39,6 +39,8 @@ std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, std:
 // "*.rdf" files in the folder, sorted by name. Empty when the folder cannot
 // be listed.
 void GetDirectoryFiles(const std::string& sFilePath, TextList& dirList);
+// The same for the files that end with `extension` (".hfl", ...).
+void GetDirectoryFiles(const std::string& sFilePath, std::string_view extension, TextList& dirList);
 
 // A base name of the file ident form: a "-" right before its last two or its
 // last three characters (the model names have two or three).

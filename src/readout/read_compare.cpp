@@ -9,15 +9,6 @@ namespace {
 
 constexpr int kWordBits = 10;
 
-std::string DifferingBits(std::uint16_t a, std::uint16_t b) {
-  std::string text = "bits";
-  const unsigned differ = static_cast<unsigned>(a ^ b);
-  for (int bit = 15; bit >= 0; --bit) {
-    if (differ & (1u << bit)) text += " " + std::to_string(bit);
-  }
-  return text;
-}
-
 std::string Address(const FinishedRead& read, std::size_t offset) {
   return AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(offset));
 }
@@ -35,7 +26,7 @@ void AppendReadsCompared(const FinishedRead* previous, const FinishedRead& last,
     const std::uint16_t now = last.words[i];
     if (before == now) continue;
     differing.push_back(Address(last, i) + "  " + WordText(before) + "  " + WordText(now) + "  " +
-                        DifferingBits(before, now));
+                        ChangedBitsText(static_cast<unsigned>(before ^ now)));
   }
   if (differing.empty()) {
     lines.push_back(head + "identical, SHA-256 " + WordsSha256(last.words));
@@ -78,6 +69,14 @@ void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
 }
 
 }  // namespace
+
+std::string ChangedBitsText(unsigned changed) {
+  std::string text = "bits";
+  for (int bit = 15; bit >= 0; --bit) {
+    if (changed & (1u << bit)) text += " " + std::to_string(bit);
+  }
+  return text;
+}
 
 void ReadHistory::Record(FinishedRead read) {
   auto [entry, first] = reads_.try_emplace(Key{read.fileIdent, read.romStart, read.words.size()});

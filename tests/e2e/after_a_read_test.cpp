@@ -1,8 +1,11 @@
 // After a read, from the keyboard, with the real serial port against the
-// board simulator's demo Spice chip with a flaky word: two reads, then
-// Compare Reads finds the flipped bits, Check ROM Checksum finds the block
-// that holds them, and the export and the saved log land in files. The
-// simulator reports no byte it did not expect.
+// board simulator's demo Spice chip with a flaky word, as the README tells
+// it: two reads, then Compare Reads finds the flipped bits, Check ROM
+// Checksum finds the block that holds them, Identify Chip names the closest
+// comparison data, and the export and the saved log land in files; then Read
+// ROM three times outvotes the flipped word, and its majority is sound and
+// matches the chip's comparison data. The simulator reports no byte it did
+// not expect.
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -25,16 +28,17 @@ using gui_test::StartForm2;
 using namespace e2e_test;
 
 constexpr int kPatienceMs = 20000;
-// ROM name 1820-2105, model 33C, 800 hex words (two checksum blocks) at 0.
-constexpr const char* kChip = "1820-2105~33C~0~800~0~0~0~0~0~0~e2e~0~0~0~";
+// The README's chip: ROM name SP-0001, model 33C, 800 hex words (two checksum
+// blocks) at 0, in a program folder with the demo catalogue.
+constexpr const char* kChip = "SP-0001~33C~0~800~0~0~0~0~0~0~e2e~0~0~0~";
 
 class AfterAReadTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void twoReadsOfAFlakyChipCompareAndCheck() {
+  void theReadmeExampleOfAFlakyChip() {
     ProgramFolder folder;
-    QVERIFY(QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat"))));
+    AddDemoCatalogue(folder);
     folder.AddDefinition(kChip);
     auto board = StartBoard(folder, 1, {"--demo-spice", "0", "--flaky", "1F:41"});
     ScriptedBoxes boxes;
@@ -42,7 +46,7 @@ class AfterAReadTest : public QObject {
     auto form = StartForm2(folder);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
                             kPatienceMs));
-    form->RomCatalogue().romCBClick(0);
+    QVERIFY(SelectChip(*form, "SP-0001 33C"));
     form->bIgnrMsgs = true;
     auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
     QApplication::setActiveWindow(form.get());
@@ -75,18 +79,26 @@ class AfterAReadTest : public QObject {
     const bool bit6WasSet = first[0x1F] & 0x40, bit0WasSet = first[0x1F] & 1;
     const std::vector<std::string> expected = {
         "",
-        "Compare last two reads of 1820-2105 33C: 1 of 2048 words differ",
+        "Compare last two reads of SP-0001 33C: 1 of 2048 words differ",
         differs,
         "Against the comparison data: 1 of 2048 words differ",
         std::string("bit 6: ") + (bit6WasSet ? "1->0 1, 0->1 0" : "1->0 0, 0->1 1"),
         std::string("bit 0: ") + (bit0WasSet ? "1->0 1, 0->1 0" : "1->0 0, 0->1 1"),
         "",
-        "ROM checksum of 1820-2105 33C, words 0000-03FF: " + added.at(7).substr(48, 3) +
-            " FAIL (a sound Spice ROM gives 078)",
-        "ROM checksum of 1820-2105 33C, words 0400-07FF: 078 OK",
+        "ROM checksum of SP-0001 33C, words 0000-03FF: 014 FAIL (a sound Spice ROM gives 078)",
+        "ROM checksum of SP-0001 33C, words 0400-07FF: 078 OK",
         "",
     };
     QCOMPARE(added, expected);
+
+    // The chip's own comparison data comes closest, then the demo chips'.
+    QTest::keyClick(memo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::vector<std::string> now = form->Log().Lines();
+    const std::vector<std::string> identified(now.begin() + before + static_cast<long>(added.size()), now.end());
+    QCOMPARE(identified.size(), std::size_t{6});
+    QCOMPARE(identified.at(1), std::string("Identify: no comparison data matches the last read word for word"));
+    QCOMPARE(identified.at(2), std::string("closest: SP-0001 33C, 1 of 2048 words differ"));
+    QVERIFY(identified.at(3).starts_with("closest: VT-0") && identified.at(4).starts_with("closest: VT-0"));
 
     // The first read, unflipped, is sound in both blocks.
     std::vector<std::uint16_t> restored = second;
@@ -102,12 +114,30 @@ class AfterAReadTest : public QObject {
     QFile obj(folder.FilePath(QStringLiteral("read.obj")));
     QVERIFY(obj.open(QIODevice::ReadOnly));
     const QList<QByteArray> objLines = obj.readAll().split('\n');
-    QVERIFY(objLines.at(0).startsWith("# 1820-2105 33C, model 33C, read "));
+    QVERIFY(objLines.at(0).startsWith("# SP-0001 33C, model 33C, read "));
     QVERIFY(objLines.at(0).endsWith(", 2048 words, SHA-256 " + QByteArray::fromStdString(WordsSha256(second))));
     QCOMPARE(objLines.at(1 + 0x1F), QByteArray("0037:") + QByteArray::number(second[0x1F], 8).rightJustified(4, '0'));
     QFile log(folder.FilePath(QStringLiteral("read.txt")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count('\n'), static_cast<qsizetype>(form->Log().LineCount()));
+
+    // Reads three, four and five of the board; the fourth is flipped.
+    QTest::keyClick(memo, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Majority of 3 reads: 1 unstable words") && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    char unstable[64];
+    std::snprintf(unstable, sizeof unstable, "001F  %03X  %03X  %03X  bits 6 0", first[0x1F], second[0x1F], first[0x1F]);
+    QVERIFY(HasLine(*form, unstable));
+    QCOMPARE(CountLines(form->Log().Lines(), "Success!"), 5);
+    QCOMPARE(form->Reads().Last()->words, first);
+    const int afterSeries = form->Log().LineCount();
+    QTest::keyClick(memo, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::vector<std::string> last = form->Log().Lines();
+    const std::vector<std::string> end(last.begin() + afterSeries, last.end());
+    QCOMPARE(end, (std::vector<std::string>{"ROM checksum of SP-0001 33C, words 0000-03FF: 078 OK",
+                                            "ROM checksum of SP-0001 33C, words 0400-07FF: 078 OK", "", "",
+                                            "Identify: the last read matches SP-0001 33C (SP-0001-33C.hfl)", ""}));
 
     QVERIFY2(FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0, "file dialogs");
     FileDialogScript::End();

@@ -2,10 +2,12 @@
 // What the end-to-end tests share: a program folder with the board simulator
 // linked as one of its COM ports, and a look into the log pane.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,38 @@ inline QStringList ReceivedBytes(const gui_test::ProgramFolder& folder) {
   QFile file(folder.FilePath(QStringLiteral("received.hex")));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A program folder as the run command prepares it: the codes file and the
+// demo catalogue.
+inline void AddDemoCatalogue(const gui_test::ProgramFolder& folder) {
+  QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
+  const QDir demo(QStringLiteral(VANTREL_DEMO_CATALOGUE));
+  for (const QString& name : demo.entryList({QStringLiteral("*.rdf"), QStringLiteral("*.hfl")}, QDir::Files)) {
+    QFile::copy(demo.filePath(name), folder.FilePath(name));
+  }
+}
+
+// The options of the run command's simulator (data/demo_board/options, one
+// argument a line, paths from the source folder), paced as it runs there.
+inline std::vector<std::string> DemoBoardOptions() {
+  std::vector<std::string> options{"--pace"};
+  std::ifstream file(std::string(VANTREL_SOURCE_DIR) + "/data/demo_board/options");
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t path = line.find("=data/");
+    options.push_back(path == std::string::npos ? line
+                                                : line.substr(0, path + 1) + VANTREL_SOURCE_DIR "/" + line.substr(path + 1));
+  }
+  return options;
+}
+
+// Selects the definition of this display name, as a click in the ROM selector does.
+inline bool SelectChip(TForm2& form, const std::string& displayName) {
+  const TextList names = form.RomCatalogue().DisplayNames();
+  const auto found = std::find(names.begin(), names.end(), displayName);
+  if (found == names.end()) return false;
+  form.RomCatalogue().romCBClick(static_cast<int>(found - names.begin()));
+  return true;
 }
 
 inline int CountLines(const std::vector<std::string>& lines, const std::string& line) {

@@ -2,6 +2,7 @@
 // against the board simulator's boot loader on a pseudo-terminal.
 
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -122,6 +123,45 @@ class ReflashEndToEndTest : public QObject {
     QCOMPARE(FileDialogScript::Shown().size(), std::size_t{1});
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);  // no byte it did not expect
+  }
+
+  // The README's re-flash: the demo firmware in the run command's folder, in
+  // developer mode, against the run command's simulator.
+  void theReadmeDemoFirmwareExample() {
+    ProgramFolder folder;
+    AddDemoCatalogue(folder);
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/demo-firmware.hex"),
+                        folder.FilePath(QStringLiteral("firmware.hex"))));
+    folder.CreateFile(QStringLiteral("vntfug.dat"));
+    auto board = StartBoard(folder, 1, DemoBoardOptions());
+    ScriptedBoxes boxes;
+    ScriptedFileDialogs dialogs;  // none may open
+    auto form = StartConnected(folder);
+    QVERIFY(form);
+    auto* flash = Control<QPushButton>(*form, "flashButt");
+    QVERIFY(flash->isVisibleTo(form.get()));
+    auto* progress = Control<QProgressBar>(*form, "rzProgress");
+
+    for (int round = 1; round <= 2; ++round) {
+      MessageScript::Expect(BoxKind::OkCancel, true);
+      QTest::mouseClick(flash, Qt::LeftButton);
+      QVERIFY(RunUntil([&] { return progress->value() > 0 && progress->value() < progress->maximum(); }, kFlashMs));
+      QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Upgrading CPU operating system... >OK") == round; },
+                       kFlashMs));
+      QCOMPARE(progress->value(), progress->maximum());
+      QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == round + 1; },
+                       kTimeOutMs));
+      QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+      if (round == 2) break;
+
+      MessageScript::Expect(BoxKind::Information);  // nothing is new
+      QTest::mouseClick(flash, Qt::LeftButton);
+      QCOMPARE(MessageScript::Shown().back().text, std::string("There is no new FUG data to program"));
+      QVERIFY(QFile::remove(folder.FilePath(QStringLiteral("fug.dat"))));  // everything again
+    }
+    QVERIFY(FileDialogScript::Shown().empty());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
   }
 
   void developerModeKeepsFugDatAndTheSameFileFindsNothingNew() {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 #include "app/confirm_dialog.h"
 #include "e2e_support.h"
@@ -93,10 +94,10 @@ void AnswerVoltageQuestion(bool ignore, QString& shown) {
   look->start(20);
 }
 
-// The word lines of the last read.
-std::vector<std::string> WordLines(TForm2& form) {
+// The word lines of the last read (of the chip at `start`).
+std::vector<std::string> WordLines(TForm2& form, const std::string& start = "00400") {
   const std::vector<std::string> lines = form.Log().Lines();
-  auto header = std::find(lines.rbegin(), lines.rend(), "ROM Read Start Address:  = $00400");
+  auto header = std::find(lines.rbegin(), lines.rend(), "ROM Read Start Address:  = $" + start);
   if (header == lines.rend()) return {};
   auto first = header.base() + 1;
   auto end = std::find_if(first, lines.end(), [](const std::string& line) { return line.empty() || line.starts_with("ERROR"); });
@@ -105,6 +106,13 @@ std::vector<std::string> WordLines(TForm2& form) {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The words of word lines: the hex word after the address.
+std::vector<std::string> WordsOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> words;
+  for (const std::string& line : lines) words.push_back(line.substr(line.find("  ") + 2, 3));
+  return words;
 }
 
 }  // namespace
@@ -143,6 +151,88 @@ class RomReadRamTestTest : public QObject {
     QCOMPARE(lines.size(), std::size_t{kWords});
     for (const std::string& line : lines) QVERIFY2(EndsWith(line, "OK"), line.c_str());
     QCOMPARE(lines.front().substr(0, 10), std::string("0400  011 "));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  // The README's demo: the run command's folder and simulator.
+  void theReadmeDemoChipsReadAndTestAsTold() {
+    ProgramFolder folder;
+    AddDemoCatalogue(folder);
+    auto board = StartBoard(folder, 1, DemoBoardOptions());
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    auto read = [&](const std::string& chip, Qt::KeyboardModifiers modifiers = {}) {
+      const int before = CountLines(form->Log().Lines(), "Success!");
+      if (!SelectChip(*form, chip)) return false;
+      PressReadRom(*form, modifiers);
+      return QTest::qWaitFor(
+          [&] { return CountLines(form->Log().Lines(), "Success!") > before && form->Cycle().IsIdle(); }, kPatienceMs);
+    };
+    auto marked = [](const std::vector<std::string>& lines, const std::string& tail) {
+      return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() > 35 && line.find(tail, 35) != std::string::npos;
+      });
+    };
+
+    // Every word of VT-0101 21 OK; the voltage question once, then ignored.
+    QString question;
+    AnswerVoltageQuestion(true, question);
+    QVERIFY(read("VT-0101 21"));
+    QVERIFY(!question.isEmpty());
+    const std::vector<std::string> first = WordLines(*form, "00000");
+    QCOMPARE(first.size(), std::size_t{0x400});
+    QCOMPARE(marked(first, "OK"), 0x400);
+
+    // VT-0303 67, second bank: three words Fail with their reference word.
+    QVERIFY(read("VT-0303 67"));
+    const std::vector<std::string> second = WordLines(*form, "10000");
+    QCOMPARE(second.size(), std::size_t{0x400});
+    QCOMPARE(marked(second, "Fail  < "), 3);
+    QCOMPARE(marked(second, "OK"), 0x400 - 3);
+
+    // No comparison data: go on, and the first read is offered as such.
+    std::vector<std::vector<std::string>> ownWords{WordsOf(first), WordsOf(second)};
+    for (const auto& [chip, start, words] : {std::tuple{"VT-0202 25", "00400", 0x400}, {"VT-0404 29C", "00800", 0x800}}) {
+      MessageScript::Expect(BoxKind::YesNo, true);   // no comparison data: go on
+      MessageScript::Expect(BoxKind::YesNo, false);  // do not keep this read
+      QVERIFY(read(chip));
+      const std::vector<std::string> lines = WordLines(*form, start);
+      QCOMPARE(lines.size(), static_cast<std::size_t>(words));
+      QCOMPARE(marked(lines, "OK") + marked(lines, "Fail"), 0);
+      QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+      ownWords.push_back(WordsOf(lines));
+    }
+    // Each demo chip reads words of its own.
+    for (std::size_t a = 0; a < ownWords.size(); ++a) {
+      for (std::size_t b = a + 1; b < ownWords.size(); ++b) {
+        const std::size_t shared = std::min(ownWords[a].size(), ownWords[b].size());
+        QVERIFY(!std::equal(ownWords[a].begin(), ownWords[a].begin() + static_cast<long>(shared), ownWords[b].begin()));
+      }
+    }
+
+    // Check RAM passes on VT-0202 25 and fails register 5 on VT-0303 67.
+    for (const auto& [chip, passes] : {std::pair{"VT-0202 25", true}, {"VT-0303 67", false}}) {
+      QVERIFY(SelectChip(*form, chip));
+      const int before = CountLines(form->Log().Lines(), "Cmd: Check Data... >OK");
+      QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
+      QVERIFY(QTest::qWaitFor(
+          [&] { return form->Cycle().IsIdle() && CountLines(form->Log().Lines(), "Cmd: Check Data... >OK") > before; },
+          kPatienceMs));
+      const std::vector<std::string> lines = form->Log().Lines();
+      QCOMPARE(lines[lines.size() - 2], std::string(passes ? "Completed - RAM Test Passed" : "Completed - RAM Test Failed"));
+    }
+    QCOMPARE(CountLines(form->Log().Lines(), "Reading: 5   Fail"), 2);  // both passes
+    QCOMPARE(CountLines(form->Log().Lines(), "Completed - RAM Test Failed"), 1);
+
+    // Shift brings the voltage question back.
+    QVERIFY(form->bIgnrMsgs);
+    question.clear();
+    AnswerVoltageQuestion(false, question);
+    QVERIFY(read("VT-0101 21", Qt::ShiftModifier));
+    QVERIFY(!question.isEmpty());
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);
   }

@@ -61,7 +61,7 @@ class ReadoutCommandsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void menuHoldsTheStandardItemsThenTheFourCommands();
+  void menuHoldsTheStandardItemsThenTheSixCommands();
   void commandsWaitForASuccessfulReadAndAnIdleBoard();
   void shortcutsWorkWhateverHasTheFocus_data();
   void shortcutsWorkWhateverHasTheFocus();
@@ -72,23 +72,24 @@ class ReadoutCommandsTest : public QObject {
   void compareAndChecksumAppendTheirLines();
 };
 
-void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheFourCommands() {
+void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSixCommands() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   std::unique_ptr<QMenu> menu(form->CreateLogContextMenu());
   const QList<QAction*> actions = menu->actions();
-  QVERIFY(actions.size() > 5);
-  const QList<QAction*> ours = actions.mid(actions.size() - 4);
-  QVERIFY(actions[actions.size() - 5]->isSeparator());
-  QVERIFY(actions.mid(0, actions.size() - 5).size() >= 3);  // Undo, Copy, Select All and the like
+  QVERIFY(actions.size() > 7);
+  const QList<QAction*> ours = actions.mid(actions.size() - 6);
+  QVERIFY(actions[actions.size() - 7]->isSeparator());
+  QVERIFY(actions.mid(0, actions.size() - 7).size() >= 3);  // Undo, Copy, Select All and the like
   QStringList texts, keys;
   for (const QAction* action : ours) {
     texts << action->text();
     keys << action->shortcut().toString(QKeySequence::PortableText);
   }
-  QCOMPARE(texts, QStringList({"Save &Log As...", "E&xport Last Read As...", "&Compare Reads", "Check ROM Check&sum"}));
-  QCOMPARE(keys, QStringList({"Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+D", "Ctrl+Shift+K"}));
+  QCOMPARE(texts, QStringList({"Save &Log As...", "E&xport Last Read As...", "&Compare Reads", "Check ROM Check&sum",
+                               "&Identify Chip", "&Read ROM three times"}));
+  QCOMPARE(keys, QStringList({"Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+D", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+R"}));
 
   // A right click on the log pane pops that menu up.
   auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
@@ -101,27 +102,33 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheFourCommands() {
     }
     return shown != nullptr;
   }));
-  QCOMPARE(shown->actions().last(), form->ReadoutCommands().checkChecksum);
+  QCOMPARE(shown->actions().last(), form->ReadoutCommands().readThreeTimes);
   shown->close();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
   ProgramFolder folder;
+  folder.AddDefinition("1820-2105~33C~400~400~0~0~0~0~0~0~x~0~0~0~");
+  folder.AddDefinition("1820-2106~33C~400~0~0~0~0~0~0~0~no words~0~0~0~");
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   const TForm2::ReadoutActions& c = form->ReadoutCommands();
+  // Save, export, compare, checksum, identify; Read ROM three times as "Read ROM".
   auto enabled = [&c] {
-    return QList<bool>{c.saveLog->isEnabled(), c.exportRead->isEnabled(), c.compareReads->isEnabled(),
-                       c.checkChecksum->isEnabled()};
+    return QList<bool>{c.saveLog->isEnabled(),       c.exportRead->isEnabled(),   c.compareReads->isEnabled(),
+                       c.checkChecksum->isEnabled(), c.identifyChip->isEnabled(), c.readThreeTimes->isEnabled()};
   };
-  QCOMPARE(enabled(), QList<bool>({true, false, false, false}));
+  form->RomCatalogue().romCBClick(1);  // no words to read
+  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, false}));
+  form->RomCatalogue().romCBClick(0);
+  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, true}));
   form->RecordFinishedRead(SpiceRead());
-  QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
+  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true}));
   form->SetPanelEnabled(false);  // as a board command starts
-  QCOMPARE(enabled(), QList<bool>({false, false, false, false}));
+  QCOMPARE(enabled(), QList<bool>({false, false, false, false, false, false}));
   form->SetPanelEnabled(true);  // and ends
-  QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
+  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true}));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
@@ -158,6 +165,9 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   QCOMPARE(form->Log().LineCount(), before + 3);  // and no key went into the log as text
   QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(form->Log().LineCount(), before + 5);
+  QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(form->Log().Lines().at(static_cast<std::size_t>(before + 6)),
+           std::string("Identify: there is no comparison data (.hfl file) in the program folder"));
   QVERIFY(dialogs.AllAsExpected());
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }

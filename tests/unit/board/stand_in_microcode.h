@@ -29,11 +29,16 @@ class StandInMicrocode : public ReadMicrocode {
   bool HasReferenceWords() const override { return !reference.empty(); }
   TextList& comparisonList() override { return words; }
   void CreateComparisonFile() override { created.push_back(words); }
+  void RestartRead() override {
+    ++restarted;
+    words.clear();
+  }
 
   TextList reference;
   TextList words;
   bool prepareResult = true;
   int prepared = 0;
+  int restarted = 0;
   int iRomStart = 0;
   std::vector<TextList> created;
 };

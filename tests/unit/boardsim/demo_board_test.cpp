@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "boardsim/command_line.h"
@@ -40,6 +41,7 @@ TEST(DemoBoardTest, EveryDemoDefinitionReadsItsOwnChipAndOneRamTestFails) {
 
   int failingBanks = 0;
   int passingBanks = 0;
+  std::vector<std::vector<std::uint16_t>> chips;  // the words each definition reads
   for (const auto& entry : std::filesystem::directory_iterator(kRoot / "data/demo_catalogue")) {
     const std::string name = entry.path().filename().string();
     if (!name.ends_with(".rdf.txt")) continue;
@@ -51,6 +53,10 @@ TEST(DemoBoardTest, EveryDemoDefinitionReadsItsOwnChipAndOneRamTestFails) {
     const RomImage* image = FindRomImage(images, static_cast<std::uint16_t>(start & 0xFFF), start > 0xFFFF, offset);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->words.size() - offset, static_cast<std::size_t>(size)) << "the board would overrun the stop";
+    const std::vector<std::uint16_t> words(image->words.begin() + static_cast<std::ptrdiff_t>(offset),
+                                           image->words.end());
+    EXPECT_EQ(std::count(chips.begin(), chips.end(), words), 0) << "another demo chip reads the same words";
+    chips.push_back(words);
 
     const std::filesystem::path reference = kRoot / "data/demo_catalogue" / (CalcIdModel(record, true) + ".hfl.txt");
     if (std::filesystem::exists(reference)) {

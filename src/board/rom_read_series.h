@@ -1,0 +1,47 @@
+#pragma once
+// "Read ROM three times": reads the selected chip three times in a row after
+// one voltage question, each read logged as usual, then gives the verdict
+// over the three and keeps the majority word of each address as the last
+// read. Stop or a failure in any read ends the series without a verdict.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "board/command_cycle.h"
+#include "board/rom_read.h"
+#include "readout/read_majority.h"
+
+namespace vantrel {
+
+inline constexpr const char* kSeriesTitle = "Read ROM three times";
+
+class RomReadSeries {
+ public:
+  // Listens to the cycle's end of every command.
+  RomReadSeries(CommandCycle& cycle, RomRead& read);
+
+  void Start(const std::optional<RomReadParameters>& selected, const std::function<bool()>& VoltWarning);
+  // Told of the majority words after the verdict, before the comparison file
+  // question.
+  void OnMajority(std::function<void(const RomReadParameters&, const std::vector<std::uint16_t>&)> majority) {
+    majority_ = std::move(majority);
+  }
+  bool Running() const { return running_; }
+
+ private:
+  void ReadSucceeded();
+  void CommandEnded();
+  void LogReadNumber();
+  void EndWithoutVerdict();
+
+  CommandCycle& cycle_;
+  RomRead& read_;
+  bool running_ = false;
+  std::size_t number_ = 0;  // the read under way, from 1
+  ReadSeriesWords words_;
+  std::function<void(const RomReadParameters&, const std::vector<std::uint16_t>&)> majority_;
+};
+
+}  // namespace vantrel

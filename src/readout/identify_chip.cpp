@@ -1,0 +1,86 @@
+#include "readout/identify_chip.h"
+
+#include <algorithm>
+#include <map>
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/definition_record.h"
+#include "readout/finished_read.h"
+#include "store/binary_list_file.h"
+
+namespace vantrel {
+namespace {
+
+std::string Joined(const TextList& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextList& lines) {
+  std::size_t differing = words.size() > lines.size() ? words.size() - lines.size() : 0;
+  const std::size_t shared = std::min(words.size(), lines.size());
+  for (std::size_t i = 0; i < shared; ++i) {
+    if (ParseWord(lines[i]) != words[i]) ++differing;
+  }
+  return differing;
+}
+
+TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable) {
+  TextList lines{""};
+  if (files.empty() && unreadable.empty()) {
+    lines.push_back("Identify: there is no comparison data (.hfl file) in the program folder");
+  } else if (files.empty()) {
+    lines.push_back("Identify: no comparison data could be read");
+  }
+  // Fewest differences first; the file name settles a tie, so the answer
+  // does not depend on the folder's listing order.
+  std::sort(files.begin(), files.end(), [](const ComparedFile& a, const ComparedFile& b) {
+    return a.differing != b.differing ? a.differing < b.differing : a.fileName < b.fileName;
+  });
+  if (!files.empty() && files.front().differing == 0) {
+    for (const ComparedFile& file : files) {
+      if (file.differing != 0) break;
+      lines.push_back("Identify: the last read matches " + file.displayName + " (" + file.fileName + ")");
+    }
+  } else if (!files.empty()) {
+    lines.push_back("Identify: no comparison data matches the last read word for word");
+    const std::string total = std::to_string(wordCount);
+    for (std::size_t i = 0; i < files.size() && i < kClosestShown; ++i) {
+      lines.push_back("closest: " + files[i].displayName + ", " + std::to_string(files[i].differing) + " of " +
+                      total + " words differ");
+    }
+  }
+  if (!unreadable.empty()) lines.push_back("Identify: could not read " + Joined(unreadable));
+  lines.emplace_back();
+  return lines;
+}
+
+TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
+                      const TextList& romDataList) {
+  std::map<std::string, std::string> displayNames;
+  for (const std::string& record : romDataList) {
+    displayNames.emplace(CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace));
+  }
+
+  TextList fileNames;
+  GetDirectoryFiles(sFilePath, kComparisonExtension, fileNames);
+  std::vector<ComparedFile> files;
+  files.reserve(fileNames.size());
+  TextList unreadable;
+  TextList lines;  // one list for every file: its lines keep their buffers
+  for (const std::string& fileName : fileNames) {
+    if (!LoadBinaryFile(sFilePath + fileName, lines)) {
+      unreadable.push_back(fileName);
+      continue;
+    }
+    const std::string ident = fileName.substr(0, fileName.size() - kComparisonExtension.size());
+    const auto named = displayNames.find(ident);
+    files.push_back({named != displayNames.end() ? named->second : ident, fileName, DifferingWords(words, lines)});
+  }
+  return IdentifyLines(words.size(), std::move(files), unreadable);
+}
+
+}  // namespace vantrel

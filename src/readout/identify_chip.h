@@ -1,0 +1,37 @@
+#pragma once
+// Identify Chip: which comparison data in the program folder the last read
+// matches word for word, or which come closest.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+inline constexpr std::size_t kClosestShown = 3;
+
+// One comparison data file against the read.
+struct ComparedFile {
+  std::string displayName;  // "VT-0101 21", or the file's base name when no definition names it
+  std::string fileName;     // "VT-0101-21.hfl"
+  std::size_t differing = 0;
+};
+
+// The words of `words` that line i of `lines` does not hold (line i holds
+// word i; a missing line or one that is not a word differs). Lines beyond
+// the read are not looked at: each file counts at the read's length.
+std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextList& lines);
+
+// The log lines for a read of `wordCount` words compared with `files`
+// (`unreadable`: the files that could not be read), the empty lines around
+// them included.
+TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable);
+
+// Compares `words` with every comparison data file (".hfl") in `sFilePath`,
+// named by the definitions of `romDataList` that own them.
+TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
+                      const TextList& romDataList);
+
+}  // namespace vantrel
