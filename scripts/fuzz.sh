@@ -13,12 +13,12 @@ if [ ! -d build-san/fuzz ]; then
   CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON >/dev/null
 fi
-cmake --build build-san -j "$(nproc)" >/dev/null
+cmake --build build-san -j "$(nproc)" --target fuzz_targets >/dev/null
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
-stat() {  # stat NAME LOG: the final statistic NAME of a libFuzzer log
+final_stat() {  # final_stat NAME LOG: the final statistic NAME of a libFuzzer log
   grep -oE "stat::$1: *[0-9]+" "$2" | grep -oE '[0-9]+$' || echo "?"
 }
 
@@ -34,8 +34,8 @@ fuzz_one() {
   log=$results/$name.log
   if "$target" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix=".fuzz-corpus/$name-" "$corpus" $seeds >"$log" 2>&1; then
-    echo "$name: $(stat number_of_executed_units "$log") executions in $seconds s" \
-      "($(stat average_exec_per_sec "$log") exec/s), no finding" >"$results/$name"
+    echo "$name: $(final_stat number_of_executed_units "$log") executions in $seconds s" \
+      "($(final_stat average_exec_per_sec "$log") exec/s), no finding" >"$results/$name"
   else
     { echo "FINDING in $name:"; tail -n 40 "$log"; } >"$results/$name"
   fi
