@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "../unit/platform/interface_fakes.h"
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
 #include "store/binary_list_file.h"
@@ -21,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The listing stops at the table's end: one word more than it shows the cut.
   if (words.size() > vantrel::kOpcodeCount + 1) words.resize(vantrel::kOpcodeCount + 1);
 
-  vantrel::fuzz::CountingLog log;
+  vantrel::fakes::FakeLog log;
   vantrel::AppendRomListing(log, vantrel::fuzz::MixedTable(), words, start, "fuzz");
   const std::size_t listed = std::min<std::size_t>(words.size(), vantrel::kOpcodeCount);
-  if (static_cast<std::size_t>(log.LineCount()) != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
+  if (log.lines.size() != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
   if (log.updateDepth != 0) std::abort();
   return 0;
 }

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxWords = vantrel::kOpcodeCount;  // a read is at most o
 // The run's microcode, its table set once: copying 1024 entries each run
 // would cost more than the marking.
 struct Rig {
-  vantrel::fuzz::CountingLog log;
+  vantrel::fakes::FakeLog log;
   vantrel::fakes::ScriptedMessages messages;
   vantrel::Microcode microcode{log, messages};
   Rig() { microcode.aOpCodes = vantrel::fuzz::MixedTable(); }

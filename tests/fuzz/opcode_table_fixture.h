@@ -1,14 +1,11 @@
 #pragma once
 // What the fuzz targets of the microcode lines share: a table with every kind
-// of text the lines treat apart, built once, and a log that keeps no more
-// than the code under test reads back.
+// of text the lines treat apart, built once.
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "microcode/opcode_table.h"
-#include "platform/log_pane.h"
 
 namespace vantrel::fuzz {
 
@@ -28,31 +25,5 @@ inline const OpcodeTable& MixedTable() {
   }();
   return table;
 }
-
-// Counts its lines and keeps the last one; tracks suspended repainting.
-class CountingLog : public LogPane {
- public:
-  void AppendLine(std::string_view line) override {
-    last_ = line;
-    ++count_;
-  }
-  int LineCount() const override { return count_; }
-  std::string LastLine() const override { return last_; }
-  void ReplaceLastLine(std::string_view line) override {
-    if (count_ > 0) last_ = line;
-  }
-  void Clear() override {
-    last_.clear();
-    count_ = 0;
-  }
-  void BeginUpdate() override { ++updateDepth; }
-  void EndUpdate() override { --updateDepth; }
-
-  int updateDepth = 0;  // open BeginUpdate calls
-
- private:
-  std::string last_;
-  int count_ = 0;
-};
 
 }  // namespace vantrel::fuzz
