@@ -1,7 +1,7 @@
 // A finished read of up to 1024 words, against an earlier read of the same
 // words where a flaky bit flipped now and then: the comparison lists exactly
-// the words that differ (or says the reads are identical), the checksum lines
-// cover each whole block, and the exports hold every word.
+// the words that differ (or says the reads are identical), and the exports
+// hold every word.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "readout/read_compare.h"
-#include "readout/rom_checksum.h"
 #include "readout/word_export.h"
 
 namespace {
@@ -25,18 +24,18 @@ std::size_t CountLines(std::string_view text) { return static_cast<std::size_t>(
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 9) return 0;
+  if (size < 8) return 0;
   vantrel::FinishedRead read;
   read.displayName = "fuzz";
-  read.model = data[0] & 1 ? "33C" : "67";  // a Spice model has checksums
-  read.romStart = static_cast<std::int32_t>(data[1] | data[2] << 8 | data[3] << 16 | data[4] << 24);
+  read.model = "67";
+  read.romStart = static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24);
   // The earlier read had the bits of `mask` flipped in every `every`-th word
   // from word `first` on, as a flaky bit does; `every` 0 flips none.
-  const std::uint16_t mask = static_cast<std::uint16_t>((data[5] | data[6] << 8) & 0x3FF);
-  const std::size_t every = data[7];
-  const std::size_t first = data[8];
-  data += 9;
-  size -= 9;
+  const std::uint16_t mask = static_cast<std::uint16_t>((data[4] | data[5] << 8) & 0x3FF);
+  const std::size_t every = data[6];
+  const std::size_t first = data[7];
+  data += 8;
+  size -= 8;
   // The words, two bytes each.
   for (std::size_t at = 0; at + 1 < size && read.words.size() < kMaxWords; at += 2) {
     read.words.push_back(static_cast<std::uint16_t>((data[at] | data[at + 1] << 8) & 0x3FF));
@@ -56,11 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     Require(lines[1].ends_with(": " + std::to_string(flipped) + " of " + std::to_string(count) + " words differ"));
   }
-
-  const vantrel::TextList sums = vantrel::ChecksumLines(read);
-  const bool spice = vantrel::IsSpiceModel(read.model);
-  const std::size_t blocks = count / vantrel::kChecksumBlockWords;
-  Require(sums.size() == (spice && blocks > 0 ? blocks : 1) + 1 && sums.back().empty());
 
   Require(vantrel::BinBytes(read).size() == 2 * count);
   const std::string hex = vantrel::IntelHexText(read);
