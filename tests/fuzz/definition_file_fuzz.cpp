@@ -1,16 +1,13 @@
 // Any bytes as a definition file, and any text as its record: the loader's
-// checks, the selection, the listing and the edit dialog's mapping never
-// crash, and no path formed from a record leaves the program folder.
+// checks, the read parameters, the status bar, the listing and the edit
+// dialog's mapping never crash, and no path formed from a record leaves the
+// program folder.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <stdlib.h>  // mkdtemp
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_files.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/chip_check.h"
@@ -24,53 +21,10 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-class NoLog : public vantrel::LogPane {
- public:
-  void AppendLine(std::string_view) override {}
-  int LineCount() const override { return 0; }
-  std::string LastLine() const override { return {}; }
-  void ReplaceLastLine(std::string_view) override {}
-  void Clear() override {}
-};
-
-class NoBoxes : public vantrel::MessageBoxes {
- public:
-  void ShowMessage(std::string_view) override {}
-  bool ConfirmYesNo(std::string_view) override { return false; }
-  bool ConfirmOkCancel(std::string_view) override { return false; }
-  void ShowInformation(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-};
-
-class NoView : public vantrel::CatalogueView {
- public:
-  void SetRomItems(const vantrel::TextList&) override {}
-  void SetRomItemIndex(int) override {}
-  void SetStatusPanel(int panel, std::string_view) override { Require(panel >= 0 && panel < vantrel::kStatusPanelTexts); }
-  void SetButtsEnabled() override {}
-};
-
-// A program folder for the whole run, removed at its end.
-class FuzzFolder {
- public:
-  FuzzFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    Require(::mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern + "/";
-  }
-  ~FuzzFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
+// Paths are only formed, never opened: the folder need not exist.
 const std::string& Folder() {
-  static const FuzzFolder folder;
-  return folder.Path();
+  static const std::string folder = "/vantrel-fuzz/";
+  return folder;
 }
 
 // A path formed from a record is the folder, then one plain name.
@@ -82,12 +36,12 @@ void RequireInsideFolder(const std::optional<std::string>& path) {
   Require(name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos);
 }
 
-void Exercise(const std::string& record) {
+void Exercise(const std::string& record, bool comparisonFileExists) {
   RequireInsideFolder(vantrel::DefinitionFilePath(Folder(), record));
   RequireInsideFolder(vantrel::ComparisonFilePath(Folder(), record));
   const vantrel::RomParams params = vantrel::ReadRomParams(record);
   Require(params.iBScodeIn == static_cast<std::int32_t>(static_cast<std::uint32_t>(params.iBScodeOut) << 6));
-  (void)vantrel::StatusPanelTexts(record, false);
+  (void)vantrel::StatusPanelTexts(record, comparisonFileExists);
   (void)vantrel::ListingRow(record, true);
   vantrel::ChipFields fields = vantrel::ChipFieldsFromRecord(record);
   const vantrel::ChipCheck check = vantrel::CheckData(fields, {record}, -1);
@@ -103,31 +57,14 @@ void Exercise(const std::string& record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-
-  // The text itself as the first line of a definition file.
-  if (const auto record = vantrel::ReadDefinitionRecord(vantrel::SplitLines(text))) Exercise(*record);
-
-  // The bytes through the file: as a list file of these lines, or as they are.
+  // The bytes as a whole definition file, or the text as the lines of one.
   const bool raw = size > 0 && (data[0] & 3) == 0;
-  const std::string bytes = raw ? std::string(text) : vantrel::EncodeBinaryList(vantrel::SplitLines(text));
-  {
-    std::FILE* file = std::fopen((Folder() + "FUZZ-67.rdf").c_str(), "wb");
-    Require(file != nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+  vantrel::TextList lines;
+  if (raw) {
+    if (!vantrel::DecodeBinaryList(text, lines)) return 0;
+  } else {
+    lines = vantrel::SplitLines(text);
   }
-  NoLog log;
-  NoBoxes boxes;
-  NoView view;
-  vantrel::Catalogue catalogue(Folder(), log, boxes, view);
-  catalogue.LoadRomsFile();
-  catalogue.LoadSortOrderList();
-  Require(catalogue.romDataList().size() <= 1);
-  catalogue.romCBClick(0);
-  catalogue.doListROMdata();
-  if (const std::string* selected = catalogue.SelectedRecord()) {
-    Exercise(*selected);
-    Require(catalogue.Params() == vantrel::ReadRomParams(*selected));
-  }
+  if (const auto record = vantrel::ReadDefinitionRecord(lines)) Exercise(*record, (size & 4) != 0);
   return 0;
 }

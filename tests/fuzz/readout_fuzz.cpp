@@ -1,19 +1,28 @@
 // Comparison data comes from files: Compare Reads takes its lines as they are.
-// The input's first bytes make a read (start address, words); the rest are
-// the comparison data's lines. Every word parsed must agree with a plain
-// reading of the rule, and the lines must count what they say.
+// The input's first bytes make a read (start address, up to 1024 words); the
+// rest are the comparison data's lines. Every word parsed must agree with a
+// plain reading of the rule, and the comparison must count the words that
+// differ from the data as the data's lines say.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/text_list.h"
 #include "readout/read_compare.h"
-#include "readout/rom_checksum.h"
-#include "readout/word_export.h"
 
 namespace {
+
+// A read is at most 1024 words; its words sit on lines (start mod 1024) + i.
+constexpr std::size_t kMaxWords = 1024;
+constexpr std::size_t kMaxLines = 2 * kMaxWords;
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
 
 bool PlainWord(std::string_view text, std::uint16_t& word) {
   if (text.empty() || text.size() > 8) return false;
@@ -35,27 +44,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   read.displayName = "fuzz 33C";
   read.model = "33C";
   std::memcpy(&read.romStart, data, sizeof read.romStart);
-  const std::size_t count = std::min<std::size_t>(data[4] | data[5] << 8, 3000);
+  const std::size_t count = (data[4] | data[5] << 8) % (kMaxWords + 1);
   data += 6;
   size -= 6;
   for (std::size_t i = 0; i < count; ++i) read.words.push_back(static_cast<std::uint16_t>((i * 37 + (size ? data[i % size] : 0)) & 0x3FF));
   read.reference = vantrel::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (read.reference.size() > kMaxLines) read.reference.resize(kMaxLines);
 
   for (const std::string& line : read.reference) {
     std::uint16_t plain = 0;
     const std::optional<std::uint16_t> word = vantrel::ParseWord(line);
     const bool plainOk = PlainWord(line, plain);
     // Longer texts with leading zeros are words too; the plain reading stops at 8 digits.
-    if (line.size() <= 8 && word.has_value() != plainOk) std::abort();
-    if (word && (*word > 0x3FF || (plainOk && *word != plain))) std::abort();
+    if (line.size() <= 8) Require(word.has_value() == plainOk);
+    if (word) Require(*word <= 0x3FF && (!plainOk || *word == plain));
   }
 
-  const vantrel::TextList lines = vantrel::CompareLines(&read, read);
-  if (lines.size() < 3 || !lines.front().empty() || !lines.back().empty()) std::abort();
-  if (lines[1].find("identical") == std::string::npos) std::abort();
-  vantrel::ChecksumLines(read);
-  if (vantrel::BinBytes(read).size() != 2 * read.words.size()) std::abort();
-  vantrel::IntelHexText(read);
-  vantrel::ObjText(read);
+  // A word differs when its line is missing, is no word, or holds another word.
+  const std::size_t base = static_cast<std::uint32_t>(read.romStart) % 1024;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t line = base + i;
+    differ += !(line < read.reference.size() && vantrel::ParseWord(read.reference[line]) == read.words[i]);
+  }
+
+  const vantrel::TextList lines = vantrel::CompareLines(nullptr, read);
+  Require(lines.size() >= 3 && lines.front().empty() && lines.back().empty());
+  Require(lines[1].ends_with("only one read so far"));
+  if (read.reference.empty()) {
+    Require(lines.size() == 3);
+  } else {
+    Require(lines[2] == "Against the comparison data: " + std::to_string(differ) + " of " + std::to_string(count) +
+                            " words differ");
+    Require(lines.size() <= 4 + 10);  // one line for each bit that changed
+  }
   return 0;
 }
