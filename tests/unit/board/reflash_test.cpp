@@ -116,10 +116,12 @@ class ReflashTest : public LoopbackFixture {
   // `state` with the reply to that state on the line, not yet received.
   void StepTo(int state) {
     while (rig().cycle.iRZindex != state) {
-      ASSERT_NE(rig().port.Next(), nullptr) << "waiting in " << rig().cycle.iRZindex;
-      rig().cycle.ApdComPort1TriggerAvail(rig().port.Take().bytes);
+      ASSERT_TRUE(rig().port.NextDue().has_value()) << "waiting in " << rig().cycle.iRZindex;
+      const auto arrival = rig().port.Take();
+      rig().cycle.ApdComPort1TriggerAvail(
+          std::string_view(reinterpret_cast<const char*>(arrival.bytes.data()), arrival.bytes.size()));
     }
-    ASSERT_NE(rig().port.Next(), nullptr);
+    ASSERT_TRUE(rig().port.NextDue().has_value());
   }
   std::size_t LogCount(std::string_view line) {
     return static_cast<std::size_t>(std::count(rig().log.lines.begin(), rig().log.lines.end(), line));

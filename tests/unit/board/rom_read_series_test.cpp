@@ -32,14 +32,14 @@ class RomReadSeriesTest : public LoopbackFixture {
  protected:
   // The chip at 400, its word 41F flipping in bits 6 and 0 on every
   // `flakyEvery`-th read (0: never); a fault by name when given.
-  void StartBoard(std::uint32_t flakyEvery, const char* fault = nullptr) {
+  void StartBoard(std::uint32_t flakyEvery, const char* fault = nullptr, boardsim::LineSettings line = {}) {
     boardsim::BoardSettings settings;
     settings.roms = {{0x400, ChipWords()}};
     if (flakyEvery != 0) settings.faults.flakyBits.push_back({0x41F, 0x41, flakyEvery});
     if (fault != nullptr) {
       EXPECT_EQ(boardsim::AddFault(fault, settings.faults), std::nullopt);
     }
-    Start(std::move(settings));
+    Start(std::move(settings), line);
     romRead.emplace(rig().cycle, microcode);
     series.emplace(rig().cycle, *romRead);
     rig().cycle.AddTransaction(*romRead);
@@ -113,7 +113,8 @@ TEST_F(RomReadSeriesTest, ReadsThatAgreeGiveTheirDigestAndOneComparisonFileQuest
 }
 
 TEST_F(RomReadSeriesTest, StopInTheSecondReadEndsTheSeriesWithoutAVerdict) {
-  StartBoard(2, "split-reply=1000");  // every stream comes in two parts, a second apart
+  // At line speed the stream comes in pieces of a few words, one per latency period.
+  StartBoard(2, nullptr, boardsim::LineSettings{true, std::chrono::milliseconds(16)});
   StartSeries();
   for (int ms = 0; ms < 20000 && (Count("Read ROM three times: read 2 of 3") == 0 || romRead->comparisonList().empty());
        ++ms) {

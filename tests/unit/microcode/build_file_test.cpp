@@ -78,13 +78,11 @@ TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorBoxAndKeepsTheTable) {
 TEST_F(MicrocodeTest, AHugeBadRecordGivesAShortError) {
   WriteComparison(kIdent, {"001"});
   WriteCodes({CodeRecord("1", "good"), CodeRecord("2", std::string(1 << 20, 'w'), "AM", "x")});
-  try {
-    microcode.buildFile("67", false, kIdent);
-    FAIL() << "no error";
-  } catch (const CodesFileError& error) {
-    EXPECT_LT(std::string(error.what()).size(), 400u);
-    EXPECT_NE(std::string(error.what()).find("(1048589 characters)"), std::string::npos) << error.what();
-  }
+  messages.Expect(Kind::Error);
+  EXPECT_FALSE(microcode.buildFile("67", false, kIdent));
+  const std::string& shown = messages.shown.back();
+  EXPECT_LT(shown.size(), 400u);
+  EXPECT_NE(shown.find("(1048589 characters)"), std::string::npos) << shown;
 }
 
 TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
