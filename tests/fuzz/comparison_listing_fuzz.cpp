@@ -1,31 +1,57 @@
-// Any bytes as a comparison file, listed as microcode ("List ROM opcodes")
-// from a start address taken from the first bytes: the listing has one line
-// per listed word after its heading, a closing line when the file holds fewer
-// words than the table, and repainting resumes.
+// Any lines as the words of a comparison file, listed as microcode ("List ROM
+// opcodes") from a start address taken from the first bytes: the listing has
+// one line per listed word after its heading, a closing line when the file
+// holds fewer words than the table, and repainting resumes. The list file
+// reader has its own target (binary_list_fuzz): here every run goes to the
+// listing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-#include "../unit/platform/interface_fakes.h"
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
-#include "store/binary_list_file.h"
+
+namespace {
+
+// Counts the lines and the open repaint suspensions; keeps no text, so a run
+// costs what the listing costs.
+class CountingLog final : public vantrel::LogPane {
+ public:
+  void AppendLine(std::string_view) override { ++lines; }
+  int LineCount() const override { return static_cast<int>(lines); }
+  std::string LastLine() const override { return {}; }
+  void ReplaceLastLine(std::string_view) override {}
+  void Clear() override { lines = 0; }
+  void BeginUpdate() override { ++updateDepth; }
+  void EndUpdate() override { --updateDepth; }
+
+  std::size_t lines = 0;
+  int updateDepth = 0;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   std::uint32_t start = 0;
   std::memcpy(&start, data, 3);
+  // The words: one a line, any bytes but LF. The listing stops at the table's
+  // end, so one word more than the table shows the cut and no more are taken.
+  std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
   vantrel::TextList words;
-  vantrel::DecodeBinaryList(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3), words);
-  // The listing stops at the table's end: one word more than it shows the cut.
-  if (words.size() > vantrel::kOpcodeCount + 1) words.resize(vantrel::kOpcodeCount + 1);
+  words.reserve(std::min<std::size_t>(text.size() / 2 + 1, vantrel::kOpcodeCount + 1));
+  while (!text.empty() && words.size() <= vantrel::kOpcodeCount) {
+    const std::size_t end = text.find('\n');
+    words.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
 
-  vantrel::fakes::FakeLog log;
+  CountingLog log;
   vantrel::AppendRomListing(log, vantrel::fuzz::MixedTable(), words, start, "fuzz");
   const std::size_t listed = std::min<std::size_t>(words.size(), vantrel::kOpcodeCount);
-  if (log.lines.size() != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
+  if (log.lines != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
   if (log.updateDepth != 0) std::abort();
   return 0;
 }
