@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

@@ -1,7 +1,7 @@
 #include "catalogue/catalogue_listing.h"
 
 #include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

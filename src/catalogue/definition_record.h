@@ -1,5 +1,5 @@
 #pragma once
-// The record and text routines of the catalogue, used across the program.
+// The definition record of the catalogue and its routines, used across the program.
 //
 // A definition is a tilde record: 14 fields, each followed by "~".
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -41,30 +42,9 @@ inline constexpr std::array<std::string_view, 18> aCalcModels = {
     "34C", "37E", "38E", "38C", "67",  "91",  "92",  "95C", "97",
 };
 
-// Field aIndex (from 0) of a tilde record. Only a field that a "~" ends is
-// found; anything else (a negative index, text after the last "~") is empty.
-std::string GTW(std::string_view aStr, int aIndex);
-
 // Index in aList of the first record other than iSkipIndex whose field 0 is
 // exactly aID; -1 when there is none. Pass -1 to skip nothing.
 int CheckDuplicateID(const TextList& aList, std::string_view aID, int iSkipIndex);
-
-// The value 0..15 of the first character as a hexadecimal digit, or -1.
-int Hex2Decimal(std::string_view aStr);
-
-// Hexadecimal text to integer; iDef for the empty text or any character that is
-// no hexadecimal digit. The arithmetic wraps at 32 bits like the stored files
-// expect: a ninth digit from the right adds nothing, and 80000000 and above
-// come out negative.
-std::int32_t StrToHexDef(std::string_view aStr, std::int32_t iDef);
-
-// aStr with blanks appended up to iLength; a longer text is never cut.
-std::string PadString(std::string_view aStr, int iLength);
-
-std::string BoolToYN(bool aValue);
-
-// The bare file name of a path, up to its first ".".
-std::string GetFileText(std::string_view aFile);
 
 // Sorts the records by ROM start address (field 2 as hexadecimal, 0 when it is
 // not), keeping the order of records with equal addresses.

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_files.h"
-#include "catalogue/definition_record.h"
+#include "platform/text.h"
 #include <utility>
 
 namespace vantrel::gui_test {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "catalogue/definition_record.h"
 #include "microcode_fixture.h"
+#include "platform/text.h"
 
 #if defined(VANTREL_DEMO_CATALOGUE) && defined(VANTREL_CODES_FILE)
 
