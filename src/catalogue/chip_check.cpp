@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "catalogue/definition_record.h"
 #include "platform/text.h"
@@ -18,17 +17,11 @@ constexpr std::size_t kMinRomName = 3;
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
 
-std::string UpperHex(std::int32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
-  return text;
-}
-
 // Reads a hexadecimal edit; when its value lies in 0..max, rewrites the text.
 bool HexInRange(std::string& text, std::int32_t max) {
   const std::int32_t value = StrToHexDef(text, -1);
   if (value < 0 || value > max) return false;
-  text = UpperHex(value);
+  text = IntToHex(static_cast<std::uint32_t>(value), 1);
   return true;
 }
 

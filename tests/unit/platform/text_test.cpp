@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <tuple>
+
 namespace vantrel {
 namespace {
 
@@ -73,6 +76,25 @@ TEST(BoolToStrTest, WritesMinusOneAndZero) {
   EXPECT_STREQ(BoolToStr(false), "0");
   EXPECT_EQ(TryStrToBool(BoolToStr(true)), true);
   EXPECT_EQ(TryStrToBool(BoolToStr(false)), false);
+}
+
+TEST(IntToHexTest, WritesUpperCaseDigitsWithLeadingZerosAndNeverCuts) {
+  const std::tuple<std::uint32_t, int, std::string_view> cases[] = {
+      {0, 0, "0"},        {0, 1, "0"},           {0, 3, "000"},     {0xA, 2, "0A"},
+      {0x3FF, 3, "3FF"},  {0x12345, 4, "12345"}, {0xABC, -2, "ABC"}, {0xFFFFFFFF, 0, "FFFFFFFF"},
+      {0xFFFFFFFF, 10, "00FFFFFFFF"},
+  };
+  for (const auto& [value, digits, text] : cases) EXPECT_EQ(IntToHex(value, digits), text) << value << " " << digits;
+}
+
+TEST(IntToHexTest, WritesWhatPrintfWroteBeforeIt) {
+  for (const std::uint32_t value : {0u, 1u, 0xFu, 0x10u, 0x3FFu, 0xFFFFu, 0x10000u, 0x7FFFFFFFu, 0x80000000u}) {
+    for (int digits = 0; digits <= 9; ++digits) {
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%0*X", digits, static_cast<unsigned>(value));
+      EXPECT_EQ(IntToHex(value, digits), expected);
+    }
+  }
 }
 
 struct FieldCase {
