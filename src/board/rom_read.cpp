@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "catalogue/definition_record.h"
 #include "platform/text.h"
 
 namespace vantrel {
@@ -18,9 +17,9 @@ constexpr int kQuietTicks = 2;
 
 }  // namespace
 
-RomReadParameters ReadParameters(const RomParams& params, std::string_view record) {
+RomReadParameters ReadParameters(const RomParams& params, const DefinitionRecord& record) {
   return {params.iRomStart, params.iRomSize,     params.iBScodeOut, params.iBScodeIn,
-          params.bBSinit,   params.bIfGotoModel, params.sCalcModel, CalcIdModel(record, true)};
+          params.bBSinit,   params.bIfGotoModel, params.sCalcModel, CalcIdModel(record, bHyphen)};
 }
 
 void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,

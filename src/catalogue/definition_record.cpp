@@ -1,35 +1,34 @@
 #include "catalogue/definition_record.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
+
+#include "platform/text.h"
 
 namespace vantrel {
 
-int CheckDuplicateID(const TextList& aList, std::string_view aID, int iSkipIndex) {
+HexField::HexField(std::string text) : text_(std::move(text)), value_(StrToHexDef(text_, 0)) {}
+
+FlagField::FlagField(std::string text) : text_(std::move(text)), value_(TryStrToBool(text_).value_or(false)) {}
+
+FlagField FlagField::Of(bool value) { return FlagField(BoolToStr(value)); }
+
+int CheckDuplicateID(const DefinitionList& aList, std::string_view aID, int iSkipIndex) {
   for (std::size_t i = 0; i < aList.size(); ++i) {
     const int index = static_cast<int>(i);
-    if (index != iSkipIndex && GTW(aList[i], rdID) == aID) return index;
+    if (index != iSkipIndex && aList[i].id == aID) return index;
   }
   return -1;
 }
 
-void SortListValue(TextList& aList) {
-  struct Keyed {
-    std::int32_t key;
-    std::string record;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(aList.size());
-  for (std::string& record : aList) {
-    const std::int32_t key = StrToHexDef(GTW(record, rdROMstart), 0);
-    keyed.push_back({key, std::move(record)});
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) aList[i] = std::move(keyed[i].record);
+void SortListValue(DefinitionList& aList) {
+  std::stable_sort(aList.begin(), aList.end(), [](const DefinitionRecord& a, const DefinitionRecord& b) {
+    return a.romStart.Value() < b.romStart.Value();
+  });
 }
 
-std::string CalcIdModel(std::string_view aRecord, bool bType) {
-  return GTW(aRecord, rdID) + (bType == bHyphen ? "-" : " ") + GTW(aRecord, rdCalcModel);
+std::string CalcIdModel(const DefinitionRecord& aRecord, bool bType) {
+  return aRecord.id + (bType == bHyphen ? "-" : " ") + aRecord.calcModel;
 }
 
 }  // namespace vantrel

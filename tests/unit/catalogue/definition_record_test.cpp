@@ -1,5 +1,7 @@
 #include "catalogue/definition_record.h"
 
+#include "catalogue/definition_line.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,11 +9,23 @@
 namespace vantrel {
 namespace {
 
+DefinitionList Definitions(std::initializer_list<std::string_view> lines) {
+  DefinitionList list;
+  for (const std::string_view line : lines) list.push_back(DefinitionOfLine(line));
+  return list;
+}
+
+std::string Ids(const DefinitionList& list) {
+  std::string ids;
+  for (const DefinitionRecord& record : list) ids += record.id;
+  return ids;
+}
+
 TEST(CalcIdModelTest, JoinsRomNameAndModel) {
-  const std::string record = "1818-0229~67~0~400~0~0~0~0~0~-1~~0~0~0~";
+  const DefinitionRecord record = DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~-1~~0~0~0~");
   EXPECT_EQ(CalcIdModel(record, bHyphen), "1818-0229-67");
   EXPECT_EQ(CalcIdModel(record, bSpace), "1818-0229 67");
-  EXPECT_EQ(CalcIdModel("", bHyphen), "-");
+  EXPECT_EQ(CalcIdModel(DefinitionRecord{}, bHyphen), "-");
 }
 
 TEST(CalcModelsTest, ListsTheEighteenModelsOnceInTheirOrder) {
@@ -25,17 +39,17 @@ TEST(CalcModelsTest, ListsTheEighteenModelsOnceInTheirOrder) {
 }
 
 TEST(CheckDuplicateIDTest, FindsTheFirstOtherRecordWithTheName) {
-  const TextList list{"1818-0229~67~", "1818-0550~25~", "1818-0229~97~"};
+  const DefinitionList list = Definitions({"1818-0229~67~", "1818-0550~25~", "1818-0229~97~"});
   EXPECT_EQ(CheckDuplicateID(list, "1818-0229", -1), 0);
   EXPECT_EQ(CheckDuplicateID(list, "1818-0229", 0), 2);
   EXPECT_EQ(CheckDuplicateID(list, "1818-0550", 1), -1);
   EXPECT_EQ(CheckDuplicateID(list, "1818-05", -1), -1);
-  EXPECT_EQ(CheckDuplicateID({"abc~67~"}, "ABC", -1), -1);  // case counts
+  EXPECT_EQ(CheckDuplicateID(Definitions({"abc~67~"}), "ABC", -1), -1);  // case counts
   EXPECT_EQ(CheckDuplicateID({}, "X", -1), -1);
 }
 
 TEST(SortListValueTest, SortsByRomStartKeepingTheOrderOfEqualKeys) {
-  TextList list{
+  DefinitionList list = Definitions({
       "A~67~800~",
       "B~67~zz~",       // not hexadecimal: key 0
       "C~67~0~",
@@ -43,19 +57,18 @@ TEST(SortListValueTest, SortsByRomStartKeepingTheOrderOfEqualKeys) {
       "E~67~FFFFFFFF~",  // wraps to -1, before 0
       "F~67~00~",
       "G~67~",          // no field 2: key 0
-  };
+  });
   SortListValue(list);
-  EXPECT_EQ(list, (TextList{"E~67~FFFFFFFF~", "B~67~zz~", "C~67~0~", "F~67~00~", "G~67~", "A~67~800~",
-                            "D~67~1FFFF~"}));
+  EXPECT_EQ(Ids(list), "EBCFGAD");
 }
 
 TEST(SortListValueTest, LeavesEmptyAndSingleListsAlone) {
-  TextList empty;
+  DefinitionList empty;
   SortListValue(empty);
   EXPECT_TRUE(empty.empty());
-  TextList one{"X~67~10~"};
+  DefinitionList one = Definitions({"X~67~10~"});
   SortListValue(one);
-  EXPECT_EQ(one, TextList{"X~67~10~"});
+  EXPECT_EQ(one, Definitions({"X~67~10~"}));
 }
 
 }  // namespace
