@@ -71,7 +71,7 @@ QToolButton* MakeFlatButton(QWidget* parent, const char* name, QRect geometry, c
 
 }  // namespace
 
-TromedFM::TromedFM(QWidget* owner, const TextList& romDataList, MessageBoxes& messages)
+TromedFM::TromedFM(QWidget* owner, const DefinitionList& romDataList, MessageBoxes& messages)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       romDataList_(romDataList),
       messages_(messages) {
@@ -161,7 +161,7 @@ void TromedFM::setRomData(int I) {
   ShowFields(ChipFieldsFromRecord(romDataList_[static_cast<std::size_t>(I)]));
 }
 
-std::string TromedFM::getRomData() const { return ChipRecord(Fields()); }
+DefinitionRecord TromedFM::getRomData() const { return ChipRecord(Fields()); }
 
 ChipFields TromedFM::Fields() const {
   ChipFields f;

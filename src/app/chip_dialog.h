@@ -22,11 +22,11 @@ class TromedFM final : public QDialog {
   Q_OBJECT
 
  public:
-  TromedFM(QWidget* owner, const TextList& romDataList, MessageBoxes& messages);
+  TromedFM(QWidget* owner, const DefinitionList& romDataList, MessageBoxes& messages);
 
   void SetIndex(int I);
   void doClone(int I);
-  std::string getRomData() const;
+  DefinitionRecord getRomData() const;
   void setRomData(int I);
   bool CheckData();
   void SpeedButton1Click();  // OK
@@ -43,7 +43,7 @@ class TromedFM final : public QDialog {
   void ShowFields(const ChipFields& fields);
   QWidget* ControlOf(ChipControl control) const;
 
-  const TextList& romDataList_;
+  const DefinitionList& romDataList_;
   MessageBoxes& messages_;
   int iIndex = -1;
   bool bNew = true;

@@ -46,7 +46,7 @@ void TForm2::RRbuttMouseDown(bool shift) {
 }
 
 std::optional<RomReadParameters> TForm2::SelectedReadParameters() const {
-  const std::string* record = catalogue_.SelectedRecord();
+  const DefinitionRecord* record = catalogue_.SelectedRecord();
   if (record == nullptr) return std::nullopt;
   return ReadParameters(catalogue_.Params(), *record);
 }
@@ -57,7 +57,7 @@ void TForm2::WDbuttClick() {
 }
 
 bool TForm2::VoltWarning() {
-  const std::string* record = catalogue_.SelectedRecord();
+  const DefinitionRecord* record = catalogue_.SelectedRecord();
   return vantrel::VoltWarning(bIgnrMsgs, record != nullptr && NeedsMinus12V(*record), voltageDialog_);
 }
 

@@ -6,7 +6,7 @@ namespace vantrel {
 
 // "List ROM opcodes": the selected definition's reference words as microcode.
 void TForm2::listOpsSBClick() {
-  const std::string* record = catalogue_.SelectedRecord();
+  const DefinitionRecord* record = catalogue_.SelectedRecord();
   microcode_.listOpsSBClick(record ? std::optional(SelectedRom::FromRecord(*record)) : std::nullopt);
 }
 

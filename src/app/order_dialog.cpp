@@ -35,7 +35,7 @@ void Fill(QListWidget& list, const TextList& names) {
 
 }  // namespace
 
-TorderFM::TorderFM(QWidget* owner, const TextList& romDataList)
+TorderFM::TorderFM(QWidget* owner, const DefinitionList& romDataList)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       romDataList_(romDataList) {
   setObjectName(QStringLiteral("orderFM"));

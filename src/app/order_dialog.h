@@ -18,7 +18,7 @@ class TorderFM final : public QDialog {
 
  public:
   // romDataList is what the sort orders.
-  TorderFM(QWidget* owner, const TextList& romDataList);
+  TorderFM(QWidget* owner, const DefinitionList& romDataList);
 
   void PutData(const TextList& L);
   void GetData(TextList& L) const;
@@ -38,7 +38,7 @@ class TorderFM final : public QDialog {
   void FormActivate();
   void ShowLists();
 
-  const TextList& romDataList_;
+  const DefinitionList& romDataList_;
   OrderLists lists_;  // origList and the two lists' items
   bool bNew = true;
 

@@ -19,9 +19,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "board/port_hints.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -45,9 +45,7 @@ std::string WithNumber(std::string_view text, int number) {
 
 // "65 41 01000001": decimal, two hex digits, eight binary digits.
 std::string MonitorLine(std::uint8_t byte) {
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
-  return std::to_string(byte) + ' ' + hex + ' ' + NumToBinary(byte, 8);
+  return std::to_string(byte) + ' ' + IntToHex(byte, 2) + ' ' + NumToBinary(byte, 8);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -11,9 +12,8 @@ bool IsUsb(const SerialPortInfo& port) { return port.vendorId >= 0 && port.produ
 
 std::string UsbId(const SerialPortInfo& port) {
   if (!IsUsb(port)) return {};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", port.vendorId & 0xFFFF, port.productId & 0xFFFF);
-  return text;
+  return IntToHex(static_cast<std::uint32_t>(port.vendorId) & 0xFFFF, 4) + ":" +
+         IntToHex(static_cast<std::uint32_t>(port.productId) & 0xFFFF, 4);
 }
 
 std::string LinkedAs(const std::vector<int>& numbers) {

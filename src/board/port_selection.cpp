@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/port_hints.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 

@@ -1,8 +1,9 @@
 #include "board/ram_test.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -15,12 +16,6 @@ constexpr std::uint8_t kReadWrong = 0x80;
 constexpr int kBankSize = 16;
 constexpr int kLastRegister = 15;
 constexpr int kLastReducedRegister = 8;
-
-std::string Hex2(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
-  return text;
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ void RamTest::Header(CommandCycle& cycle) {
   LogPane& log = cycle.Log();
   cycle.AddResultText(iresOk);
   log.AppendLine("RAM Memory Bank: " + std::to_string(parameters_.iRamStart / kBankSize) + ",   Size = $" +
-                 Hex2(parameters_.iRamSize));
+                 IntToHex(static_cast<std::uint32_t>(parameters_.iRamSize), 2));
   log.AppendLine("");
   log.AppendLine("Pass 1 - Write $A5");
   log.AppendLine("");

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "catalogue/definition_record.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -15,31 +15,11 @@ constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
 // first tick may fall between two pieces of the adapter.
 constexpr int kQuietTicks = 2;
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// `value` as upper-case hex of at least `digits` digits.
-void AppendHex(std::string& text, unsigned value, int digits) {
-  char buffer[8];
-  int used = 0;
-  do {
-    buffer[used++] = kHexDigits[value & 0xF];
-    value >>= 4;
-  } while (value != 0 && used < 8);
-  while (used < digits) buffer[used++] = '0';
-  while (used > 0) text.push_back(buffer[--used]);
-}
-
-std::string Hex(unsigned value, int digits) {
-  std::string text;
-  AppendHex(text, value, digits);
-  return text;
-}
-
 }  // namespace
 
-RomReadParameters ReadParameters(const RomParams& params, std::string_view record) {
+RomReadParameters ReadParameters(const RomParams& params, const DefinitionRecord& record) {
   return {params.iRomStart, params.iRomSize,     params.iBScodeOut, params.iBScodeIn,
-          params.bBSinit,   params.bIfGotoModel, params.sCalcModel, CalcIdModel(record, true)};
+          params.bBSinit,   params.bIfGotoModel, params.sCalcModel, CalcIdModel(record, bHyphen)};
 }
 
 void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
@@ -113,7 +93,7 @@ void RomRead::Header(CommandCycle& cycle) {
   LogPane& log = cycle.Log();
   cycle.AddResultText(iresOk);
   log.AppendLine("Calculator Model:        = HP-" + parameters_.sCalcModel);
-  log.AppendLine("ROM Read Start Address:  = $" + Hex(static_cast<unsigned>(parameters_.iRomStart), 5));
+  log.AppendLine("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
   log.AppendLine("");
   cycle.InStr.erase(0, 1);
   cycle.iRZindex = 1105;
@@ -130,9 +110,9 @@ void RomRead::Words(CommandCycle& cycle) {
     if (cycle.iROMcount < parameters_.iRomSize) {
       const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
       const unsigned word = pair >> kWordShift;
-      words.push_back(Hex(word, 3));
+      words.push_back(IntToHex(word, 3));
       line_.clear();
-      AppendHex(line_, static_cast<unsigned>(parameters_.iRomStart + cycle.iProgCount), 4);
+      line_ += IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart + cycle.iProgCount), 4);
       line_ += "  ";
       line_ += words.back();
       line_ += ' ';

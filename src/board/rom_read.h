@@ -23,6 +23,7 @@
 
 #include "board/command_cycle.h"
 #include "board/transaction.h"
+#include "catalogue/definition_record.h"
 #include "catalogue/rom_selection.h"
 #include "platform/text_list.h"
 
@@ -48,7 +49,7 @@ struct RomReadParameters {
 
 // The read parameters of the selected definition `record`, whose parameters
 // the selection has read into `params`.
-RomReadParameters ReadParameters(const RomParams& params, std::string_view record);
+RomReadParameters ReadParameters(const RomParams& params, const DefinitionRecord& record);
 
 // What a read needs of the microcode of the selected chip.
 class ReadMicrocode {

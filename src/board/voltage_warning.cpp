@@ -1,11 +1,8 @@
 #include "board/voltage_warning.h"
 
-#include "catalogue/definition_record.h"
-#include "platform/conversions.h"
-
 namespace vantrel {
 
-bool NeedsMinus12V(std::string_view record) { return TryStrToBool(GTW(record, rdVolts)).value_or(false); }
+bool NeedsMinus12V(const DefinitionRecord& record) { return record.volts.Value(); }
 
 bool VoltWarning(bool& bIgnrMsgs, bool bMinus12V, ConfirmationDialog& dialog) {
   if (bIgnrMsgs) return true;

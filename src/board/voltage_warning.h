@@ -2,8 +2,7 @@
 // The question before a ROM read or a RAM test: is the board's Phi voltage
 // link set for this chip? Asked until the user ticks "Ignore these messages".
 
-#include <string_view>
-
+#include "catalogue/definition_record.h"
 #include "platform/confirmation_dialog.h"
 
 namespace vantrel {
@@ -13,9 +12,9 @@ inline constexpr const char* kMinus12VoltQuestion =
 inline constexpr const char* kGroundVoltQuestion =
     "The Phi voltage link should be in the -GND position\r\rContinue?";
 
-// The voltage option of a definition record: true when the chip needs -12 V
-// and +6 V, false for ground and +6 V (also when the field is no flag).
-bool NeedsMinus12V(std::string_view record);
+// The voltage option of a definition: true when the chip needs -12 V and
+// +6 V, false for ground and +6 V.
+bool NeedsMinus12V(const DefinitionRecord& record);
 
 // True when the command may go on. `bIgnrMsgs` skips the question and is set
 // from the dialog's box on OK; `bMinus12V` is the chip's voltage option.

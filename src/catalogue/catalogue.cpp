@@ -6,8 +6,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/catalogue_order.h"
-#include "catalogue/definition_record.h"
 #include "catalogue/order_file.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
@@ -16,14 +16,15 @@ namespace {
 constexpr const char* kNotReplaced = ", and is not replaced";
 
 // "VT-0999-21.rdf holds the definition VT-0101-21, not VT-0999-21"
-std::string MisnamedFileLine(const std::string& fileName, std::string_view record) {
+std::string MisnamedFileLine(const std::string& fileName, const DefinitionRecord& record) {
   const std::string_view baseName =
       std::string_view(fileName).substr(0, fileName.size() - std::min(fileName.size(), kDefinitionExtension.size()));
   return fileName + " holds the definition " + CalcIdModel(record, bHyphen) + ", not " + std::string(baseName);
 }
 
-TextList InOrder(TextList items, const std::vector<std::size_t>& order) {
-  TextList ordered;
+template <typename List>
+List InOrder(List items, const std::vector<std::size_t>& order) {
+  List ordered;
   ordered.reserve(order.size());
   for (const std::size_t index : order) ordered.push_back(std::move(items[index]));
   return ordered;
@@ -50,7 +51,7 @@ void Catalogue::LoadRomsFile() {
     definitionFiles_.reserve(fileNames.size());
     TextList lines;
     for (const std::string& name : fileNames) {
-      std::optional<std::string> record;
+      std::optional<DefinitionRecord> record;
       if (LoadBinaryFile(sFilePath_ + name, lines)) record = ReadDefinitionRecord(lines);
       if (!record) {
         errors.push_back(name);
@@ -81,7 +82,7 @@ void Catalogue::SaveOrderList() const {
   SaveBinaryFile(sFilePath_ + kOrderFileName, OrderFileLines(romDataList_));  // a failed write is not reported
 }
 
-bool Catalogue::SaveRomFile(std::string_view record, const std::string& fileName, int owner) {
+bool Catalogue::SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner) {
   const std::string path = sFilePath_ + fileName;
   for (std::size_t i = 0; i < definitionFiles_.size(); ++i) {
     if (static_cast<int>(i) == owner || !SameFile(sFilePath_ + definitionFiles_[i], path)) continue;
@@ -110,28 +111,23 @@ void Catalogue::romCBClick(int index) {
   view_.SetButtsEnabled();
 }
 
-const std::string* Catalogue::SelectedRecord() const {
+const DefinitionRecord* Catalogue::SelectedRecord() const {
   if (iItemIndex_ < 0 || static_cast<std::size_t>(iItemIndex_) >= romDataList_.size()) return nullptr;
   return &romDataList_[static_cast<std::size_t>(iItemIndex_)];
 }
 
-std::string Catalogue::SelectedField(int field) const {
-  const std::string* record = SelectedRecord();
-  return record ? GTW(*record, field) : std::string();
-}
-
 std::string Catalogue::SelectedFileIdent() const {
-  const std::string* record = SelectedRecord();
+  const DefinitionRecord* record = SelectedRecord();
   return record ? CalcIdModel(*record, bHyphen) : std::string();
 }
 
-bool Catalogue::ComparisonFileExists(std::string_view record) const {
+bool Catalogue::ComparisonFileExists(const DefinitionRecord& record) const {
   const std::optional<std::string> path = ComparisonFilePath(sFilePath_, record);
   return path && FileExists(*path);
 }
 
 void Catalogue::doRomParams() {
-  const std::string* record = SelectedRecord();
+  const DefinitionRecord* record = SelectedRecord();
   if (!record) return;  // the parameters and the panels keep their values
   params_ = ReadRomParams(*record);
   const auto texts = StatusPanelTexts(*record, ComparisonFileExists(*record));
@@ -141,13 +137,13 @@ void Catalogue::doRomParams() {
 TextList Catalogue::DisplayNames() const {
   TextList names;
   names.reserve(romDataList_.size());
-  for (const std::string& record : romDataList_) names.push_back(CalcIdModel(record, bSpace));
+  for (const DefinitionRecord& record : romDataList_) names.push_back(CalcIdModel(record, bSpace));
   return names;
 }
 
 void Catalogue::ShowItems() { view_.SetRomItems(DisplayNames()); }
 
-bool Catalogue::AddDefinition(const std::string& record) {
+bool Catalogue::AddDefinition(const DefinitionRecord& record) {
   const std::optional<std::string> fileName = DefinitionFileName(record);
   if (!fileName) {
     messages_.ShowMessage(kFailedToSaveRom);
@@ -169,8 +165,8 @@ void Catalogue::ReportDeleteFailure(const std::string& path) {
   messages_.ShowMessage(std::string(kFailedToDelete) + "\r\r" + path);
 }
 
-bool Catalogue::ModifySelected(const std::string& record) {
-  const std::string* selected = SelectedRecord();
+bool Catalogue::ModifySelected(const DefinitionRecord& record) {
+  const DefinitionRecord* selected = SelectedRecord();
   if (!selected) return false;
   const int index = iItemIndex_;
   const std::string ownFile = definitionFiles_[static_cast<std::size_t>(index)];
@@ -201,7 +197,7 @@ bool Catalogue::ModifySelected(const std::string& record) {
 }
 
 bool Catalogue::DeleteSelected() {
-  const std::string* selected = SelectedRecord();
+  const DefinitionRecord* selected = SelectedRecord();
   if (!selected) return false;
   bool deleted = false;
   const std::string question =
@@ -246,7 +242,7 @@ bool Catalogue::ApplyOrder(const TextList& displayNames) {
 void Catalogue::doListROMdata() {
   log_.AppendLine("");
   log_.AppendLine(kListingHeader);
-  for (const std::string& record : romDataList_) log_.AppendLine(ListingRow(record, ComparisonFileExists(record)));
+  for (const DefinitionRecord& record : romDataList_) log_.AppendLine(ListingRow(record, ComparisonFileExists(record)));
   log_.AppendLine("");
 }
 

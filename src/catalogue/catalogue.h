@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_view.h"
+#include "catalogue/definition_record.h"
 #include "catalogue/rom_selection.h"
 #include "platform/log_pane.h"
 #include "platform/message_boxes.h"
@@ -45,12 +46,9 @@ class Catalogue {
   // Applies the selected definition to the read parameters and the status bar.
   void doRomParams();
   const RomParams& Params() const { return params_; }
-  // The selected record, or nullptr when nothing is selected.
-  const std::string* SelectedRecord() const;
-  // Field `field` of the selected record (rdCalcModel, rdVolts, ...); empty
-  // when nothing is selected.
-  std::string SelectedField(int field) const;
-  // The selected record's file ident ("1818-0229-67"); empty when nothing is
+  // The selected definition, or nullptr when nothing is selected.
+  const DefinitionRecord* SelectedRecord() const;
+  // The selected definition's file ident ("1818-0229-67"); empty when nothing is
   // selected. Form paths from a record with ComparisonFilePath and
   // DefinitionFilePath (catalogue_files.h), which keep them in the folder.
   std::string SelectedFileIdent() const;
@@ -58,12 +56,12 @@ class Catalogue {
   // The commands. Each returns true when the catalogue changed. Each acts on
   // the file a definition was loaded from (or written to), and none writes
   // over or deletes the file of another definition.
-  // Add (or clone): a checked record from the edit dialog.
-  bool AddDefinition(const std::string& record);
+  // Add (or clone): a checked definition from the edit dialog.
+  bool AddDefinition(const DefinitionRecord& record);
   // Modify: the selected definition becomes `record`. With the same file
   // ident it is written back to its own file; with another, to the file of
   // its new ident, and its own file is deleted.
-  bool ModifySelected(const std::string& record);
+  bool ModifySelected(const DefinitionRecord& record);
   // Delete the selected definition's own file after the user's Yes.
   bool DeleteSelected();
   // Reorder: the display names in their new order (the order dialog's result).
@@ -71,13 +69,13 @@ class Catalogue {
   // The listing of the whole catalogue in the log pane.
   void doListROMdata();
 
-  const TextList& romDataList() const { return romDataList_; }
+  const DefinitionList& romDataList() const { return romDataList_; }
   // The file each definition was loaded from or last written to (a name in
   // the program folder), in the order of romDataList.
   const TextList& DefinitionFiles() const { return definitionFiles_; }
   TextList DisplayNames() const;
   const std::string& FilePath() const { return sFilePath_; }
-  bool ComparisonFileExists(std::string_view record) const;
+  bool ComparisonFileExists(const DefinitionRecord& record) const;
 
  private:
   void ShowItems();
@@ -85,14 +83,14 @@ class Catalogue {
   // Writes the record to the definition file `fileName` for the definition
   // at `owner` (-1: a new one); refuses the file of another definition. Shows
   // the failure itself.
-  bool SaveRomFile(std::string_view record, const std::string& fileName, int owner);
+  bool SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner);
   void Reorder(const std::vector<std::size_t>& order);
 
   std::string sFilePath_;
   LogPane& log_;
   MessageBoxes& messages_;
   CatalogueView& view_;
-  TextList romDataList_;
+  DefinitionList romDataList_;
   TextList definitionFiles_;  // in step with romDataList_
   int iItemIndex_ = -1;
   RomParams params_;

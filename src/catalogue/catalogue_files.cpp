@@ -1,24 +1,14 @@
 #include "catalogue/catalogue_files.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <system_error>
 
-#include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "catalogue/definition_line.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace fs = std::filesystem;
-
-namespace {
-
-bool IsHexField(std::string_view record, int field) { return StrToHexDef(GTW(record, field), -1) >= 0; }
-
-bool IsFlagField(std::string_view record, int field) { return TryStrToBool(GTW(record, field)).has_value(); }
-
-}  // namespace
 
 bool IsSafeFileIdent(std::string_view ident) {
   if (ident.empty() || ident == "." || ident == "..") return false;
@@ -38,15 +28,15 @@ std::optional<std::string> CatalogueFilePath(const std::string& sFilePath, std::
   return path;
 }
 
-std::optional<std::string> DefinitionFileName(std::string_view record) {
+std::optional<std::string> DefinitionFileName(const DefinitionRecord& record) {
   return CatalogueFilePath("", CalcIdModel(record, bHyphen), kDefinitionExtension);
 }
 
-std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, std::string_view record) {
+std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, const DefinitionRecord& record) {
   return CatalogueFilePath(sFilePath, CalcIdModel(record, bHyphen), kDefinitionExtension);
 }
 
-std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, std::string_view record) {
+std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, const DefinitionRecord& record) {
   return CatalogueFilePath(sFilePath, CalcIdModel(record, bHyphen), kComparisonExtension);
 }
 
@@ -80,28 +70,16 @@ bool HasFileIdentForm(std::string_view baseName) {
   return (n >= 3 && baseName[n - 3] == '-') || (n >= 4 && baseName[n - 4] == '-');
 }
 
-std::optional<std::string> ReadDefinitionRecord(const TextList& fileLines) {
+std::optional<DefinitionRecord> ReadDefinitionRecord(const TextList& fileLines) {
   if (fileLines.empty()) return std::nullopt;
-  std::string record = fileLines.front();
-  for (const int field : {rdBStoggle, rdReset1014, rdRom0}) {
-    if (GTW(record, field).empty()) record.append("0~");
-  }
-  static constexpr std::array kHexFields = {rdROMstart, rdROMsize, rdRAMstart, rdRAMsize, rdCodeBS};
-  static constexpr std::array kFlagFields = {rdIfGoto, rdInitBS, rdVolts, rdBStoggle, rdReset1014, rdRom0};
-  for (const int field : kHexFields) {
-    if (!IsHexField(record, field)) return std::nullopt;
-  }
-  for (const int field : kFlagFields) {
-    if (!IsFlagField(record, field)) return std::nullopt;
-  }
-  return record;
+  return ReadDefinitionLine(fileLines.front());
 }
 
-bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, std::string_view record) {
-  return SaveBinaryFile(sFilePath + fileName, TextList{std::string(record)});
+bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, const DefinitionRecord& record) {
+  return SaveBinaryFile(sFilePath + fileName, TextList{DefinitionLine(record)});
 }
 
-bool WriteDefinitionFile(const std::string& sFilePath, std::string_view record) {
+bool WriteDefinitionFile(const std::string& sFilePath, const DefinitionRecord& record) {
   const std::optional<std::string> fileName = DefinitionFileName(record);
   return fileName && WriteDefinitionFile(sFilePath, *fileName, record);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/definition_record.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -26,14 +27,14 @@ bool IsSafeFileIdent(std::string_view ident);
 std::optional<std::string> CatalogueFilePath(const std::string& sFilePath, std::string_view ident,
                                              std::string_view extension);
 
-// The name (without folder) of a record's definition file, "<file ident>.rdf";
+// The name (without folder) of a definition's file, "<file ident>.rdf";
 // nothing when the ident is not safe.
-std::optional<std::string> DefinitionFileName(std::string_view record);
+std::optional<std::string> DefinitionFileName(const DefinitionRecord& record);
 
-// The definition file and the comparison data file of a record, by its file
-// ident; nothing when the ident is not safe.
-std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, std::string_view record);
-std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, std::string_view record);
+// The definition file and the comparison data file of a definition, by its
+// file ident; nothing when the ident is not safe.
+std::optional<std::string> DefinitionFilePath(const std::string& sFilePath, const DefinitionRecord& record);
+std::optional<std::string> ComparisonFilePath(const std::string& sFilePath, const DefinitionRecord& record);
 
 // The names (with extension, without folder) of the plain, not hidden
 // "*.rdf" files in the folder, sorted by name. Empty when the folder cannot
@@ -46,19 +47,17 @@ void GetDirectoryFiles(const std::string& sFilePath, std::string_view extension,
 // last three characters (the model names have two or three).
 bool HasFileIdentForm(std::string_view baseName);
 
-// The record of a definition file's lines: the first line, completed to 14
-// fields when it has only 11 or 12 ("0~" for each of fields 11, 12 and 13
-// that is missing), then checked: the hexadecimal fields 2, 3, 4, 5, 8 must
-// read as 0 or more and fields 6, 7, 9, 11, 12, 13 must be flags. Nothing
-// when the file holds no line or a check fails.
-std::optional<std::string> ReadDefinitionRecord(const TextList& fileLines);
+// The definition of a definition file's lines: its first line as
+// ReadDefinitionLine takes it (definition_line.h). Nothing when the file
+// holds no line or a check fails.
+std::optional<DefinitionRecord> ReadDefinitionRecord(const TextList& fileLines);
 
-// Writes the record as the definition file `fileName` (a name from
+// Writes the definition as the definition file `fileName` (a name from
 // DefinitionFileName or the folder listing): one line, atomically. False when
 // the write fails.
-bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, std::string_view record);
-// The same to the file of the record's own ident; false when it is not safe.
-bool WriteDefinitionFile(const std::string& sFilePath, std::string_view record);
+bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, const DefinitionRecord& record);
+// The same to the file of the definition's own ident; false when it is not safe.
+bool WriteDefinitionFile(const std::string& sFilePath, const DefinitionRecord& record);
 
 // Whether two paths name one file: the same text, or two names of one file
 // that exists (a folder that ignores letter case, a link).

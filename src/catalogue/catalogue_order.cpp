@@ -4,7 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "catalogue/definition_record.h"
 
 namespace vantrel {
 namespace {
@@ -29,16 +28,16 @@ void OrderLists::ListBox1Click(int index) { MoveItem(left_, index, right_); }
 
 void OrderLists::ListBox2Click(int index) { MoveItem(right_, index, left_); }
 
-void OrderLists::Sort(const TextList& romDataList) {
+void OrderLists::Sort(const DefinitionList& romDataList) {
   left_.clear();
   right_.clear();
   for (const std::string_view model : aCalcModels) {
-    TextList group;
-    for (const std::string& record : romDataList) {
-      if (GTW(record, rdCalcModel) == model) group.push_back(record);
+    DefinitionList group;
+    for (const DefinitionRecord& record : romDataList) {
+      if (record.calcModel == model) group.push_back(record);
     }
     if (group.size() >= 2) SortListValue(group);
-    for (const std::string& record : group) right_.push_back(CalcIdModel(record, bSpace));
+    for (const DefinitionRecord& record : group) right_.push_back(CalcIdModel(record, bSpace));
   }
 }
 
@@ -47,7 +46,7 @@ void OrderLists::Confirm() {
   left_.clear();
 }
 
-std::optional<std::vector<std::size_t>> ReorderRecords(const TextList& romDataList, const TextList& names) {
+std::optional<std::vector<std::size_t>> ReorderRecords(const DefinitionList& romDataList, const TextList& names) {
   if (names.size() != romDataList.size()) return std::nullopt;
   std::unordered_map<std::string, std::deque<std::size_t>> byName;
   byName.reserve(romDataList.size());

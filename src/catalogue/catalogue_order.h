@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/definition_record.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -27,7 +28,7 @@ class OrderLists {
   // by model in the order of aCalcModels, each group by ROM start address
   // (stable); definitions of an unknown model are left out. The left list
   // is emptied.
-  void Sort(const TextList& romDataList);
+  void Sort(const DefinitionList& romDataList);
 
   // okSBClick: what is left in the left list goes to the end of the right one.
   void Confirm();
@@ -45,6 +46,6 @@ class OrderLists {
 // name takes the first record of that name not yet taken. Nothing when the
 // count of names differs from the count of records or a name matches no
 // record left.
-std::optional<std::vector<std::size_t>> ReorderRecords(const TextList& romDataList, const TextList& names);
+std::optional<std::vector<std::size_t>> ReorderRecords(const DefinitionList& romDataList, const TextList& names);
 
 }  // namespace vantrel

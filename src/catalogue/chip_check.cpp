@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
-#include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -18,17 +16,11 @@ constexpr std::size_t kMinRomName = 3;
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
 
-std::string UpperHex(std::int32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
-  return text;
-}
-
 // Reads a hexadecimal edit; when its value lies in 0..max, rewrites the text.
 bool HexInRange(std::string& text, std::int32_t max) {
   const std::int32_t value = StrToHexDef(text, -1);
   if (value < 0 || value > max) return false;
-  text = UpperHex(value);
+  text = IntToHex(static_cast<std::uint32_t>(value), 1);
   return true;
 }
 
@@ -38,8 +30,6 @@ bool IsControlCharacter(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code < 0x20 || (code >= 0x7F && code < 0xA0);
 }
-
-bool FlagOrFalse(std::string_view record, int field) { return TryStrToBool(GTW(record, field)).value_or(false); }
 
 ChipCheck Fail(int step, const char* message, ChipControl focus) { return {step, message, focus}; }
 
@@ -53,40 +43,47 @@ ChipFields NewChipFields() {
   return fields;
 }
 
-ChipFields ChipFieldsFromRecord(std::string_view record) {
+ChipFields ChipFieldsFromRecord(const DefinitionRecord& record) {
   ChipFields fields;
-  fields.romName = GTW(record, rdID);
-  const std::string model = GTW(record, rdCalcModel);
-  if (std::find(aCalcModels.begin(), aCalcModels.end(), model) != aCalcModels.end()) fields.model = model;
-  fields.romStart = GTW(record, rdROMstart);
-  fields.romSize = GTW(record, rdROMsize);
-  fields.ramStart = GTW(record, rdRAMstart);
-  fields.ramSize = GTW(record, rdRAMsize);
-  fields.ifGoto = FlagOrFalse(record, rdIfGoto);
-  fields.initBS = FlagOrFalse(record, rdInitBS);
-  fields.bsInstr = GTW(record, rdCodeBS);
-  fields.note = GTW(record, rdNote);
-  fields.negVolts = FlagOrFalse(record, rdVolts);
-  fields.bsToggle = FlagOrFalse(record, rdBStoggle);
-  fields.reset1014 = FlagOrFalse(record, rdReset1014);
-  fields.rom0 = FlagOrFalse(record, rdRom0);
+  fields.romName = record.id;
+  if (std::find(aCalcModels.begin(), aCalcModels.end(), record.calcModel) != aCalcModels.end()) {
+    fields.model = record.calcModel;
+  }
+  fields.romStart = record.romStart.Text();
+  fields.romSize = record.romSize.Text();
+  fields.ramStart = record.ramStart.Text();
+  fields.ramSize = record.ramSize.Text();
+  fields.ifGoto = record.ifGoto.Value();
+  fields.initBS = record.initBS.Value();
+  fields.bsInstr = record.codeBS.Text();
+  fields.note = record.note;
+  fields.negVolts = record.volts.Value();
+  fields.bsToggle = record.bsToggle.Value();
+  fields.reset1014 = record.reset1014.Value();
+  fields.rom0 = record.rom0.Value();
   return fields;
 }
 
-std::string ChipRecord(const ChipFields& f) {
-  std::string record;
-  for (const std::string_view field :
-       {std::string_view(f.romName), std::string_view(f.model), std::string_view(f.romStart),
-        std::string_view(f.romSize), std::string_view(f.ramStart), std::string_view(f.ramSize),
-        std::string_view(BoolToStr(f.ifGoto)), std::string_view(BoolToStr(f.initBS)), std::string_view(f.bsInstr),
-        std::string_view(BoolToStr(f.negVolts)), std::string_view(f.note), std::string_view(BoolToStr(f.bsToggle)),
-        std::string_view(BoolToStr(f.reset1014)), std::string_view(BoolToStr(f.rom0))}) {
-    record.append(field).append(1, '~');
-  }
-  return record;
+DefinitionRecord ChipRecord(const ChipFields& f) {
+  return {
+      .id = f.romName,
+      .calcModel = f.model,
+      .romStart = HexField(f.romStart),
+      .romSize = HexField(f.romSize),
+      .ramStart = HexField(f.ramStart),
+      .ramSize = HexField(f.ramSize),
+      .ifGoto = FlagField::Of(f.ifGoto),
+      .initBS = FlagField::Of(f.initBS),
+      .codeBS = HexField(f.bsInstr),
+      .volts = FlagField::Of(f.negVolts),
+      .note = f.note,
+      .bsToggle = FlagField::Of(f.bsToggle),
+      .reset1014 = FlagField::Of(f.reset1014),
+      .rom0 = FlagField::Of(f.rom0),
+  };
 }
 
-ChipCheck CheckData(ChipFields& f, const TextList& romDataList, int iIndex) {
+ChipCheck CheckData(ChipFields& f, const DefinitionList& romDataList, int iIndex) {
   const std::string& name = f.romName;
   if (name.size() < kMinRomName || name[name.size() - 3] == '-') {
     return Fail(1, "ERROR: Invalid ROM Name", ChipControl::romnamEdit);
@@ -97,7 +94,7 @@ ChipCheck CheckData(ChipFields& f, const TextList& romDataList, int iIndex) {
   if (f.model.empty()) return Fail(3, "ERROR: No calculator model selected", ChipControl::calModCB);
   for (std::size_t i = 0; i < romDataList.size(); ++i) {
     if (static_cast<int>(i) == iIndex) continue;  // a definition being modified may keep its name
-    if (GTW(romDataList[i], rdID) == name && GTW(romDataList[i], rdCalcModel) == f.model) {
+    if (romDataList[i].id == name && romDataList[i].calcModel == f.model) {
       return Fail(4, "ERROR: ROM Name exists for this calculator model", ChipControl::romnamEdit);
     }
   }

@@ -3,9 +3,7 @@
 // record they make and the checks that OK runs before the dialog closes.
 
 #include <string>
-#include <string_view>
-
-#include "platform/text_list.h"
+#include "catalogue/definition_record.h"
 
 namespace vantrel {
 
@@ -31,12 +29,11 @@ struct ChipFields {
 // The initial content of the dialog for a new definition.
 ChipFields NewChipFields();
 
-// The controls filled from a record; a model of no known name gives none,
-// fields 11 to 13 that are no flags read as unchecked.
-ChipFields ChipFieldsFromRecord(std::string_view record);
+// The controls filled from a definition; a model of no known name gives none.
+ChipFields ChipFieldsFromRecord(const DefinitionRecord& record);
 
-// The record of the controls: 14 fields, each followed by "~".
-std::string ChipRecord(const ChipFields& fields);
+// The definition of the controls, its flags written "-1" or "0".
+DefinitionRecord ChipRecord(const ChipFields& fields);
 
 // The control that a failed check puts the keyboard focus on.
 enum class ChipControl { None, romnamEdit, calModCB, romStrtEdit, romSizeEdit, ramStrtEdit, ramSizeEdit, rom0CB, bsInstrEdit, noteEdit };
@@ -57,6 +54,6 @@ inline constexpr const char* kNoteControlMessage =
 // case without leading zeros, and stays so when a later step fails.
 // `iIndex` is the definition being modified (skipped in the duplicate check),
 // -1 for a new one.
-ChipCheck CheckData(ChipFields& fields, const TextList& romDataList, int iIndex);
+ChipCheck CheckData(ChipFields& fields, const DefinitionList& romDataList, int iIndex);
 
 }  // namespace vantrel

@@ -5,23 +5,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catalogue/definition_record.h"
 
 namespace vantrel {
 
-TextList OrderFileLines(const TextList& romDataList) {
+TextList OrderFileLines(const DefinitionList& romDataList) {
   TextList lines;
   lines.reserve(romDataList.size());
-  for (const std::string& record : romDataList) lines.push_back(GTW(record, rdID));
+  for (const DefinitionRecord& record : romDataList) lines.push_back(record.id);
   return lines;
 }
 
-std::vector<std::size_t> StoredOrder(const TextList& romDataList, const TextList& orderNames) {
+std::vector<std::size_t> StoredOrder(const DefinitionList& romDataList, const TextList& orderNames) {
   // The records of each ROM name, in list order: every name of the file takes
   // the first one left, without a scan of the whole list per name.
   std::unordered_map<std::string, std::deque<std::size_t>> byName;
   byName.reserve(romDataList.size());
-  for (std::size_t i = 0; i < romDataList.size(); ++i) byName[GTW(romDataList[i], rdID)].push_back(i);
+  for (std::size_t i = 0; i < romDataList.size(); ++i) byName[romDataList[i].id].push_back(i);
 
   std::vector<std::size_t> order;
   order.reserve(romDataList.size());

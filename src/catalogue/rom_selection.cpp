@@ -1,41 +1,35 @@
 #include "catalogue/rom_selection.h"
 
-#include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
-namespace {
 
-bool FlagField(std::string_view record, int field) { return TryStrToBool(GTW(record, field)).value_or(false); }
-
-}  // namespace
-
-RomParams ReadRomParams(std::string_view record) {
+RomParams ReadRomParams(const DefinitionRecord& record) {
   RomParams params;
-  params.sCalcModel = GTW(record, rdCalcModel);
-  params.iRomStart = StrToHexDef(GTW(record, rdROMstart), 0);
-  params.iRomSize = StrToHexDef(GTW(record, rdROMsize), 0);
-  params.iRamStart = StrToHexDef(GTW(record, rdRAMstart), 0);
-  params.iRamSize = StrToHexDef(GTW(record, rdRAMsize), 0);
-  params.bIfGotoModel = FlagField(record, rdIfGoto);
-  params.bBSinit = FlagField(record, rdInitBS);
-  params.iBScodeOut = StrToHexDef(GTW(record, rdCodeBS), 0);
+  params.sCalcModel = record.calcModel;
+  params.iRomStart = record.romStart.Value();
+  params.iRomSize = record.romSize.Value();
+  params.iRamStart = record.ramStart.Value();
+  params.iRamSize = record.ramSize.Value();
+  params.bIfGotoModel = record.ifGoto.Value();
+  params.bBSinit = record.initBS.Value();
+  params.iBScodeOut = record.codeBS.Value();
   // Unsigned, so that a stored value of any size shifts without overflow.
   params.iBScodeIn = static_cast<std::int32_t>(static_cast<std::uint32_t>(params.iBScodeOut) << 6);
   return params;
 }
 
-std::array<std::string, kStatusPanelTexts> StatusPanelTexts(std::string_view record, bool comparisonFileExists) {
+std::array<std::string, kStatusPanelTexts> StatusPanelTexts(const DefinitionRecord& record, bool comparisonFileExists) {
   return {
-      GTW(record, rdROMstart),
-      GTW(record, rdROMsize),
-      GTW(record, rdRAMstart),
-      GTW(record, rdRAMsize),
-      "Gto=" + BoolToYN(FlagField(record, rdIfGoto)),
-      "BS Ini=" + BoolToYN(FlagField(record, rdInitBS)),
-      "BS=" + GTW(record, rdCodeBS),
+      record.romStart.Text(),
+      record.romSize.Text(),
+      record.ramStart.Text(),
+      record.ramSize.Text(),
+      "Gto=" + BoolToYN(record.ifGoto.Value()),
+      "BS Ini=" + BoolToYN(record.initBS.Value()),
+      "BS=" + record.codeBS.Text(),
       "File=" + BoolToYN(comparisonFileExists),
-      GTW(record, rdNote),
+      record.note,
   };
 }
 

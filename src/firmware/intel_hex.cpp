@@ -1,9 +1,9 @@
 #include "firmware/intel_hex.h"
 
 #include <array>
-#include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -45,13 +45,6 @@ int HexField(std::string_view S, std::size_t first, std::size_t count) {
   return value;
 }
 
-// `value` as `digits` upper-case hex digits, as the file writes it.
-std::string Hex(int value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
-  return text;
-}
-
 // The next line of `text` from `position`, which it moves past the line's
 // break (CR LF, a lone CR or a lone LF).
 std::string_view NextLine(std::string_view text, std::size_t& position) {
@@ -84,7 +77,7 @@ std::string ReadRecord(std::string_view S, Record& record) {
   record.count = HexField(S, 1, 2);
   const std::size_t expected = kMinimumLineLength + 2 * static_cast<std::size_t>(record.count);
   if (S.size() != expected) {
-    return "byte count " + Hex(record.count, 2) + " needs " + std::to_string(expected) + " characters, the line has " +
+    return "byte count " + IntToHex(record.count, 2) + " needs " + std::to_string(expected) + " characters, the line has " +
            std::to_string(S.size());
   }
   record.address = HexField(S, 3, 4);
@@ -94,7 +87,7 @@ std::string ReadRecord(std::string_view S, Record& record) {
   for (std::size_t i = 1; i + 2 < S.size(); i += 2) sum += HexField(S, i, 2);
   const int checksum = HexField(S, S.size() - 2, 2);
   const int right = (0x100 - (sum & 0xFF)) & 0xFF;
-  if (checksum != right) return "checksum " + Hex(checksum, 2) + ", expected " + Hex(right, 2);
+  if (checksum != right) return "checksum " + IntToHex(checksum, 2) + ", expected " + IntToHex(right, 2);
   return {};
 }
 
@@ -133,7 +126,7 @@ class Reader {
           break;
         case kTypeStartSegmentAddress:
         case kTypeStartLinearAddress: break;  // a start address: no words
-        default: return Refuse(line_, "record type " + Hex(record.type, 2) + " is unknown");
+        default: return Refuse(line_, "record type " + IntToHex(record.type, 2) + " is unknown");
       }
     }
     return Refuse(0, "no end record");
@@ -155,8 +148,8 @@ class Reader {
   // The record's words at their own address. A record of no bytes only fills
   // blanks up to its address.
   bool PlaceWords(const Record& record) {
-    if (record.address % 2 != 0) return Refuse(line_, "odd byte address " + Hex(record.address, 4));
-    if (record.count % 2 != 0) return Refuse(line_, "odd byte count " + Hex(record.count, 2) + ": a word takes 2 bytes");
+    if (record.address % 2 != 0) return Refuse(line_, "odd byte address " + IntToHex(record.address, 4));
+    if (record.count % 2 != 0) return Refuse(line_, "odd byte count " + IntToHex(record.count, 2) + ": a word takes 2 bytes");
     const std::size_t first = static_cast<std::size_t>(record.address) / 2;
     const std::size_t count = static_cast<std::size_t>(record.count) / 2;
     GrowTo(first + count);
@@ -164,7 +157,7 @@ class Reader {
       const auto word = static_cast<std::uint16_t>(getROMdata(record.data.substr(4 * i, 4)));
       const std::size_t at = first + i;
       if (given_[at] && words_[at] != word) {
-        return Refuse(line_, "byte address " + Hex(static_cast<int>(2 * at), 4) + " already holds another word");
+        return Refuse(line_, "byte address " + IntToHex(static_cast<int>(2 * at), 4) + " already holds another word");
       }
       words_[at] = word;
       given_[at] = true;
@@ -185,8 +178,8 @@ class Reader {
       if (type == kTypeEndOfFile || type == kTypeExtendedLinearAddress) break;
       const int address = getDataAddress(S);
       if (type == kTypeData && getDataCount(S) > 0 && address >= 0 && address < kHexAddressLimit) {
-        return Refuse(line, "data at byte address " + Hex(address, 4) + " after line " + std::to_string(endLine) +
-                                " ended the file at " + Hex(kHexAddressLimit, 4));
+        return Refuse(line, "data at byte address " + IntToHex(address, 4) + " after line " + std::to_string(endLine) +
+                                " ended the file at " + IntToHex(kHexAddressLimit, 4));
       }
     }
     return true;

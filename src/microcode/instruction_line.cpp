@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-#include "catalogue/definition_record.h"
 #include "microcode/microcode.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

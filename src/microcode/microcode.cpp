@@ -21,9 +21,8 @@ bool FileToKeep(const std::string& path) {
 
 }  // namespace
 
-SelectedRom SelectedRom::FromRecord(std::string_view record) {
-  return {CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace), GTW(record, rdCalcModel),
-          StrToHexDef(GTW(record, rdROMstart), 0)};
+SelectedRom SelectedRom::FromRecord(const DefinitionRecord& record) {
+  return {CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace), record.calcModel, record.romStart.Value()};
 }
 
 std::optional<std::string> Microcode::ComparisonFileName(std::string_view sFileIdent) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/definition_record.h"
 #include "microcode/opcode_table.h"
 #include "platform/log_pane.h"
 #include "platform/message_boxes.h"
@@ -29,8 +30,7 @@ struct SelectedRom {
   std::string sCalcModel;    // the calculator model
   std::int32_t iRomStart = 0;
 
-  // From a definition record (fields 0, 1 and 2).
-  static SelectedRom FromRecord(std::string_view record);
+  static SelectedRom FromRecord(const DefinitionRecord& record);
 };
 
 // Appends the listing of `words` (reference words, one a line) as microcode

@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "catalogue/definition_record.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

@@ -7,9 +7,8 @@
 
 #include <algorithm>
 
-#include "catalogue/definition_record.h"
 #include "microcode/microcode.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 

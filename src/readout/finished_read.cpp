@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace vantrel {
 
 std::optional<std::uint16_t> ParseWord(std::string_view text) {
@@ -32,15 +34,11 @@ std::optional<std::vector<std::uint16_t>> ParseWords(const TextList& lines) {
 }
 
 std::string AddressText(std::int64_t address) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(static_cast<std::uint32_t>(address)));
-  return text;
+  return IntToHex(static_cast<std::uint32_t>(address), 4);
 }
 
 std::string WordText(std::uint16_t word) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%03X", static_cast<unsigned>(word & 0xFFF));
-  return text;
+  return IntToHex(word & 0xFFFu, 3);
 }
 
 std::string Iso8601(const LocalTime& time) {

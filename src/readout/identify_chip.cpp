@@ -59,9 +59,9 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
 }
 
 TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
-                      const TextList& romDataList) {
+                      const DefinitionList& romDataList) {
   std::map<std::string, std::string> displayNames;
-  for (const std::string& record : romDataList) {
+  for (const DefinitionRecord& record : romDataList) {
     displayNames.emplace(CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace));
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/definition_record.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -32,6 +33,6 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
 // Compares `words` with every comparison data file (".hfl") in `sFilePath`,
 // named by the definitions of `romDataList` that own them.
 TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
-                      const TextList& romDataList);
+                      const DefinitionList& romDataList);
 
 }  // namespace vantrel

@@ -1,7 +1,8 @@
 #include "readout/rom_checksum.h"
 
 #include <array>
-#include <cstdio>
+
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -26,12 +27,6 @@ constexpr std::array<std::uint16_t, 1024> MakeStepTable() {
 }
 
 constexpr std::array<std::uint16_t, 1024> kStep = MakeStepTable();
-
-std::string Hex3(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%03X", value & 0x3FF);
-  return text;
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ TextList ChecksumLines(const FinishedRead& read) {
       std::string line = "ROM checksum of " + read.displayName + ", words " +
                          AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(first)) + "-" +
                          AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(first + kChecksumBlockWords - 1)) +
-                         ": " + Hex3(sum);
+                         ": " + IntToHex(sum & 0x3FFu, 3);
       line += sum == kSoundBlockChecksum ? " OK" : " FAIL (a sound Spice ROM gives 078)";
       lines.push_back(std::move(line));
     }

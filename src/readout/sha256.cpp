@@ -1,7 +1,10 @@
 #include "readout/sha256.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {
@@ -94,13 +97,11 @@ void Sha256::Compress(const std::uint8_t* block) {
 std::string Sha256Hex(std::string_view bytes) {
   Sha256 hash;
   hash.Add(bytes);
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   text.reserve(64);
-  for (const std::uint8_t byte : hash.Finish()) {
-    text.push_back(kDigits[byte >> 4]);
-    text.push_back(kDigits[byte & 15]);
-  }
+  for (const std::uint8_t byte : hash.Finish()) text += IntToHex(byte, 2);
+  // A digest is written in lower case, as sha256sum prints it.
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 

@@ -1,7 +1,6 @@
 #include "readout/word_export.h"
 
-#include <cstdio>
-
+#include "platform/text.h"
 #include "readout/read_compare.h"
 
 namespace vantrel {
@@ -19,11 +18,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return true;
 }
 
-void AppendHexByte(std::string& text, unsigned byte) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  text.push_back(kDigits[(byte >> 4) & 15]);
-  text.push_back(kDigits[byte & 15]);
-}
+void AppendHexByte(std::string& text, unsigned byte) { text += IntToHex(byte & 0xFFu, 2); }
 
 // One record: count, 16-bit address, type, data, and the checksum that makes
 // all its bytes add up to 0.

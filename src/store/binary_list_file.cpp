@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "platform/serial_port.h"
 #include "store/binary_list_file.h"
 

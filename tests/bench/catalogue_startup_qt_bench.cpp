@@ -20,6 +20,7 @@
 #include "app/rom_selector_view.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_files.h"
+#include "catalogue/definition_line.h"
 #include "catalogue/definition_record.h"
 #include "catalogue/order_file.h"
 #include "store/binary_list_file.h"
@@ -60,7 +61,7 @@ class CatalogueFolder {
       const std::string record = std::string(name) + "~" + std::string(ModelOf(i)) + "~" +
                                  std::to_string((i % 8) * 400) + "~400~0~" + (i % 3 ? "0" : "10") +
                                  "~0~0~230~-1~bench~0~0~0~";
-      if (!WriteDefinitionFile(path_, record)) std::abort();
+      if (!WriteDefinitionFile(path_, DefinitionOfLine(record))) std::abort();
       order.push_back(name);
     }
     std::reverse(order.begin(), order.end());

@@ -12,6 +12,7 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include "catalogue/definition_line.h"
 #include "own_rom_words.h"
 #include "readout/finished_read.h"
 #include "readout/identify_chip.h"
@@ -30,7 +31,7 @@ struct Collection {
     folder = pattern + "/";
     for (int i = 0; i < kFiles; ++i) {
       const std::string name = "VT-" + std::to_string(10000 + i);
-      catalogue.push_back(name + "~67~0~400~0~0~0~0~230~0~bench~0~0~0~");
+      catalogue.push_back(vantrel::DefinitionOfLine(name + "~67~0~400~0~0~0~0~230~0~bench~0~0~0~"));
       if (!vantrel::SaveBinaryFile(folder + name + "-67.hfl", vantrel::bench::OwnRomWords(static_cast<std::uint32_t>(i)))) {
         std::abort();
       }
@@ -44,7 +45,7 @@ struct Collection {
   }
 
   std::string folder;
-  vantrel::TextList catalogue;
+  vantrel::DefinitionList catalogue;
   std::vector<std::uint16_t> unknown;
   std::vector<std::uint16_t> lastFile;
 };

@@ -8,10 +8,9 @@
 
 #include "../unit/platform/interface_fakes.h"
 #include "../unit/platform/temp_folder.h"
-#include "catalogue/definition_record.h"
 #include "microcode/microcode.h"
 #include "own_rom_words.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "platform/text_list.h"
 
 namespace vantrel::bench {

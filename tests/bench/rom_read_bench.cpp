@@ -12,7 +12,7 @@
 #include "../unit/platform/temp_folder.h"
 #include "board/microcode_of_read.h"
 #include "board/rom_read.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace {

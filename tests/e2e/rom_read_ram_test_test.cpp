@@ -18,7 +18,7 @@
 
 #include "app/confirm_dialog.h"
 #include "e2e_support.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "../unit/platform/interface_fakes.h"
-#include "catalogue/definition_record.h"
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace {
 

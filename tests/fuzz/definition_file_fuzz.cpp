@@ -1,8 +1,9 @@
-// Any bytes as a definition file, and any text as its record: the loader's
+// Any bytes as a definition file, and any text as its line: the loader's
 // checks, the read parameters, the status bar, the listing and the edit
-// dialog's mapping never crash, and no path formed from a record leaves the
-// program folder.
+// dialog's mapping never crash, no path formed from a definition leaves the
+// program folder, and a line of 14 fields or more is written back as it was.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/chip_check.h"
+#include "catalogue/definition_line.h"
 #include "catalogue/definition_record.h"
 #include "catalogue/rom_selection.h"
 #include "store/binary_list_file.h"
@@ -36,7 +38,7 @@ void RequireInsideFolder(const std::optional<std::string>& path) {
   Require(name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos);
 }
 
-void Exercise(const std::string& record, bool comparisonFileExists) {
+void Exercise(const vantrel::DefinitionRecord& record, bool comparisonFileExists) {
   RequireInsideFolder(vantrel::DefinitionFilePath(Folder(), record));
   RequireInsideFolder(vantrel::ComparisonFilePath(Folder(), record));
   const vantrel::RomParams params = vantrel::ReadRomParams(record);
@@ -47,8 +49,8 @@ void Exercise(const std::string& record, bool comparisonFileExists) {
   const vantrel::ChipCheck check = vantrel::CheckData(fields, {record}, -1);
   if (check.Passed()) {
     // A definition the dialog lets through is one the loader takes back.
-    const std::string saved = vantrel::ChipRecord(fields);
-    Require(vantrel::ReadDefinitionRecord({saved}) == saved);
+    const vantrel::DefinitionRecord saved = vantrel::ChipRecord(fields);
+    Require(vantrel::ReadDefinitionRecord({vantrel::DefinitionLine(saved)}) == saved);
     Require(vantrel::IsSafeFileIdent(vantrel::CalcIdModel(saved, vantrel::bHyphen)));
   }
 }
@@ -64,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!vantrel::DecodeBinaryList(text, lines)) return 0;
   } else {
     lines = vantrel::SplitLines(text);
+  }
+  if (!lines.empty() && std::count(lines.front().begin(), lines.front().end(), '~') >= 14) {
+    Require(vantrel::DefinitionLine(vantrel::DefinitionOfLine(lines.front())) == lines.front());
   }
   if (const auto record = vantrel::ReadDefinitionRecord(lines)) Exercise(*record, (size & 4) != 0);
   return 0;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "catalogue/definition_record.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "app/order_dialog.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/chip_check.h"
+#include "catalogue/definition_line.h"
 #include "gui_support.h"
 #include "store/binary_list_file.h"
 #include "store/settings.h"
@@ -161,7 +162,7 @@ void CatalogueCommandsTest::shiftAddClonesTheSelection() {
   form->RomCatalogue().romCBClick(0);
   std::string shown;
   WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
-    shown = dialog.getRomData();
+    shown = DefinitionLine(dialog.getRomData());
     QTest::keyClicks(Edit(dialog, "romnamEdit"), "bbb");
     Click(dialog, "SpeedButton1");
   });
@@ -172,7 +173,7 @@ void CatalogueCommandsTest::shiftAddClonesTheSelection() {
 
   // Without Shift the dialog opens empty.
   WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
-    shown = dialog.getRomData();
+    shown = DefinitionLine(dialog.getRomData());
     Click(dialog, "SpeedButton2");
   });
   Click(*form, "addSB");
@@ -243,7 +244,7 @@ void CatalogueCommandsTest::pastedLineBreakInTheNoteIsRefused() {
   // The next start finds the definition whole, with the note as corrected.
   auto form = StartForm2(folder);
   QCOMPARE(Items(*form), QStringList{"AAA 67"});
-  QCOMPARE(form->RomCatalogue().romDataList().front(), std::string("AAA~67~0~400~0~0~0~0~230~-1~PCB A rev B~0~0~0~"));
+  QCOMPARE(DefinitionLine(form->RomCatalogue().romDataList().front()), std::string("AAA~67~0~400~0~0~0~0~230~-1~PCB A rev B~0~0~0~"));
   QVERIFY(!LogLines(*form).contains(QStringLiteral("ERROR: ROM data file(s) has errors")));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }

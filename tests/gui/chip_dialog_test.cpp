@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/chip_dialog.h"
+#include "catalogue/definition_line.h"
 #include "gui_support.h"
 
 using namespace vantrel;
@@ -16,8 +17,9 @@ using namespace vantrel::gui_test;
 
 namespace {
 
-const TextList kCatalogue = {"1818-0229~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~0~",
-                             "ODD~99~10~20~0~0~0~-1~3FF~-1~~x~~1~"};
+const TextList kCatalogueLines = {"1818-0229~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~0~",
+                                  "ODD~99~10~20~0~0~0~-1~3FF~-1~~x~~1~"};
+const DefinitionList kCatalogue = {DefinitionOfLine(kCatalogueLines[0]), DefinitionOfLine(kCatalogueLines[1])};
 
 QLineEdit* Edit(const QWidget& dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
 
@@ -202,7 +204,7 @@ void ChipDialogTest::validNewDefinitionCloses() {
   ClickOk(dialog);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QCOMPARE(dialog.getRomData(), std::string("1LF2-0301~29C~10~400~0~0~0~0~230~0~Pcb 3~0~0~-1~"));
+  QCOMPARE(DefinitionLine(dialog.getRomData()), std::string("1LF2-0301~29C~10~400~0~0~0~0~230~0~Pcb 3~0~0~-1~"));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
@@ -213,7 +215,7 @@ void ChipDialogTest::modifyShowsTheRecordAndKeepsItsIndex() {
   TromedFM modify(nullptr, kCatalogue, messages);
   modify.SetIndex(0);
   modify.show();
-  QCOMPARE(modify.getRomData(), kCatalogue[0]);
+  QCOMPARE(DefinitionLine(modify.getRomData()), kCatalogueLines[0]);
   QCOMPARE(modify.Index(), 0);
   ClickOk(modify);  // skips itself in the duplicate check
   QCOMPARE(modify.result(), int(QDialog::Accepted));
@@ -238,7 +240,7 @@ void ChipDialogTest::cloneKeepsAllButTheName() {
   dialog.doClone(0);
   dialog.show();
   QCOMPARE(dialog.Index(), -1);
-  QCOMPARE(dialog.getRomData(), std::string("~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~0~"));
+  QCOMPARE(DefinitionLine(dialog.getRomData()), std::string("~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~0~"));
   QTest::keyClicks(Edit(dialog, "romnamEdit"), "1818-0229");
   ClickOk(dialog);
   QCOMPARE(QString::fromStdString(MessageScript::Shown().back().text),

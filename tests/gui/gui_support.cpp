@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_files.h"
-#include "catalogue/definition_record.h"
+#include "catalogue/definition_line.h"
+#include "platform/text.h"
 #include <utility>
 
 namespace vantrel::gui_test {
@@ -93,7 +94,7 @@ bool HoldsDefinitions(const ProgramFolder& folder) {
 
 void ProgramFolder::AddDefinition(std::string_view record) const {
   const std::string path = QFile::encodeName(Path() + QLatin1Char('/')).toStdString();
-  if (!WriteDefinitionFile(path, record)) qFatal("cannot write the definition %.*s", static_cast<int>(record.size()), record.data());
+  if (!WriteDefinitionFile(path, DefinitionOfLine(record))) qFatal("cannot write the definition %.*s", static_cast<int>(record.size()), record.data());
 }
 
 std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder) {

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/order_dialog.h"
+#include "catalogue/definition_line.h"
 #include "gui_support.h"
 
 using namespace vantrel;
@@ -13,8 +14,9 @@ using namespace vantrel::gui_test;
 
 namespace {
 
-const TextList kRecords = {"A400~67~400~400~0~0~0~0~230~0~~0~0~0~", "B000~21~0~400~0~0~0~0~230~0~~0~0~0~",
-                           "C000~67~0~400~0~0~0~0~230~0~~0~0~0~"};
+const DefinitionList kRecords = {DefinitionOfLine("A400~67~400~400~0~0~0~0~230~0~~0~0~0~"),
+                                 DefinitionOfLine("B000~21~0~400~0~0~0~0~230~0~~0~0~0~"),
+                                 DefinitionOfLine("C000~67~0~400~0~0~0~0~230~0~~0~0~0~")};
 const TextList kNames = {"A400 67", "B000 21", "C000 67"};
 
 QStringList Items(const QWidget& dialog, const char* list) {

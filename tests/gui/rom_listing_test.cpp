@@ -9,7 +9,7 @@
 
 #include "gui_support.h"
 #include "microcode/opcode_table.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel::gui_test {

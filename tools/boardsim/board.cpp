@@ -1,13 +1,13 @@
 #include "boardsim/board.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "boardsim/boot_loader.h"
 #include "boardsim/pc_connect.h"
 #include "boardsim/ram_test.h"
 #include "boardsim/rom_read.h"
+#include "platform/text.h"
 
 namespace vantrel::boardsim {
 
@@ -30,9 +30,7 @@ void Append(Response& into, Response&& from) {
 }  // namespace
 
 std::string UnexpectedByte::Describe() const {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(value));
-  return "unexpected byte " + std::string(hex) + " (" + std::to_string(value) + ") at offset " +
+  return "unexpected byte 0x" + IntToHex(value, 2) + " (" + std::to_string(value) + ") at offset " +
          std::to_string(offset) + " " + context;
 }
 

@@ -1,8 +1,9 @@
 #include "boardsim/boot_loader.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/text.h"
 
 namespace vantrel::boardsim {
 namespace {
@@ -119,9 +120,7 @@ Step BootLoader::Operand(std::uint8_t byte) {
 
 std::string BootLoader::Describe() const {
   if (!blockAddress_) return Name();
-  char address[16];
-  std::snprintf(address, sizeof address, "0x%04X", static_cast<unsigned>(*blockAddress_));
-  return Name() + " (block at " + address + ", " + std::to_string(buffer_.size()) + " words buffered)";
+  return Name() + " (block at 0x" + IntToHex(static_cast<std::uint32_t>(*blockAddress_), 4) + ", " + std::to_string(buffer_.size()) + " words buffered)";
 }
 
 // Written whole and renamed into place, so a reader never sees half a file.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/text.h"
+
 namespace vantrel::boardsim {
 
 ByteRecord::ByteRecord(const std::string& path) : file_(std::fopen(path.c_str(), "ae")) {
@@ -15,7 +17,7 @@ ByteRecord::ByteRecord(const std::string& path) : file_(std::fopen(path.c_str(),
 ByteRecord::~ByteRecord() { std::fclose(file_); }
 
 void ByteRecord::Add(std::span<const unsigned char> bytes) {
-  for (unsigned char byte : bytes) std::fprintf(file_, "%02X\n", static_cast<unsigned>(byte));
+  for (unsigned char byte : bytes) std::fputs((IntToHex(byte, 2) + "\n").c_str(), file_);
   std::fflush(file_);
 }
 

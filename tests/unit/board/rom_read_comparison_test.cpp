@@ -8,7 +8,7 @@
 #include "board/loopback_rig.h"
 #include "board/microcode_of_read.h"
 #include "microcode/microcode.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "platform/temp_folder.h"
 #include "store/binary_list_file.h"
 

@@ -3,6 +3,7 @@
 #include "board/voltage_warning.h"
 
 #include "board/rom_read.h"
+#include "catalogue/definition_line.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ namespace vantrel {
 namespace {
 
 TEST(SelectedChipTest, TheReadAndTheVoltageQuestionTakeTheirPartsOfTheDefinition) {
-  const std::string record = "1818-0229~67~10400~0400~10~10~-1~-1~230~-1~a note~0~0~0~";
+  const DefinitionRecord record = DefinitionOfLine("1818-0229~67~10400~0400~10~10~-1~-1~230~-1~a note~0~0~0~");
   const RomReadParameters read = ReadParameters(ReadRomParams(record), record);
   EXPECT_EQ(read.iRomStart, 0x10400);
   EXPECT_EQ(read.iRomSize, 0x400);
@@ -75,9 +76,9 @@ TEST(SelectedChipTest, TheReadAndTheVoltageQuestionTakeTheirPartsOfTheDefinition
   EXPECT_EQ(read.sFileIdent, "1818-0229-67");
 
   EXPECT_TRUE(NeedsMinus12V(record));
-  EXPECT_FALSE(NeedsMinus12V("1818-0229~67~0~400~0~0~0~0~0~0~~0~0~0~"));
-  EXPECT_FALSE(NeedsMinus12V("1818-0229~67~0~400~0~0~0~0~0~x~~0~0~0~"));
-  EXPECT_FALSE(NeedsMinus12V("short~"));
+  EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~0~~0~0~0~")));
+  EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~x~~0~0~0~")));
+  EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("short~")));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "boardsim/command_line.h"
 #include "boardsim/rom_image.h"
-#include "catalogue/definition_record.h"
+#include "catalogue/definition_line.h"
 
 namespace vantrel::boardsim {
 namespace {
@@ -46,9 +46,9 @@ TEST(DemoBoardTest, EveryDemoDefinitionReadsItsOwnChipAndOneRamTestFails) {
     const std::string name = entry.path().filename().string();
     if (!name.ends_with(".rdf.txt")) continue;
     SCOPED_TRACE(name);
-    const std::string record = FirstLine(entry.path());
-    const int start = StrToHexDef(GTW(record, rdROMstart), 0);
-    const int size = StrToHexDef(GTW(record, rdROMsize), 0);
+    const DefinitionRecord record = DefinitionOfLine(FirstLine(entry.path()));
+    const int start = record.romStart.Value();
+    const int size = record.romSize.Value();
     std::size_t offset = 0;
     const RomImage* image = FindRomImage(images, static_cast<std::uint16_t>(start & 0xFFF), start > 0xFFFF, offset);
     ASSERT_NE(image, nullptr);
@@ -58,15 +58,15 @@ TEST(DemoBoardTest, EveryDemoDefinitionReadsItsOwnChipAndOneRamTestFails) {
     EXPECT_EQ(std::count(chips.begin(), chips.end(), words), 0) << "another demo chip reads the same words";
     chips.push_back(words);
 
-    const std::filesystem::path reference = kRoot / "data/demo_catalogue" / (CalcIdModel(record, true) + ".hfl.txt");
+    const std::filesystem::path reference = kRoot / "data/demo_catalogue" / (CalcIdModel(record, bHyphen) + ".hfl.txt");
     if (std::filesystem::exists(reference)) {
       const std::vector<std::uint16_t> words = LoadRomImage(0, reference.string()).words;
       std::size_t differing = 0;
       for (std::size_t i = 0; i < words.size(); ++i) differing += words[i] != image->words[offset + i];
       EXPECT_TRUE(differing == 0 || (differing >= 2 && differing <= 5)) << differing;
     }
-    if (StrToHexDef(GTW(record, rdRAMsize), 0) > 0) {
-      const int bank = StrToHexDef(GTW(record, rdRAMstart), 0) / 16 * 16;
+    if (record.ramSize.Value() > 0) {
+      const int bank = record.ramStart.Value() / 16 * 16;
       bool fails = false;
       for (int reg : parsed.board.failingRegisters) fails |= reg >= bank && reg < bank + 16;
       ++(fails ? failingBanks : passingBanks);

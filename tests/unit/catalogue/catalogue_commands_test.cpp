@@ -14,6 +14,9 @@
 namespace vantrel {
 namespace {
 
+using catalogue_test::Def;
+using catalogue_test::Defs;
+using catalogue_test::Lines;
 using catalogue_test::Record;
 using catalogue_test::Rig;
 namespace fs = std::filesystem;
@@ -33,7 +36,7 @@ TEST(AddDefinition, FirstDefinitionIsWrittenListedAndSelected) {
   rig.messages.shown.clear();
   const std::string record = Record("1818-0229", "67", "0", "PCB A");
 
-  ASSERT_TRUE(rig.catalogue.AddDefinition(record));
+  ASSERT_TRUE(rig.catalogue.AddDefinition(Def(record)));
 
   EXPECT_EQ(rig.ReadList("1818-0229-67.rdf"), TextList{record});
   EXPECT_EQ(rig.ReadList("vnklodr.dat"), TextList{"1818-0229"});
@@ -53,7 +56,7 @@ TEST(AddDefinition, FailedWriteLeavesTheCatalogueAsItWas) {
   rig.catalogue.romCBClick(0);
   fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
 
-  EXPECT_FALSE(rig.catalogue.AddDefinition(Record("BBB", "67")));
+  EXPECT_FALSE(rig.catalogue.AddDefinition(Def(Record("BBB", "67"))));
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
   EXPECT_EQ(rig.catalogue.ItemIndex(), 0);
@@ -68,7 +71,7 @@ TEST(ModifySelected, NoteOnlyRewritesTheSameFile) {
   rig.Start();
   rig.catalogue.romCBClick(1);
 
-  ASSERT_TRUE(rig.catalogue.ModifySelected(Record("BBB", "67", "0", "new")));
+  ASSERT_TRUE(rig.catalogue.ModifySelected(Def(Record("BBB", "67", "0", "new"))));
   EXPECT_EQ(rig.ReadList("BBB-67.rdf"), TextList{Record("BBB", "67", "0", "new")});
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.rdf"}));
   EXPECT_EQ(rig.view.itemIndex, 1);
@@ -82,13 +85,13 @@ TEST(ModifySelected, ModelChangeMovesTheFileAndSurvivesARestart) {
   rig.Start();
   rig.catalogue.romCBClick(0);
 
-  ASSERT_TRUE(rig.catalogue.ModifySelected(Record("AAA", "21")));
+  ASSERT_TRUE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "AAA-67.hfl"}));
   EXPECT_EQ(rig.view.items, TextList{"AAA 21"});
   EXPECT_EQ(rig.view.panels[7], "File=N") << "the comparison data stays under the old ident";
 
   Rig::Restart(rig);
-  EXPECT_EQ(rig.catalogue.romDataList(), TextList{Record("AAA", "21")});
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{Record("AAA", "21")});
 }
 
 TEST(ModifySelected, FailedWriteOfTheNewIdentKeepsTheOldFile) {
@@ -98,10 +101,10 @@ TEST(ModifySelected, FailedWriteOfTheNewIdentKeepsTheOldFile) {
   rig.catalogue.romCBClick(0);
   fs::create_directory(rig.folder.File("AAA-21.rdf"));
 
-  EXPECT_FALSE(rig.catalogue.ModifySelected(Record("AAA", "21")));
+  EXPECT_FALSE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.ReadList("AAA-67.rdf"), TextList{Record("AAA", "67")});
-  EXPECT_EQ(rig.catalogue.romDataList(), TextList{Record("AAA", "67")});
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{Record("AAA", "67")});
 }
 
 TEST(ModifySelected, OldFileThatCannotBeDeletedUndoesTheNewOne) {
@@ -111,11 +114,11 @@ TEST(ModifySelected, OldFileThatCannotBeDeletedUndoesTheNewOne) {
   rig.catalogue.romCBClick(0);
   fs::remove(rig.folder.File("AAA-67.rdf"));  // removed by hand meanwhile
 
-  EXPECT_FALSE(rig.catalogue.ModifySelected(Record("AAA", "21")));
+  EXPECT_FALSE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
   EXPECT_EQ(rig.messages.shown,
             std::vector<std::string>{"ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf")});
   EXPECT_EQ(DefinitionFiles(rig), std::vector<std::string>{});
-  EXPECT_EQ(rig.catalogue.romDataList(), TextList{Record("AAA", "67")});
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{Record("AAA", "67")});
 }
 
 TEST(DeleteSelected, AsksThenDeletesAndSelectsTheFirst) {
@@ -183,7 +186,7 @@ TEST(DeleteSelected, IdentLeavingTheFolderTouchesNothingOutside) {
   catalogue.romCBClick(0);
   EXPECT_EQ(log.lines, std::vector<std::string>{"ESCAPE-67.rdf holds the definition ../victim-67, not ESCAPE-67"});
 
-  EXPECT_FALSE(catalogue.ModifySelected("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~"));
+  EXPECT_FALSE(catalogue.ModifySelected(Def("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~")));
   EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save ROM data file");
   messages.answers = {true};
   EXPECT_TRUE(catalogue.DeleteSelected()) << "the file it was loaded from";
@@ -247,8 +250,8 @@ TEST(CatalogueCommands, ActOnTheFileEachDefinitionCameFrom) {
         rig.messages.answers = {true};
         changed = rig.catalogue.DeleteSelected();
         break;
-      case Command::Modify: changed = rig.catalogue.ModifySelected(c.record); break;
-      case Command::Add: changed = rig.catalogue.AddDefinition(c.record); break;
+      case Command::Modify: changed = rig.catalogue.ModifySelected(Def(c.record)); break;
+      case Command::Add: changed = rig.catalogue.AddDefinition(Def(c.record)); break;
     }
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(DefinitionsOnDisk(rig), c.files);
@@ -256,12 +259,12 @@ TEST(CatalogueCommands, ActOnTheFileEachDefinitionCameFrom) {
       EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
       EXPECT_EQ(rig.log.lines, std::vector<std::string>{
                                    "VT-0999-21.rdf holds the definition VT-0101-21, not VT-0999-21, and is not replaced"});
-      EXPECT_EQ(rig.catalogue.romDataList(), (TextList{original, copy}));
+      EXPECT_EQ(Lines(rig.catalogue.romDataList()), (TextList{original, copy}));
     }
     // The next start finds what the command left.
-    const TextList records = rig.catalogue.romDataList();
+    const TextList records = Lines(rig.catalogue.romDataList());
     Rig::Restart(rig);
-    TextList restarted = rig.catalogue.romDataList();
+    TextList restarted = Lines(rig.catalogue.romDataList());
     TextList expected = records;
     std::sort(restarted.begin(), restarted.end());
     std::sort(expected.begin(), expected.end());
@@ -287,9 +290,9 @@ TEST(CatalogueCommands, FilesFollowTheirDefinitionsThroughAReorder) {
 }
 
 TEST(doListROMdata, RowsLineUpUnderTheHeader) {
-  EXPECT_EQ(ListingRow(Record("1818-0229", "67", "0", "PCB A"), false),
+  EXPECT_EQ(ListingRow(Def(Record("1818-0229", "67", "0", "PCB A")), false),
             "1818-0229  67    0      400  0      10   N       N       230     N    N     N   N    PCB A");
-  EXPECT_EQ(ListingRow("LONGER-NAME1~67~0~400~0~10~-1~-1~230~0~~-1~-1~-1~", true),
+  EXPECT_EQ(ListingRow(Def("LONGER-NAME1~67~0~400~0~10~-1~-1~230~0~~-1~-1~-1~"), true),
             "LONGER-NAME167    0      400  0      10   Y       Y       230     Y    Y     Y   Y    ");
 
   Rig rig;
@@ -321,7 +324,7 @@ TEST(ApplyOrder, ClickedOrderThenTheRestAndTheSelectionFollows) {
   ASSERT_TRUE(rig.catalogue.ApplyOrder(lists.Right()));
   EXPECT_EQ(rig.view.items, lists.Right());
   EXPECT_EQ(rig.view.itemIndex, 2);
-  EXPECT_EQ(GTW(*rig.catalogue.SelectedRecord(), rdID), "BBB");
+  EXPECT_EQ(rig.catalogue.SelectedRecord()->id, "BBB");
   EXPECT_EQ(rig.ReadList("vnklodr.dat"), (TextList{"DDD", "CCC", "BBB", "EEE", "AAA"}));
   EXPECT_EQ(rig.log.lines.size(), 2 + 5 + 1u);
 
@@ -346,8 +349,8 @@ TEST(ApplyOrder, SortByModelThenRomStartAndUnknownModelsLeftOut) {
   EXPECT_TRUE(lists.Left().empty());
   EXPECT_EQ(lists.Right(), (TextList{"B000 21", "D100 29C", "C000 67", "A400 67"}));
   // A start address that is not hexadecimal sorts as 0.
-  TextList records = rig.catalogue.romDataList();
-  records.push_back(Record("D000", "29C", "XYZ"));
+  DefinitionList records = rig.catalogue.romDataList();
+  records.push_back(Def(Record("D000", "29C", "XYZ")));
   lists.Sort(records);
   EXPECT_EQ(lists.Right(), (TextList{"B000 21", "D000 29C", "D100 29C", "C000 67", "A400 67"}));
 
@@ -362,7 +365,7 @@ TEST(ApplyOrder, SortByModelThenRomStartAndUnknownModelsLeftOut) {
 
 TEST(ReorderRecords, DefinitionsOfTheSameDisplayNameEachKeepTheirPlace) {
   // Two files may hold the same ROM name and model; neither is lost.
-  const TextList records = {Record("AAA", "67", "0", "one"), Record("BBB", "67"), Record("AAA", "67", "0", "two")};
+  const DefinitionList records = Defs({Record("AAA", "67", "0", "one"), Record("BBB", "67"), Record("AAA", "67", "0", "two")});
   const auto ordered = ReorderRecords(records, {"AAA 67", "BBB 67", "AAA 67"});
   ASSERT_TRUE(ordered);
   EXPECT_EQ(*ordered, (std::vector<std::size_t>{0, 1, 2}));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/definition_line.h"
 #include "catalogue/definition_record.h"
 #include "platform/interface_fakes.h"
 #include "platform/temp_folder.h"
@@ -72,6 +73,19 @@ inline std::string Record(std::string_view name, std::string_view model, std::st
          std::string(note) + "~0~0~0~";
 }
 
+// A definition as its file holds it, and back.
+inline DefinitionRecord Def(std::string_view line) { return DefinitionOfLine(line); }
+inline DefinitionList Defs(const TextList& lines) {
+  DefinitionList list;
+  for (const std::string& line : lines) list.push_back(Def(line));
+  return list;
+}
+inline TextList Lines(const DefinitionList& list) {
+  TextList lines;
+  for (const DefinitionRecord& record : list) lines.push_back(DefinitionLine(record));
+  return lines;
+}
+
 struct Rig {
   fixtures::TempFolder folder;
   Log log;
@@ -83,7 +97,7 @@ struct Rig {
     fixtures::WriteBytes(folder.File(fileName), EncodeBinaryList(lines));
   }
   void WriteDefinition(std::string_view record) const {
-    WriteList(CalcIdModel(record, bHyphen) + ".rdf", {std::string(record)});
+    WriteList(CalcIdModel(Def(record), bHyphen) + ".rdf", {std::string(record)});
   }
   TextList ReadList(std::string_view fileName) const {
     TextList lines;

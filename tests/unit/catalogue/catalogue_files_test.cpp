@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "catalogue_fakes.h"
@@ -12,6 +13,8 @@
 namespace vantrel {
 namespace {
 
+using catalogue_test::Def;
+using catalogue_test::Lines;
 using catalogue_test::Record;
 using catalogue_test::Rig;
 namespace fs = std::filesystem;
@@ -38,7 +41,7 @@ TEST(LoadRomsFile, LoadsGoodFilesByNameAndReportsTheBadOnes) {
 
   rig.catalogue.LoadRomsFile();
 
-  EXPECT_EQ(rig.catalogue.romDataList(), (TextList{
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), (TextList{
       kGood,
       Record("BBB", "29C"),
       "ELEVEN~21~0~400~0~0~0~0~230~0~note~0~0~0~",
@@ -62,7 +65,7 @@ TEST(LoadRomsFile, FileNamedOtherThanItsDefinitionLoadsAndIsNamed) {
   rig.WriteList("COPY-67.rdf", {"ELEVEN~21~0~400~0~0~0~0~230~0~note~"});
   rig.WriteList("BAD-67.rdf", {"BAD~67~x~"});
   rig.catalogue.LoadRomsFile();
-  EXPECT_EQ(rig.catalogue.romDataList(), (TextList{kGood, kGood, "ELEVEN~21~0~400~0~0~0~0~230~0~note~0~0~0~"}));
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), (TextList{kGood, kGood, "ELEVEN~21~0~400~0~0~0~0~230~0~note~0~0~0~"}));
   EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"1818-0229-67.rdf", "1818-0229-97.rdf", "COPY-67.rdf"}));
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{
       "ERROR: ROM data file(s) has errors", "BAD-67.rdf",
@@ -77,7 +80,7 @@ TEST(LoadRomsFile, NoteWithALineBreakSplitsTheRecordAndIsReported) {
   rig.WriteList("SPLIT-67.rdf", {"SPLIT~67~0~400~0~0~0~0~230~0~PCB A\r\nrev B~0~0~0~"});
   rig.WriteList("TAB-67.rdf", {"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
   rig.catalogue.LoadRomsFile();
-  EXPECT_EQ(rig.catalogue.romDataList(), TextList{"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"ERROR: ROM data file(s) has errors", "SPLIT-67.rdf"}));
 }
 
@@ -96,7 +99,7 @@ TEST(LoadRomsFile, OnlyTheFirstLineCounts) {
   Rig rig;
   rig.WriteList("1818-0229-67.rdf", {kGood, "junk that is no record"});
   rig.catalogue.LoadRomsFile();
-  EXPECT_EQ(rig.catalogue.romDataList(), TextList{kGood});
+  EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{kGood});
 }
 
 TEST(ReadDefinitionRecord, CompletesShortRecordsAndChecksTheirFields) {
@@ -115,8 +118,78 @@ TEST(ReadDefinitionRecord, CompletesShortRecordsAndChecksTheirFields) {
       {"A~67~0~400~0~0~0~0~230~0~n~~0~0~", std::nullopt},  // an empty field 11 gets "0~" at the end; still invalid
       {"not a record", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadDefinitionRecord({c.line}), c.record) << c.line;
+  for (const Case& c : cases) {
+    const std::optional<DefinitionRecord> read = ReadDefinitionRecord({c.line});
+    EXPECT_EQ(read ? std::optional(DefinitionLine(*read)) : std::nullopt, c.record) << c.line;
+  }
   EXPECT_EQ(ReadDefinitionRecord({}), std::nullopt);
+}
+
+TEST(DefinitionLine, GivesBackEveryLineOfFourteenFieldsOrMoreAsItWas) {
+  for (const std::string line : {
+           "A~67~0~400~0~0~0~0~230~0~n~0~0~0~",
+           "A~67~0x10~ 4~~G~~yes~$3~~n~~~~",         // hexadecimal texts that do not read, empty flags
+           "A~67~0400~3ff~00~a~True~false~0230~1~n~00~+5~-0~",  // numbers and flags not as the dialog writes them
+           "A~67~0~400~0~0~0~0~230~0~n~0~0~0~tail",   // text after the last "~"
+           "A~67~0~400~0~0~0~0~230~0~n~0~0~0~15~16~", // later fields
+           "~~~~~~~~~~~~~~",
+           "A~99X~0~400~0~0~0~0~230~0~ PCB\t\xE9\xFF \"q\" \\~0~0~0~",
+       }) {
+    EXPECT_EQ(DefinitionLine(DefinitionOfLine(line)), line) << line;
+  }
+  const DefinitionRecord odd = DefinitionOfLine("A~67~0400~3ff~x~~True~false~0230~1~n~00~+5~-0~tail");
+  EXPECT_EQ(odd.romStart.Text(), "0400");
+  EXPECT_EQ(odd.romStart.Value(), 0x400);
+  EXPECT_EQ(odd.romSize.Value(), 0x3FF);
+  EXPECT_EQ(odd.ramStart.Value(), 0) << "no hexadecimal number";
+  EXPECT_EQ(odd.ramSize.Value(), 0);
+  EXPECT_TRUE(odd.ifGoto.Value());
+  EXPECT_FALSE(odd.initBS.Value());
+  EXPECT_FALSE(odd.bsToggle.Value());
+  EXPECT_TRUE(odd.reset1014.Value());
+  EXPECT_FALSE(odd.rom0.Value());
+  EXPECT_EQ(odd.rest, "tail");
+  // Fewer fields: a field that no "~" ends is empty, as GTW finds it.
+  EXPECT_EQ(DefinitionLine(DefinitionOfLine("A~67~0~x")), "A~67~0~~~~~~~~~~~~");
+}
+
+TEST(ModifySelected, OddDefinitionSavedUnchangedKeepsItsFileByteForByte) {
+  struct Case {
+    const char* fileName;
+    std::string line;
+    std::string saved;  // the line written back
+  };
+  const std::vector<Case> cases = {
+      {"ODD1-67.rdf", "ODD1~67~0400~3ff~00~a~True~false~0230~1~n~00~+5~-0~", ""},
+      {"ODD2-67.rdf", "ODD2~67~100000400~400~0~0~0~0~230~0~n~0~0~0~", ""},  // a ninth digit that adds nothing
+      {"ODD3-67.rdf", "ODD3~67~0~400~0~0~0~0~230~0~n~0~0~0~tail", ""},
+      {"ODD4-67.rdf", "ODD4~67~0~400~0~0~0~0~230~0~n~0~0~0~15~16~", ""},
+      {"ODD5-99X.rdf", "ODD5~99X~0~400~0~0~0~0~230~0~ PCB\t\xE9\xFF \"q\" ~0~0~0~", ""},
+      {"ODD6-67.rdf", "ODD6~67~0~400~0~0~0~0~230~0~~0~0~0~", ""},  // an empty note
+      // A short record is saved completed, as it is held.
+      {"ODD7-21.rdf", "ODD7~21~0~400~0~0~0~0~230~0~note~", "ODD7~21~0~400~0~0~0~0~230~0~note~0~0~0~"},
+      {"ODD8-21.rdf", "ODD8~21~0~400~0~0~0~0~230~0~n~0~0~0", "ODD8~21~0~400~0~0~0~0~230~0~n~0~0~00~"},
+  };
+  Rig rig;
+  for (const Case& c : cases) rig.WriteList(c.fileName, {c.line});
+  rig.Start();
+  ASSERT_EQ(rig.catalogue.romDataList().size(), cases.size());
+  ASSERT_TRUE(rig.log.lines.empty()) << rig.log.lines.front();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto index = static_cast<std::size_t>(
+        std::find(rig.catalogue.DefinitionFiles().begin(), rig.catalogue.DefinitionFiles().end(), cases[i].fileName) -
+        rig.catalogue.DefinitionFiles().begin());
+    ASSERT_LT(index, cases.size());
+    rig.catalogue.romCBClick(static_cast<int>(index));
+    const DefinitionRecord unchanged = *rig.catalogue.SelectedRecord();
+    const std::string before = fixtures::ReadBytes(rig.folder.File(cases[i].fileName));
+    ASSERT_TRUE(rig.catalogue.ModifySelected(unchanged)) << cases[i].line;
+    if (cases[i].saved.empty()) {
+      EXPECT_EQ(fixtures::ReadBytes(rig.folder.File(cases[i].fileName)), before) << cases[i].line;
+    } else {
+      EXPECT_EQ(rig.ReadList(cases[i].fileName), TextList{cases[i].saved});
+    }
+  }
 }
 
 TEST(IsSafeFileIdent, RefusesIdentsThatLeaveTheFolder) {
@@ -144,7 +217,7 @@ TEST(CatalogueFiles, UnsafeIdentsTouchNothingOutsideTheFolder) {
   fs::create_directory(outside);
   const std::string program = (outside / "prog" / "").string();
   fs::create_directory(outside / "prog");
-  const std::string escape = "../victim~67~0~400~0~0~0~0~230~-1~~0~0~0~";
+  const DefinitionRecord escape = Def("../victim~67~0~400~0~0~0~0~230~-1~~0~0~0~");
   fixtures::WriteBytes((outside / "victim-67.rdf").string(), "keep");
 
   EXPECT_FALSE(WriteDefinitionFile(program, escape));

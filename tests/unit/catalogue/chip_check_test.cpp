@@ -12,6 +12,8 @@
 namespace vantrel {
 namespace {
 
+using catalogue_test::Def;
+using catalogue_test::Defs;
 using catalogue_test::Record;
 
 // A definition that passes every check.
@@ -32,7 +34,7 @@ struct StepCase {
 };
 
 TEST(CheckData, StepByStep) {
-  const TextList catalogue = {Record("1818-0229", "21"), Record("DUP", "21"), Record("DUP", "67")};
+  const DefinitionList catalogue = Defs({Record("1818-0229", "21"), Record("DUP", "21"), Record("DUP", "67")});
   const char* const messages[] = {"",
                                   "ERROR: Invalid ROM Name",
                                   "ERROR: Invalid ROM Name",
@@ -122,7 +124,7 @@ TEST(CheckData, RewritesPassingHexadecimalTextsEvenWhenALaterStepFails) {
 }
 
 TEST(CheckData, ModifyingSkipsItselfButNotOthers) {
-  const TextList catalogue = {Record("AAA", "67"), Record("AAA", "21")};
+  const DefinitionList catalogue = Defs({Record("AAA", "67"), Record("AAA", "21")});
   ChipFields fields = ChipFieldsFromRecord(catalogue[0]);
   EXPECT_TRUE(CheckData(fields, catalogue, 0).Passed());
   fields.model = "21";
@@ -132,17 +134,17 @@ TEST(CheckData, ModifyingSkipsItselfButNotOthers) {
 
 TEST(ChipFields, RecordRoundTripAndMapping) {
   const std::string record = "1818-0229~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~-1~";
-  const ChipFields fields = ChipFieldsFromRecord(record);
+  const ChipFields fields = ChipFieldsFromRecord(Def(record));
   EXPECT_TRUE(fields.ifGoto);
   EXPECT_FALSE(fields.initBS);
   EXPECT_FALSE(fields.negVolts);
   EXPECT_TRUE(fields.bsToggle);
   EXPECT_TRUE(fields.rom0);
-  EXPECT_EQ(ChipRecord(fields), record);
+  EXPECT_EQ(DefinitionLine(ChipRecord(fields)), record);
 
-  EXPECT_EQ(ChipRecord(NewChipFields()), "~~~0400~~10~0~0~230~-1~~0~0~0~");
+  EXPECT_EQ(DefinitionLine(ChipRecord(NewChipFields())), "~~~0400~~10~0~0~230~-1~~0~0~0~");
   // A model outside the table selects none; flags that do not read are unchecked.
-  const ChipFields odd = ChipFieldsFromRecord("X~99~0~0~0~0~True~0~0~0~~x~~7~");
+  const ChipFields odd = ChipFieldsFromRecord(Def("X~99~0~0~0~0~True~0~0~0~~x~~7~"));
   EXPECT_EQ(odd.model, "");
   EXPECT_TRUE(odd.ifGoto);
   EXPECT_FALSE(odd.bsToggle);

@@ -25,7 +25,7 @@ TEST(DemoCatalogue, LoadsWholeAndPassesTheDialogsChecks) {
   rig.Start();
   EXPECT_TRUE(rig.log.lines.empty());
   EXPECT_TRUE(rig.messages.shown.empty());
-  const TextList& records = rig.catalogue.romDataList();
+  const DefinitionList& records = rig.catalogue.romDataList();
   ASSERT_GE(records.size(), 3u);
   ASSERT_LE(records.size(), 4u);
 
@@ -33,12 +33,13 @@ TEST(DemoCatalogue, LoadsWholeAndPassesTheDialogsChecks) {
   bool withRam = false;
   bool withBankSwitch = false;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    models.insert(GTW(records[i], rdCalcModel));
-    withRam |= StrToHexDef(GTW(records[i], rdRAMsize), 0) > 0;
-    withBankSwitch |= GTW(records[i], rdInitBS) == "-1";
+    const std::string line = DefinitionLine(records[i]);
+    models.insert(records[i].calcModel);
+    withRam |= records[i].ramSize.Value() > 0;
+    withBankSwitch |= records[i].initBS.Text() == "-1";
     ChipFields fields = ChipFieldsFromRecord(records[i]);
-    EXPECT_TRUE(CheckData(fields, records, static_cast<int>(i)).Passed()) << records[i];
-    EXPECT_EQ(ChipRecord(fields), records[i]) << "stored as the dialog writes it";
+    EXPECT_TRUE(CheckData(fields, records, static_cast<int>(i)).Passed()) << line;
+    EXPECT_EQ(DefinitionLine(ChipRecord(fields)), line) << "stored as the dialog writes it";
   }
   EXPECT_EQ(models.size(), records.size());
   EXPECT_TRUE(withRam);

@@ -9,6 +9,7 @@
 namespace vantrel {
 namespace {
 
+using catalogue_test::Def;
 using catalogue_test::Record;
 using catalogue_test::Rig;
 
@@ -29,8 +30,8 @@ TEST(StoredOrder, Cases) {
       {"names are exact", {"AAA 67", "aaa 67"}, {"aaa"}, {"aaa 67", "AAA 67"}},
   };
   for (const Case& c : cases) {
-    TextList records;
-    for (const std::string& item : c.loaded) records.push_back(Record(item.substr(0, item.find(' ')), item.substr(item.find(' ') + 1)));
+    DefinitionList records;
+    for (const std::string& item : c.loaded) records.push_back(Def(Record(item.substr(0, item.find(' ')), item.substr(item.find(' ') + 1))));
     TextList names;
     for (const std::size_t index : StoredOrder(records, c.order)) names.push_back(CalcIdModel(records[index], bSpace));
     EXPECT_EQ(names, c.expected) << c.what;

@@ -11,11 +11,12 @@
 namespace vantrel {
 namespace {
 
+using catalogue_test::Def;
 using catalogue_test::Record;
 using catalogue_test::Rig;
 
 TEST(ReadRomParams, TakesFieldsOneToEight) {
-  const RomParams params = ReadRomParams("1LF2~29C~1000~0400~30~10~-1~True~230~0~n~0~0~0~");
+  const RomParams params = ReadRomParams(Def("1LF2~29C~1000~0400~30~10~-1~True~230~0~n~0~0~0~"));
   EXPECT_EQ(params.sCalcModel, "29C");
   EXPECT_EQ(params.iRomStart, 0x1000);
   EXPECT_EQ(params.iRomSize, 0x400);
@@ -28,15 +29,15 @@ TEST(ReadRomParams, TakesFieldsOneToEight) {
 }
 
 TEST(ReadRomParams, TextsThatDoNotReadGiveZeroOrFalse) {
-  const RomParams params = ReadRomParams("X~67~ 10~xyz~~G~maybe~~~0~~0~0~0~");
+  const RomParams params = ReadRomParams(Def("X~67~ 10~xyz~~G~maybe~~~0~~0~0~0~"));
   EXPECT_EQ(params, RomParams{.sCalcModel = "67"});
 }
 
 TEST(StatusPanelTexts, ShowTheFieldsAsStored) {
-  const auto texts = StatusPanelTexts("X~67~0400~0400~00~0~0~-1~0230~0~PCB A~0~0~0~", true);
+  const auto texts = StatusPanelTexts(Def("X~67~0400~0400~00~0~0~-1~0230~0~PCB A~0~0~0~"), true);
   EXPECT_EQ(texts, (std::array<std::string, 9>{"0400", "0400", "00", "0", "Gto=N", "BS Ini=Y", "BS=0230", "File=Y",
                                                 "PCB A"}));
-  EXPECT_EQ(StatusPanelTexts("X~67~0~0~0~0~0~0~230~0~~0~0~0~", false)[7], "File=N");
+  EXPECT_EQ(StatusPanelTexts(Def("X~67~0~0~0~0~0~0~230~0~~0~0~0~"), false)[7], "File=N");
 }
 
 TEST(doRomParams, AppliesTheSelectionAndLooksForItsComparisonFile) {
@@ -52,8 +53,7 @@ TEST(doRomParams, AppliesTheSelectionAndLooksForItsComparisonFile) {
   EXPECT_EQ(rig.view.itemIndex, 1);
   EXPECT_EQ(rig.view.buttonUpdates, 1);
   ASSERT_NE(rig.catalogue.SelectedRecord(), nullptr);
-  EXPECT_EQ(GTW(*rig.catalogue.SelectedRecord(), rdVolts), "-1");
-  EXPECT_EQ(rig.catalogue.SelectedField(rdVolts), "-1");
+  EXPECT_EQ(rig.catalogue.SelectedRecord()->volts.Text(), "-1");
   EXPECT_EQ(rig.catalogue.SelectedFileIdent(), "1818-0300-67");
 
   rig.catalogue.romCBClick(0);
@@ -75,7 +75,6 @@ TEST(doRomParams, WithoutASelectionChangesNothing) {
     rig.catalogue.doRomParams();
     EXPECT_EQ(rig.catalogue.ItemIndex(), -1) << "an index past the list selects nothing";
     EXPECT_EQ(rig.catalogue.SelectedRecord(), nullptr);
-    EXPECT_EQ(rig.catalogue.SelectedField(rdCalcModel), "");
     EXPECT_EQ(rig.catalogue.SelectedFileIdent(), "");
     EXPECT_EQ(rig.catalogue.Params(), before);
     EXPECT_EQ(rig.view.panels, panels);

@@ -9,7 +9,7 @@
 
 #include "catalogue/definition_record.h"
 #include "microcode/opcode_table.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 #include "platform/atomic_file.h"
 #include "store/binary_list_file.h"
 

@@ -3,8 +3,9 @@
 
 #include <filesystem>
 
-#include "catalogue/definition_record.h"
+#include "catalogue/catalogue_files.h"
 #include "microcode_fixture.h"
+#include "platform/text.h"
 
 #if defined(VANTREL_DEMO_CATALOGUE) && defined(VANTREL_CODES_FILE)
 
@@ -25,7 +26,9 @@ TEST_F(DemoComparisonData, ListsAsAPlausibleProgramAndReadsBackOk) {
     TextList definition;
     ASSERT_TRUE(LoadBinaryFile((demo / (ident + ".rdf")).string(), definition)) << "a demo definition owns the file";
     std::filesystem::copy_file(entry.path(), folder.File(ident + ".hfl"));
-    const SelectedRom rom = SelectedRom::FromRecord(definition.front());
+    const std::optional<DefinitionRecord> record = ReadDefinitionRecord(definition);
+    ASSERT_TRUE(record.has_value());
+    const SelectedRom rom = SelectedRom::FromRecord(*record);
 
     log.Clear();
     microcode.listOpsSBClick(rom);

@@ -2,7 +2,7 @@
 // IF-goto targets and comparison marks.
 
 #include "microcode_fixture.h"
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

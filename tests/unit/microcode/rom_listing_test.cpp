@@ -1,5 +1,6 @@
 // "List ROM opcodes" on real files.
 
+#include "catalogue/definition_line.h"
 #include "microcode_fixture.h"
 
 namespace vantrel {
@@ -15,7 +16,7 @@ class RomListingTest : public fixtures::MicrocodeTest {
                 CodeRecord("030", "crc sf 8", "6797")});
   }
 
-  SelectedRom Rom(std::string_view record) { return SelectedRom::FromRecord(record); }
+  SelectedRom Rom(std::string_view record) { return SelectedRom::FromRecord(DefinitionOfLine(record)); }
 
   // The lines after the heading.
   std::vector<std::string> Body() const {

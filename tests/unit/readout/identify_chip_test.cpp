@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/definition_line.h"
 #include "platform/temp_folder.h"
 #include "readout_fixtures.h"
 #include "store/binary_list_file.h"
@@ -80,7 +81,8 @@ TEST(IdentifyChipTest, ComparesEveryComparisonFileOfTheFolder) {
   ASSERT_TRUE(SaveBinaryFile(folder.File("ORPHAN-25.hfl"), LinesOf(WithFlips(read, 1))));
   ASSERT_TRUE(SaveBinaryFile(folder.File("VT-0101-21.rdf"), {"VT-0101~21~0~400~0~0~0~0~230~-1~x~0~0~0~"}));
   fixtures::WriteBytes(folder.File("damaged.hfl"), "not a list file");
-  const TextList catalogue = {"VT-0101~21~0~400~0~0~0~0~230~-1~x~0~0~0~", "VT-0303~67~10000~400~0~0~0~0~230~0~x~0~0~0~"};
+  const DefinitionList catalogue = {DefinitionOfLine("VT-0101~21~0~400~0~0~0~0~230~-1~x~0~0~0~"),
+                                    DefinitionOfLine("VT-0303~67~10000~400~0~0~0~0~230~0~x~0~0~0~")};
 
   const TextList lines = IdentifyChip(read, folder.WithSeparator(), catalogue);
   ASSERT_EQ(lines.size(), 7u);

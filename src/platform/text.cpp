@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,5 +72,54 @@ std::optional<bool> TryStrToBool(std::string_view text) {
 }
 
 const char* BoolToStr(bool value) { return value ? "-1" : "0"; }
+
+int Hex2Decimal(std::string_view aStr) {
+  if (aStr.empty()) return -1;
+  const char c = aStr.front();
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::int32_t StrToHexDef(std::string_view aStr, std::int32_t iDef) {
+  if (aStr.empty()) return iDef;
+  // Unsigned, so the 32-bit wrap-around is defined.
+  std::uint32_t sum = 0;
+  std::uint32_t weight = 1;
+  for (auto it = aStr.rbegin(); it != aStr.rend(); ++it) {
+    const int digit = Hex2Decimal(std::string_view(&*it, 1));
+    if (digit < 0) return iDef;
+    sum += static_cast<std::uint32_t>(digit) * weight;
+    weight *= 16;
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+std::string BoolToYN(bool aValue) { return aValue ? "Y" : "N"; }
+
+std::string PadString(std::string_view aStr, int iLength) {
+  std::string text(aStr);
+  if (iLength > 0 && text.size() < static_cast<std::size_t>(iLength)) text.resize(static_cast<std::size_t>(iLength), ' ');
+  return text;
+}
+
+std::string GetFileText(std::string_view aFile) {
+  if (const auto separator = aFile.find_last_of("/\\:"); separator != std::string_view::npos) {
+    aFile.remove_prefix(separator + 1);
+  }
+  return std::string(aFile.substr(0, aFile.find('.')));
+}
+
+std::string GTW(std::string_view aStr, int aIndex) {
+  int separators = -1;
+  std::size_t fieldStart = 0;
+  for (std::size_t i = 0; i < aStr.size(); ++i) {
+    if (aStr[i] != '~') continue;
+    if (++separators == aIndex) return std::string(aStr.substr(fieldStart, i - fieldStart));
+    fieldStart = i + 1;
+  }
+  return {};
+}
 
 }  // namespace vantrel
