@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "board/port_hints.h"
+#include "platform/port_trouble.h"
 
 namespace vantrel {
 namespace {
