@@ -15,7 +15,7 @@
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
-#include "app/voltage_dialog.h"
+#include "app/confirm_dialog.h"
 #include "board/microcode_of_read.h"
 #include "board/ram_test.h"
 #include "board/reflash.h"
