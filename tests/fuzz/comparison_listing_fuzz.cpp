@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "../unit/platform/interface_fakes.h"
+#include "../support/fake_log.h"
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
 #include "store/binary_list_file.h"

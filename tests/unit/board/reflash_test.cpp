@@ -399,7 +399,6 @@ TEST(ReflashVerifyStatus, EveryStatusButF0CountsAsVerified) {
   for (int status : {0x0F, 0x00, 0x03, 0xEF, 0xF1, 0xFF, 0xF0}) {
     SCOPED_TRACE(status);
     fakes::BoardRig rig;
-    rig.messages.permissive = true;
     fakes::ScriptedFileDialogs dialogs;
     FugImage image(rig.messages);
     image.progList = FillListTo32(32, Blocks(1));
