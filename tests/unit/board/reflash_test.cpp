@@ -75,8 +75,7 @@ class ReflashTest : public LoopbackFixture {
     auto loader = std::make_unique<boardsim::BootLoader>(boot);
     bootLoader = loader.get();
     rig().board.AddCommand(boardsim::kBootCode, std::move(loader));
-    image = std::make_unique<FugImage>(rig().messages);
-    image->sFilePath = folder.WithSeparator();
+    image = std::make_unique<FugImage>(rig().messages, folder.WithSeparator());
     reflash = std::make_unique<Reflash>(rig().cycle, *image, dialogs);
     rig().cycle.AddTransaction(*reflash);
   }
@@ -400,7 +399,7 @@ TEST(ReflashVerifyStatus, EveryStatusButF0CountsAsVerified) {
     SCOPED_TRACE(status);
     fakes::BoardRig rig;
     fakes::ScriptedFileDialogs dialogs;
-    FugImage image(rig.messages);
+    FugImage image(rig.messages, std::string());  // the blocks are given: no file is read
     image.progList = FillListTo32(32, Blocks(1));
     Reflash reflash(rig.cycle, image, dialogs);
     rig.cycle.AddTransaction(reflash);

@@ -86,10 +86,7 @@ TEST(BlocksToProgram, OnlyChangedBlocksAndThoseBeyondAShorterStoredImage) {
 // The image in its program folder; each test names the boxes it expects.
 class FugImageTest : public ::testing::Test {
  protected:
-  FugImageTest() {
-    image.sFilePath = folder.WithSeparator();
-    fakes::FailTestOnUnexpectedBox(messages);
-  }
+  FugImageTest() { fakes::FailTestOnUnexpectedBox(messages); }
 
   void WriteFirmware(const HexWords& words) { WriteBytes(image.DefaultFirmwarePath(), HexFileOf(words)); }
   void WriteFug(const HexWords& words) { WriteBytes(image.FugFilePath(), HexFileOf(words)); }
@@ -97,7 +94,7 @@ class FugImageTest : public ::testing::Test {
 
   fixtures::TempFolder folder;
   fakes::ScriptedMessages messages;
-  FugImage image{messages};
+  FugImage image{messages, folder.WithSeparator()};
 };
 
 TEST_F(FugImageTest, OutsideDeveloperModeTheChosenFileIsSentWholeAndFugDatIsIgnored) {

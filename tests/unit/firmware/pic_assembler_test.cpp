@@ -79,7 +79,7 @@ TEST_P(PicAssemblerTest, AssembledFirmwareLoadsWordForWord) {
   EXPECT_EQ(words, ExpectedWords());
 
   fakes::ScriptedMessages messages;  // a sound file shows no box
-  FugImage image(messages);
+  FugImage image(messages, folder.WithSeparator());
   ASSERT_EQ(image.LoadCompareFUGfile(folder.File("firmware.hex"), false), kFugToProgram);
   ASSERT_EQ(image.progList.size(), 2u);
   EXPECT_EQ(image.progList[0].address, 0);
