@@ -52,4 +52,11 @@ void TcnfrmFM::setText(std::string_view text) { Label1->setText(ScreenText(text)
 
 bool TcnfrmFM::getChecked() const { return ignrCB->isChecked(); }
 
+std::optional<bool> VoltageDialog::Confirm(std::string_view text) {
+  TcnfrmFM cnfrmFM(owner_);
+  cnfrmFM.setText(text);
+  if (cnfrmFM.exec() != QDialog::Accepted) return std::nullopt;
+  return cnfrmFM.getChecked();
+}
+
 }  // namespace vantrel

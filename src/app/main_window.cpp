@@ -28,7 +28,7 @@ std::string FolderWithSeparator(const QString& folder) {
 
 }  // namespace
 
-TForm2::TForm2(const QString& programFolder, QWidget* parent)
+TForm2::TForm2(const QString& programFolder, SerialPortList* portList, QWidget* parent)
     : QWidget(parent),
       sFilePath(FolderWithSeparator(programFolder)),
       ui_(BuildForm2Controls(*this)),
@@ -37,6 +37,8 @@ TForm2::TForm2(const QString& programFolder, QWidget* parent)
       port_(programFolder),
       cycle_(port_, log_, messages_, *this),
       ports_(cycle_),
+      portList_(portList != nullptr ? *portList : systemPortList_),
+      fug_(messages_, sFilePath),
       catalogueView_(*ui_.romCB, ui_.panels, [this] { SetButtsEnabled(); }),
       catalogue_(sFilePath, log_, messages_, catalogueView_),
       microcode_(log_, messages_) {
@@ -46,25 +48,11 @@ TForm2::TForm2(const QString& programFolder, QWidget* parent)
   setMinimumSize(kDesignClientWidth, kDesignClientHeight);
   resize(kDesignClientWidth, kDesignClientHeight);
   CentreOnScreen(*this);
-  ConnectControls();
-  FormCreate(programFolder);
-}
-
-TForm2::~TForm2() {
-  // FormDestroy. A window closed before its start-up read the settings has
-  // nothing of the user's to write: the stored file stays as it was.
-  if (settingsToWrite_) GetPutAdmin(bSaveFile);
-}
-
-void TForm2::FormCreate(const QString& programFolder) {
-  bNew = true;
   // The window's text lists (progList, fugFileList) come with the commands
   // that use them; romDataList is the catalogue's, compList and
   // comparisonList the microcode's.
   microcode_.sFilePath = sFilePath;
   RemoveStaleTemporaryFiles(sFilePath);  // left by saves that a kill cut short
-  ports_.iSerialPort = 1;
-  bIgnrMsgs = false;
 
   // Only the marker's existence counts; it is never opened.
   ui_.fugButt->setVisible(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile());
@@ -72,7 +60,13 @@ void TForm2::FormCreate(const QString& programFolder) {
   ui_.redRamCB->setVisible(developer);
   ui_.testButt->setVisible(developer);
   ui_.flashButt->setVisible(developer);
-  SetUpFirmware();
+  ConnectControls();
+}
+
+TForm2::~TForm2() {
+  // FormDestroy. A window closed before its start-up read the settings has
+  // nothing of the user's to write: the stored file stays as it was.
+  if (settingsToWrite_) GetPutAdmin(bSaveFile);
 }
 
 void TForm2::ConnectControls() {
@@ -85,6 +79,7 @@ void TForm2::ConnectControls() {
   ConnectCatalogueControls();
   connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
   ConnectBoardControls();
+  SetUpFirmware();
 
   CreateReadoutCommands();
 
@@ -190,11 +185,16 @@ void TForm2::clearButtClick() {
 }
 
 void TForm2::portButtClick() {
-  TportFM dialog(this, messages_, *portList_, std::filesystem::path(sFilePath));
+  TportFM dialog(this, messages_, portList_, std::filesystem::path(sFilePath));
   dialog.SetPort(ports_.iSerialPort);
   if (dialog.exec() != QDialog::Accepted) return;
   ports_.iSerialPort = dialog.GetPort();
   if (dialog.Linked()) port_.Close();  // the number may lead elsewhere now
+  ports_.SetComPort();
+}
+
+void TForm2::ChooseComPort(int number) {
+  ports_.iSerialPort = number;
   ports_.SetComPort();
 }
 

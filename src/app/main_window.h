@@ -15,13 +15,12 @@
 #include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
-#include "app/voltage_dialog.h"
+#include "app/confirm_dialog.h"
 #include "board/microcode_of_read.h"
 #include "board/ram_test.h"
 #include "board/reflash.h"
 #include "board/rom_read.h"
 #include "board/rom_read_series.h"
-#include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
@@ -43,69 +42,26 @@ class TForm2 final : public QWidget, public BoardWindow {
 
  public:
   // `programFolder` holds every file the program keeps; normally the
-  // executable's folder.
-  explicit TForm2(const QString& programFolder = QCoreApplication::applicationDirPath(), QWidget* parent = nullptr);
+  // executable's folder. "Set Port" lists the ports of `portList`, or the
+  // system's serial ports when none is given.
+  explicit TForm2(const QString& programFolder = QCoreApplication::applicationDirPath(),
+                  SerialPortList* portList = nullptr, QWidget* parent = nullptr);
   ~TForm2() override;
-
-  // BoardWindow
-  void SetPanelEnabled(bool enabled) override;
-  void SetProgressPosition(int position) override;
-  void SetProgressMaximum(int maximum) override;
-  void SetTimerEnabled(bool enabled) override;
-  void SetTimerInterval(int milliseconds) override;
-  bool DeveloperMode() const override;
-  void SetPortLabel(std::string_view text) override;
-  void CloseWindow() override;
-
-  void FormActivate();
-  void GetPutAdmin(bool bLoadType);
-  void SetButtsEnabled();
-  void clearButtClick();
-  void portButtClick();
 
   // The start-up of the first activation has run.
   bool StartedUp() const { return !bNew; }
 
-  const Form2Controls& Controls() const { return ui_; }
+  // For tests: the board link the window runs on, the port chosen as "Set
+  // Port" would choose it, the voltage question's "Ignore these messages",
+  // and the catalogue, read only.
   CommandCycle& Cycle() { return cycle_; }
-  PortSelection& Ports() { return ports_; }
   QtSerialPort& Port() { return port_; }
   QtLogPane& Log() { return log_; }
-  QtMessageBoxes& Messages() { return messages_; }
-
-  bool bNew = true;
-  bool bIgnrMsgs = false;
-  std::string sFilePath;  // the program folder, with a trailing separator
-
-  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
-  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
-  // catalogue commands and their dialogs (main_window_catalogue.cpp).
-  Catalogue& RomCatalogue() { return catalogue_; }
-  void addSBMouseDown(bool shiftHeld);
-  void addSBClick();
-  void delSBClick();
-  void modSBClick();
-  void listSB();
-  void orderSBClick();
-  bool bShift = false;
-
-  // Microcode: the opcode table, the comparison data and the ROM listing
-  // (main_window_microcode.cpp).
-  Microcode& Codes() { return microcode_; }
-  void listOpsSBClick();
-
-  // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
-  // voltage question before both.
-  void RRbuttMouseDown(bool shift);
-  void WDbuttClick();
-  bool VoltWarning();
-  const RomRead& Read() const { return romRead_; }
-
-  // Firmware re-flash: the image and its FUG file, the open dialog, the
-  // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
-  void flashButtClick();
-  void fugButtClick();
-  FugImage& Firmware() { return fug_; }
+  int ChosenComPort() const { return ports_.iSerialPort; }
+  void ChooseComPort(int number);
+  bool IgnoresVoltageQuestion() const { return bIgnrMsgs; }
+  void IgnoreVoltageQuestion(bool ignore) { bIgnrMsgs = ignore; }
+  const Catalogue& RomCatalogue() const { return catalogue_; }
 
  signals:
   void startedUp();
@@ -117,11 +73,28 @@ class TForm2 final : public QWidget, public BoardWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void FormCreate(const QString& programFolder);
+  // BoardWindow
+  void SetPanelEnabled(bool enabled) override;
+  void SetProgressPosition(int position) override;
+  void SetProgressMaximum(int maximum) override;
+  void SetTimerEnabled(bool enabled) override;
+  void SetTimerInterval(int milliseconds) override;
+  bool DeveloperMode() const override;
+  void SetPortLabel(std::string_view text) override;
+  void CloseWindow() override;
+
   void ConnectControls();
+  void FormActivate();
+  void GetPutAdmin(bool bLoadType);
+  void SetButtsEnabled();
+  void clearButtClick();
+  void portButtClick();
   WindowGeometry OuterGeometry() const;
   void SetOuterGeometry(const WindowGeometry& geometry);
 
+  bool bNew = true;
+  bool bIgnrMsgs = false;
+  std::string sFilePath;  // the program folder, with a trailing separator
   std::optional<WindowGeometry> closedGeometry_;  // the outer geometry when the close was granted
   bool settingsToWrite_ = false;  // the settings were read while the window was open
   Form2Controls ui_;
@@ -163,38 +136,45 @@ class TForm2 final : public QWidget, public BoardWindow {
   QtSerialPort port_;
   CommandCycle cycle_;
   PortSelection ports_;
+  QtSerialPortList systemPortList_;
+  SerialPortList& portList_;  // "Set Port" lists these
 
-  // Firmware re-flash
+  // Firmware re-flash: the image and its FUG file, the open dialog, the
+  // transaction ("Re-Flash", "Init FUG"; main_window_firmware.cpp).
   void SetUpFirmware();
-  FugImage fug_{messages_};
+  FugImage fug_;
   QtFileDialogs fileDialogs_{this};
   Reflash reflash_{cycle_, fug_, fileDialogs_};
 
-  // ROM IC catalogue
+  // ROM IC catalogue: romDataList, the ROM selector's selection and its read
+  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
+  // catalogue commands and their dialogs (main_window_catalogue.cpp).
   void ConnectCatalogueControls();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void addSBClick();
+  void modSBClick();
+  void orderSBClick();
+  bool bShift = false;
   RomSelectorView catalogueView_;
   Catalogue catalogue_;
 
-  // Microcode
+  // Microcode: the opcode table, the comparison data and the ROM listing
+  // (main_window_microcode.cpp).
+  void listOpsSBClick();
   Microcode microcode_;
 
-  // ROM read and RAM test
+  // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
+  // voltage question before both (main_window_board.cpp).
   void ConnectBoardControls();
+  void RRbuttMouseDown(bool shift);
+  void WDbuttClick();
+  bool VoltWarning();
   std::optional<RomReadParameters> SelectedReadParameters() const;
   VoltageDialog voltageDialog_{this};
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};
   RomReadSeries romReadSeries_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
-
-  // The port list of "Set Port": the system's serial ports, or a test's own.
- public:
-  void UseSerialPortList(SerialPortList& list) { portList_ = &list; }
-
- private:
-  QtSerialPortList systemPortList_;
-  SerialPortList* portList_ = &systemPortList_;
 };
 
 }  // namespace vantrel

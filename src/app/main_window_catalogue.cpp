@@ -14,21 +14,19 @@ void TForm2::ConnectCatalogueControls() {
   connect(ui_.romCB, &QComboBox::activated, this, [this](int index) { catalogue_.romCBClick(index); });
   ui_.addSB->installEventFilter(this);
   connect(ui_.addSB, &QToolButton::clicked, this, &TForm2::addSBClick);
-  connect(ui_.delSB, &QToolButton::clicked, this, &TForm2::delSBClick);
+  connect(ui_.delSB, &QToolButton::clicked, this, [this] { catalogue_.DeleteSelected(); });
   connect(ui_.modSB, &QToolButton::clicked, this, &TForm2::modSBClick);
-  connect(ui_.SpeedButton1, &QToolButton::clicked, this, &TForm2::listSB);
+  connect(ui_.SpeedButton1, &QToolButton::clicked, this, [this] { catalogue_.doListROMdata(); });
   connect(ui_.orderSB, &QToolButton::clicked, this, &TForm2::orderSBClick);
 }
 
 // addSBMouseDown: any mouse button going down on addSB notes whether Shift is held.
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_.addSB && event->type() == QEvent::MouseButtonPress) {
-    addSBMouseDown(static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier));
+    bShift = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
   }
   return QWidget::eventFilter(watched, event);
 }
-
-void TForm2::addSBMouseDown(bool shiftHeld) { bShift = shiftHeld; }
 
 void TForm2::addSBClick() {
   TromedFM dialog(this, catalogue_.romDataList(), messages_);
@@ -37,8 +35,6 @@ void TForm2::addSBClick() {
   dialog.SetIndex(-1);
   catalogue_.AddDefinition(dialog.getRomData());
 }
-
-void TForm2::delSBClick() { catalogue_.DeleteSelected(); }
 
 void TForm2::modSBClick() {
   if (catalogue_.ItemIndex() < 0) return;
@@ -57,7 +53,5 @@ void TForm2::orderSBClick() {
   dialog.GetData(names);
   catalogue_.ApplyOrder(names);  // a list of another length changes nothing
 }
-
-void TForm2::listSB() { catalogue_.doListROMdata(); }
 
 }  // namespace vantrel

@@ -13,7 +13,6 @@
 #include "catalogue/definition_record.h"
 #include "platform/atomic_file.h"
 #include "platform/qt/latin1.h"
-#include "platform/qt/qt_file_dialogs.h"
 #include "readout/file_names.h"
 #include "readout/identify_chip.h"
 #include "readout/log_text.h"
@@ -124,7 +123,7 @@ void TForm2::saveLogAsClick() {
   if (!readoutActions_.saveLog->isEnabled()) return;
   const std::string ident = reads_.Last() ? reads_.Last()->fileIdent : "vantrel-log";
   OpenDialogSettings settings{sFilePath + ProposedFileName(ident, Now(), ".txt"), "txt", kLogTypes, true, false};
-  const std::optional<std::string> path = QtFileDialogs(this).SaveFile(settings);
+  const std::optional<std::string> path = fileDialogs_.SaveFile(settings);
   if (!path) return;
   if (!WriteFileAtomically(*path, LogFileText(log_.Lines()))) {
     messages_.ShowError("ERROR: Failed to save the log as " + PathText(*path));
@@ -136,7 +135,7 @@ void TForm2::exportLastReadClick() {
   const FinishedRead& read = *reads_.Last();
   OpenDialogSettings settings{sFilePath + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes,
                               true, false};
-  const std::optional<std::string> path = QtFileDialogs(this).SaveFile(settings);
+  const std::optional<std::string> path = fileDialogs_.SaveFile(settings);
   if (!path) return;
   const std::optional<ExportFormat> format = ExportFormatOf(*path);
   if (!format) {

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/port_hints.h"
+#include "platform/port_trouble.h"
 #include "platform/text.h"
 
 namespace vantrel {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/port_hints.h"
+#include "platform/port_trouble.h"
 #include "platform/text.h"
 
 namespace vantrel {

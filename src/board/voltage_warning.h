@@ -2,10 +2,23 @@
 // The question before a ROM read or a RAM test: is the board's Phi voltage
 // link set for this chip? Asked until the user ticks "Ignore these messages".
 
+#include <optional>
+#include <string_view>
+
 #include "catalogue/definition_record.h"
-#include "platform/confirmation_dialog.h"
 
 namespace vantrel {
+
+// The dialog that asks it: a message, OK and Cancel, and the box "Ignore
+// these messages". The shell shows TcnfrmFM; tests answer in advance.
+class ConfirmationDialog {
+ public:
+  virtual ~ConfirmationDialog() = default;
+
+  // Shows `text` (CR line breaks) modally. Nothing on Cancel; on OK, whether
+  // "Ignore these messages" was ticked.
+  virtual std::optional<bool> Confirm(std::string_view text) = 0;
+};
 
 inline constexpr const char* kMinus12VoltQuestion =
     "The Phi voltage link should be in the -12V position\r\rContinue?";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "firmware/intel_hex.h"
@@ -55,11 +56,12 @@ enum class FugRemoval { kNone, kRemoved, kStillThere };
 
 class FugImage {
  public:
-  explicit FugImage(MessageBoxes& messages) : messages_(messages) {}
+  // `programFolder` ends with a separator; "fug.dat" and the default firmware
+  // file lie there.
+  FugImage(MessageBoxes& messages, std::string programFolder)
+      : sFilePath(std::move(programFolder)), messages_(messages) {}
 
-  // The program folder, with a trailing separator; "fug.dat" and the default
-  // firmware file lie there.
-  std::string sFilePath;
+  std::string sFilePath;  // the program folder
   std::string DefaultFirmwarePath() const { return sFilePath + kDefaultFirmwareName; }
   std::string FugFilePath() const { return sFilePath + kFugFileName; }
 

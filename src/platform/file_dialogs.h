@@ -6,9 +6,9 @@
 
 namespace vantrel {
 
-// What an open dialog offers and demands.
+// What a file dialog offers and demands.
 struct OpenDialogSettings {
-  std::string fileName;          // the name it starts with, such as "*.hex"
+  std::string fileName;          // the name it starts with, such as "*.hex"; a save dialog's with its folder
   std::string defaultExtension;  // added to a name typed without one
   std::string filter;            // "HEX Files|*.hex|All Files|*.*": name|patterns pairs
   bool pathMustExist = true;
@@ -21,6 +21,9 @@ class FileDialogs {
 
   // The full path of the file the user chose; nothing when cancelled.
   virtual std::optional<std::string> OpenFile(const OpenDialogSettings& settings) = 0;
+  // A file to write: `fileName` is the name proposed; the default extension
+  // follows the filter the user picks.
+  virtual std::optional<std::string> SaveFile(const OpenDialogSettings& settings) = 0;
 };
 
 }  // namespace vantrel

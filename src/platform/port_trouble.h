@@ -1,10 +1,12 @@
 #pragma once
 // Why a serial port would not open, or stopped working, as far as the user
-// can do something about it; and opening a device that has only just
-// appeared, whose permissions the system sets a moment later.
+// can do something about it, and the lines that tell the user what to do;
+// and opening a device that has only just appeared, whose permissions the
+// system sets a moment later.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -17,6 +19,15 @@ enum class PortTrouble {
   Other,
 };
 
+// Why a port did not open, or stopped working: the device tried, the
+// system's reason, and what the user can do about it.
+struct PortOpenFailure {
+  std::string device;       // such as /dev/ttyUSB0
+  std::string reason;       // such as "Permission denied"
+  std::string accessGroup;  // when access was denied: the group that may use the device
+  PortTrouble trouble = PortTrouble::Other;
+  std::string lockFile;  // when another program holds the port and its lock file was found
+};
 
 // What the serial library said when opening failed.
 enum class OpenError { NotFound, Permission, Other };
@@ -55,5 +66,18 @@ inline constexpr int kLatePermissionRetryMilliseconds = 100;
 // device appearing, tries again every 100 ms for up to 2 s: udev gives a new
 // adapter its group and mode a moment after it appears.
 OpenAttempt OpenAllowingLatePermission(DeviceOpener& device);
+
+// The lines that follow "ERROR: Communication port not active". No lines for
+// a trouble the user cannot act on. A lock file is read to name the program
+// that holds the port.
+std::vector<std::string> PortTroubleHints(const PortOpenFailure& failure);
+
+// The line after a time-out on port `number`, open on `device`: which device
+// stayed silent and what to check. Empty when the device is not known.
+std::string SilentPortLine(int number, std::string_view device);
+
+// "process 1234, minicom" from a lock file's content (a process number,
+// then, in some, the program's name); empty when it names no process.
+std::string LockHolder(std::string_view lockFileContent);
 
 }  // namespace vantrel

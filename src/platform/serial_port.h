@@ -20,16 +20,6 @@ namespace vantrel {
 inline constexpr int kMinComPort = 1;
 inline constexpr int kMaxComPort = 255;
 
-// Why a port did not open, or stopped working: the device tried, the
-// system's reason, and what the user can do about it.
-struct PortOpenFailure {
-  std::string device;       // such as /dev/ttyUSB0
-  std::string reason;       // such as "Permission denied"
-  std::string accessGroup;  // when access was denied: the group that may use the device
-  PortTrouble trouble = PortTrouble::Other;
-  std::string lockFile;  // when another program holds the port and its lock file was found
-};
-
 class SerialPort {
  public:
   virtual ~SerialPort() = default;

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+#include "../support/fake_log.h"
+#include "../support/scripted_messages.h"
 #include "app/rom_selector_view.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_files.h"
@@ -30,24 +32,6 @@ using namespace vantrel;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class NoLog : public LogPane {
- public:
-  void AppendLine(std::string_view) override {}
-  int LineCount() const override { return 0; }
-  std::string LastLine() const override { return {}; }
-  void ReplaceLastLine(std::string_view) override {}
-  void Clear() override {}
-};
-
-class NoBoxes : public MessageBoxes {
- public:
-  void ShowMessage(std::string_view) override {}
-  bool ConfirmYesNo(std::string_view) override { return false; }
-  bool ConfirmOkCancel(std::string_view) override { return false; }
-  void ShowInformation(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-};
 
 // A program folder of `count` definitions of invented chips, spread over the
 // models, and an order file naming them all in reverse.
@@ -89,8 +73,8 @@ void BM_CatalogueStartUp(benchmark::State& state) {
   std::array<QLabel*, kStatusPanelTexts> panels{};
   for (auto& panel : panels) panel = new QLabel(&window);
   RomSelectorView view(*romCB, panels, [] {});
-  NoLog log;
-  NoBoxes boxes;
+  fakes::FakeLog log;
+  fakes::ScriptedMessages boxes;  // a large catalogue starts without a box
 
   double total = 0;
   for (auto _ : state) {

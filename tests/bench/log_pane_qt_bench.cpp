@@ -87,7 +87,7 @@ void BM_AppendToEmptyLog(benchmark::State& state) {
 void BM_AppendToFullLog(benchmark::State& state) {
   QuietFolder folder;
   auto form = StartedWindow(folder);
-  QPlainTextEdit& memo = *form->Controls().rzMemo;
+  QPlainTextEdit& memo = *form->findChild<QPlainTextEdit*>(QStringLiteral("rzMemo"));
   std::string text;
   text.reserve(static_cast<std::size_t>(kLogPaneLineLimit) * (std::char_traits<char>::length(kLine) + 1));
   for (int i = 0; i < kLogPaneLineLimit; ++i) (text += kLine) += '\n';

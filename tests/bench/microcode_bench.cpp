@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-#include "../unit/platform/interface_fakes.h"
+#include "../support/fake_log.h"
+#include "../support/scripted_messages.h"
 #include "../unit/platform/temp_folder.h"
 #include "microcode/microcode.h"
 #include "own_rom_words.h"

@@ -14,38 +14,9 @@ namespace {
 
 using namespace vantrel;
 
-class NullPort : public SerialPort {
- public:
-  bool SetComNumber(int) override { return true; }
-  bool Open() override { return true; }
-  bool IsOpen() const override { return true; }
-  void PutChar(std::uint8_t) override {}
-  void PutString(std::string_view) override {}
-  void FlushInBuffer() override {}
-};
-
-class LastLineLog : public LogPane {
- public:
-  void AppendLine(std::string_view line) override {
-    last_ = line;
-    ++count_;
-  }
-  int LineCount() const override { return count_; }
-  std::string LastLine() const override { return last_; }
-  void ReplaceLastLine(std::string_view line) override { last_ = line; }
-  void Clear() override {
-    last_.clear();
-    count_ = 0;
-  }
-
- private:
-  std::string last_;
-  int count_ = 0;
-};
-
 struct Rig {
-  NullPort port;
-  LastLineLog log;
+  fakes::FakePort port;
+  fakes::FakeLog log{1};  // the last line only: the figures are the core's, not a vector's
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
   CommandCycle cycle{port, log, messages, window};

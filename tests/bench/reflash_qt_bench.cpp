@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/main_window.h"
 #include "boardsim_process.h"
 #include "run_until.h"
+#include "firmware/fug_image.h"
 #include "firmware/hex_records.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_message_boxes.h"
@@ -88,7 +90,7 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
     FileDialogScript::ExpectFile(hexPath.toStdString());
     MessageScript::Expect(BoxKind::OkCancel, true);
     const auto start = Clock::now();
-    form.flashButtClick();
+    form.findChild<QPushButton*>(QStringLiteral("flashButt"))->click();
     const bool done = RunUntil([&] { return HasLine(form, "Upgrading CPU operating system... >OK"); }, kWaitMs, 2);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!done) {
@@ -97,7 +99,9 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
     }
     state.SetIterationTime(seconds);
 
-    const std::size_t blocks = form.Firmware().progList.size();
+    // No "fug.dat" in the folder: every block of the image goes out.
+    const FugBlocks image = FillListTo32(FullImage().size(), FullImage());
+    const std::size_t blocks = BlocksToProgram(image, nullptr).size();
     std::sort(turnaroundsUs.begin(), turnaroundsUs.end());
     state.counters["blocks"] = static_cast<double>(blocks);
     state.counters["wall_per_wire"] = seconds / WireSeconds(blocks);

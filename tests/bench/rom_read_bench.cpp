@@ -21,33 +21,6 @@ using namespace vantrel;
 
 constexpr int kWords = 1024;
 
-class NullPort : public SerialPort {
- public:
-  bool SetComNumber(int) override { return true; }
-  bool Open() override { return true; }
-  bool IsOpen() const override { return true; }
-  void PutChar(std::uint8_t) override {}
-  void PutString(std::string_view) override {}
-  void FlushInBuffer() override {}
-};
-
-// Keeps the last line only: the figure is the core's, not a widget's.
-class LastLineLog : public LogPane {
- public:
-  void AppendLine(std::string_view line) override {
-    last_ = line;
-    ++count_;
-  }
-  int LineCount() const override { return count_; }
-  std::string LastLine() const override { return last_; }
-  void ReplaceLastLine(std::string_view line) override { last_ = line; }
-  void Clear() override { count_ = 0; }
-
- private:
-  std::string last_;
-  int count_ = 0;
-};
-
 void WordsThroughTheReadState(benchmark::State& state) {
   const auto arrival = static_cast<std::size_t>(state.range(0));
   fixtures::TempFolder folder;
@@ -62,8 +35,8 @@ void WordsThroughTheReadState(benchmark::State& state) {
   }
   SaveBinaryFile(folder.File("1820-9999-67.hfl"), reference);
 
-  NullPort port;
-  LastLineLog log;
+  fakes::FakePort port;
+  fakes::FakeLog log{1};  // the last line only: the figures are the core's, not a vector's
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
   CommandCycle cycle(port, log, messages, window);

@@ -88,7 +88,6 @@ ReadTimes ReadOnce(bool paced, int latencyMs) {
   TimedLog log(pane);
   QtSerialPort port(folder.path());
   fakes::ScriptedMessages messages;
-  messages.permissive = true;
   fakes::FakeWindow window;
   CommandCycle cycle(port, log, messages, window);
   fakes::StandInMicrocode microcode;

@@ -47,7 +47,7 @@ class AfterAReadTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
                             kPatienceMs));
     QVERIFY(SelectChip(*form, "SP-0001 33C"));
-    form->bIgnrMsgs = true;
+    form->IgnoreVoltageQuestion(true);
     auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

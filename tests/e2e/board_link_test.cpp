@@ -44,8 +44,7 @@ class BoardLinkTest : public QObject {
     auto form = StartForm2(folder);  // COM1 points nowhere
     QVERIFY(HasLine(*form, kPortNotActive));
 
-    form->Ports().iSerialPort = 7;
-    form->Ports().SetComPort();
+    form->ChooseComPort(7);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 9"); }, kTimeOutMs));
     QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Software Version         = 9") == 2; },

@@ -79,7 +79,7 @@ inline bool SelectChip(TForm2& form, const std::string& displayName) {
   const TextList names = form.RomCatalogue().DisplayNames();
   const auto found = std::find(names.begin(), names.end(), displayName);
   if (found == names.end()) return false;
-  form.RomCatalogue().romCBClick(static_cast<int>(found - names.begin()));
+  gui_test::ChooseChip(form, static_cast<int>(found - names.begin()));
   return true;
 }
 

@@ -113,7 +113,7 @@ class ReflashEndToEndTest : public QObject {
 
     FileDialogScript::ExpectFile(folder.FilePath(QStringLiteral("new.hex")).toStdString());
     MessageScript::Expect(BoxKind::OkCancel, true);
-    form->flashButtClick();
+    Control<QPushButton>(*form, "flashButt")->click();
     QVERIFY(RunUntil([&] { return CountLines(form->Log().Lines(), "Software Version         = 23") == 2; },
                             kFlashMs));
 
@@ -225,7 +225,7 @@ class ReflashEndToEndTest : public QObject {
     QVERIFY(form);
 
     FileDialogScript::ExpectCancel();
-    form->flashButtClick();
+    Control<QPushButton>(*form, "flashButt")->click();
     QTest::qWait(300);
     QCOMPARE(form->Log().Lines().back(), std::string("Processing update data..."));
     QCOMPARE(ReceivedBytes(folder), QStringList{QStringLiteral("01")});  // the first PC Connect only
@@ -245,7 +245,7 @@ class ReflashEndToEndTest : public QObject {
 
     MessageScript::Expect(BoxKind::OkCancel, true);
     MessageScript::Expect(BoxKind::Error);  // "FUG file deleted"
-    form->flashButtClick();
+    Control<QPushButton>(*form, "flashButt")->click();
     QVERIFY(RunUntil([&] { return MessageScript::Unanswered() == 0; }, kFlashMs));
 
     QVERIFY(HasLine(*form, "ERROR: Re-flash procedure failed"));
@@ -270,7 +270,7 @@ class ReflashEndToEndTest : public QObject {
     QVERIFY(form);
 
     MessageScript::Expect(BoxKind::OkCancel, true);
-    form->flashButtClick();
+    Control<QPushButton>(*form, "flashButt")->click();
     QVERIFY(HasLine(*form, "Firmware file " + folder.FilePath(QStringLiteral("firmware.hex")).toStdString() + ": " +
                                std::to_string(kDeveloperBlocks - 6) + " blocks to send"));
     QVERIFY(RunUntil([&] { return form->Cycle().IsIdle(); }, kFlashMs));

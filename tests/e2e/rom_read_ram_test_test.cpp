@@ -24,6 +24,7 @@
 namespace vantrel {
 namespace {
 
+using gui_test::ChooseChip;
 using gui_test::Control;
 using gui_test::ProgramFolder;
 using gui_test::ScriptedBoxes;
@@ -69,8 +70,8 @@ std::unique_ptr<TForm2> StartWithChip(const ProgramFolder& folder, bool askVolta
                        kPatienceMs)) {
     return nullptr;
   }
-  form->RomCatalogue().romCBClick(0);
-  form->bIgnrMsgs = !askVoltage;
+  ChooseChip(*form, 0);
+  form->IgnoreVoltageQuestion(!askVoltage);
   return form;
 }
 
@@ -139,7 +140,7 @@ class RomReadRamTestTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Updating comparion file... >OK"); }, kPatienceMs));
     QCOMPARE(filePanel->text(), QStringLiteral("File=Y"));  // at once, not at the next selection
     QCOMPARE(question, QStringLiteral("The Phi voltage link should be in the -12V position\n\nContinue?"));
-    QVERIFY(form->bIgnrMsgs);
+    QVERIFY(form->IgnoresVoltageQuestion());
     QVERIFY(HasLine(*form, "Calculator Model:        = HP-67"));
     QCOMPARE(WordLines(*form).size(), std::size_t{kWords});
     QVERIFY(QFile::exists(folder.FilePath(QString::fromLatin1(kChipIdent) + ".hfl")));
@@ -228,7 +229,7 @@ class RomReadRamTestTest : public QObject {
     QCOMPARE(CountLines(form->Log().Lines(), "Completed - RAM Test Failed"), 1);
 
     // Shift brings the voltage question back.
-    QVERIFY(form->bIgnrMsgs);
+    QVERIFY(form->IgnoresVoltageQuestion());
     question.clear();
     AnswerVoltageQuestion(false, question);
     QVERIFY(read("VT-0101 21", Qt::ShiftModifier));

@@ -63,7 +63,7 @@ void CheckIdle(const vantrel::fakes::BoardRig& rig) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   vantrel::fakes::BoardRig rig;
-  rig.messages.permissive = true;
+  rig.messages.AllowEveryBox(true);
   rig.window.developerMode = (data[0] & 1) != 0;
   DummyTransaction dummy;
   rig.cycle.AddTransaction(dummy);

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "../unit/platform/interface_fakes.h"
+#include "../support/fake_log.h"
+#include "../support/scripted_messages.h"
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
 #include "platform/text.h"

@@ -28,7 +28,7 @@ void Check(bool condition, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   vantrel::fakes::BoardRig rig;
-  rig.messages.permissive = true;
+  rig.messages.AllowEveryBox(true);
   vantrel::fakes::StandInMicrocode microcode;
   if (data[0] & 1) microcode.reference = {"000", "3FF"};
   vantrel::RomRead romRead(rig.cycle, microcode);

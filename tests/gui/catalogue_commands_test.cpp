@@ -159,7 +159,7 @@ void CatalogueCommandsTest::shiftAddClonesTheSelection() {
   folder.AddDefinition(Definition("AAA", "67", "400", "0"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RomCatalogue().romCBClick(0);
+  ChooseChip(*form, 0);
   std::string shown;
   WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
     shown = DefinitionLine(dialog.getRomData());
@@ -187,7 +187,7 @@ void CatalogueCommandsTest::modifyToAnotherModelMovesTheFile() {
   folder.AddDefinition(Definition("AAA", "67", "0", "0"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RomCatalogue().romCBClick(0);
+  ChooseChip(*form, 0);
   WhenOpen<TromedFM>([](TromedFM& dialog) {
     Control<QComboBox>(dialog, "calModCB")->setCurrentIndex(1);  // 21
     Click(dialog, "SpeedButton1");
@@ -205,7 +205,7 @@ void CatalogueCommandsTest::deleteAsksFirst() {
   folder.AddDefinition(Definition("BBB", "67", "0", "0"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RomCatalogue().romCBClick(1);
+  ChooseChip(*form, 1);
   MessageScript::Expect(BoxKind::YesNo, false);
   Click(*form, "delSB");
   QCOMPARE(Items(*form).size(), 2);
@@ -224,7 +224,7 @@ void CatalogueCommandsTest::pastedLineBreakInTheNoteIsRefused() {
   ScriptedBoxes boxes;
   {
     auto form = StartForm2(folder);
-    form->RomCatalogue().romCBClick(0);
+    ChooseChip(*form, 0);
     MessageScript::Expect(BoxKind::Message);
     QString focused;
     WhenOpen<TromedFM>([&focused](TromedFM& dialog) {
@@ -254,7 +254,7 @@ void CatalogueCommandsTest::deletingTheLastDefinitionDisablesTheChipCommands() {
   folder.AddDefinition(Definition("AAA", "67", "0", "10"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RomCatalogue().romCBClick(0);
+  ChooseChip(*form, 0);
   const char* const chipCommands[] = {"RRbutt", "WDbutt", "listOpsSB", "delSB", "modSB"};
   for (const char* name : chipCommands) QVERIFY2(Enabled(*form, name), name);
   MessageScript::Expect(BoxKind::YesNo, true);
@@ -290,7 +290,7 @@ void CatalogueCommandsTest::reorderKeepsTheSelection() {
   for (const char* name : {"AAA", "BBB", "CCC"}) folder.AddDefinition(Definition(name, "67", "0", "0"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RomCatalogue().romCBClick(0);
+  ChooseChip(*form, 0);
   WhenOpen<TorderFM>([](TorderFM& dialog) {
     auto* left = Control<QListWidget>(dialog, "ListBox1");
     QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->item(2)).center());

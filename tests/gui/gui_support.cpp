@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <algorithm>
 
@@ -97,13 +98,19 @@ void ProgramFolder::AddDefinition(std::string_view record) const {
   if (!WriteDefinitionFile(path, DefinitionOfLine(record))) qFatal("cannot write the definition %.*s", static_cast<int>(record.size()), record.data());
 }
 
-std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder) {
+std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder, SerialPortList* portList) {
   // A folder without definitions greets the user with "No ROM files found".
   if (MessageScript::Running() && !HoldsDefinitions(folder)) MessageScript::Expect(BoxKind::Message);
-  auto form = std::make_unique<TForm2>(folder.Path());
+  auto form = std::make_unique<TForm2>(folder.Path(), portList);
   form->show();
   if (!QTest::qWaitFor([&] { return form->StartedUp(); })) qFatal("the main window did not start up");
   return form;
+}
+
+void ChooseChip(TForm2& form, int index) {
+  auto* selector = Control<QComboBox>(form, "romCB");
+  selector->setCurrentIndex(index);
+  emit selector->activated(index);
 }
 
 }  // namespace vantrel::gui_test

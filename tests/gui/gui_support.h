@@ -74,10 +74,14 @@ class ScriptedBoxes {
 // Whether the folder holds a definition file that the catalogue would load.
 bool HoldsDefinitions(const ProgramFolder& folder);
 
-// The main window of `folder`, shown, after its first activation. When a
-// script of message boxes runs and the folder holds no definition file, the
-// start-up's "No ROM files found" is expected.
-std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder);
+// The main window of `folder`, shown, after its first activation; "Set Port"
+// lists `portList` when given. When a script of message boxes runs and the
+// folder holds no definition file, the start-up's "No ROM files found" is
+// expected.
+std::unique_ptr<TForm2> StartForm2(const ProgramFolder& folder, SerialPortList* portList = nullptr);
+
+// Picks item `index` of the ROM selector, as the user does.
+void ChooseChip(TForm2& form, int index);
 
 // The log's lines, as a list that QCOMPARE prints when it differs.
 QStringList LogLines(TForm2& form);

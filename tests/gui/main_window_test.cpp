@@ -157,7 +157,7 @@ void MainWindowTest::statusPanelsNameWhatTheyShow() {
   folder.AddDefinition("1818-0229~67~400~800~10~30~-1~0~230~0~PCB 7~0~0~0~");
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RomCatalogue().romCBClick(0);
+  ChooseChip(*form, 0);
   const QList<QPair<QString, QString>> shown = {
       {"400", "ROM Start Address"},
       {"800", "ROM Word Size"},
@@ -222,7 +222,7 @@ void MainWindowTest::developerControlsFollowTheMarkerFile() {
   if (marker) folder.CreateFile(QStringLiteral("vntfug.dat"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  QCOMPARE(form->DeveloperMode(), marker);
+  QCOMPARE(static_cast<const BoardWindow&>(*form).DeveloperMode(), marker);
   for (const char* name : {"fugButt", "testButt", "flashButt", "redRamCB"}) {
     QVERIFY2(Control<QWidget>(*form, name)->isVisible() == marker, name);
   }
@@ -266,10 +266,8 @@ void MainWindowTest::enablingRule() {
   ScriptedBoxes boxes;
   auto started = StartForm2(folder);
   TForm2& form = *started;
-  if (selected >= 0) form.RomCatalogue().romCBClick(selected);  // the user's pick
+  if (selected >= 0) ChooseChip(form, selected);  // the user's pick
   QCOMPARE(Control<QComboBox>(form, "romCB")->currentIndex(), selected);
-
-  form.SetButtsEnabled();
 
   QCOMPARE(Control<QWidget>(form, "RRbutt")->isEnabled(), readRom);
   QCOMPARE(Control<QWidget>(form, "WDbutt")->isEnabled(), checkRam);
@@ -335,7 +333,9 @@ void MainWindowTest::laterActivationsRunNoStartUp() {
   form->show();
   form->activateWindow();
   QTest::qWait(20);
-  form->FormActivate();
+  QEvent activation(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(form.get(), &activation);
+  QTest::qWait(20);
   QCOMPARE(LogLines(*form), startUp);  // the port was tried once
 }
 

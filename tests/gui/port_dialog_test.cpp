@@ -226,7 +226,7 @@ void PortDialogTest::numbersOutsideThePortRangeAreRefused() {
   QVERIFY(stayedOpen);
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   QCOMPARE(MessageScript::Shown().back(), (ShownBox{BoxKind::Message, "ERROR: Invalid COM Port"}));
-  QCOMPARE(form->Ports().iSerialPort, 1);
+  QCOMPARE(form->ChosenComPort(), 1);
 }
 
 void PortDialogTest::acceptedNumberBecomesThePort() {
@@ -248,7 +248,7 @@ void PortDialogTest::acceptedNumberBecomesThePort() {
 
   QVERIFY(closedOnOk);
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
-  QCOMPARE(form->Ports().iSerialPort, 7);
+  QCOMPARE(form->ChosenComPort(), 7);
   // COM7 points nowhere in the test folder: the window tried it and says so.
   QCOMPARE(form->Port().ComNumber(), 7);
   const QStringList lines = LogLines(*form);
@@ -270,7 +270,7 @@ void PortDialogTest::cancelKeepsThePort() {
     QTest::mouseClick(Control<QPushButton>(dialog, "canButt"), Qt::LeftButton);
   });
 
-  QCOMPARE(form->Ports().iSerialPort, 1);
+  QCOMPARE(form->ChosenComPort(), 1);
   QCOMPARE(form->Port().ComNumber(), 1);
   QCOMPARE(form->Log().LineCount(), linesBefore);
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
@@ -282,13 +282,12 @@ void PortDialogTest::pickedPortIsLinkedAndOpened() {
   HandPlayedBoard second;
   folder.LinkComPort(1, first.Device());
   ScriptedBoxes boxes;
-  auto form = StartForm2(folder);  // COM1 open on the first board
+  ListedPorts ports;
+  ports.ports = {BuiltIn("/dev/ttyS0"), Adapter(second.Device(), "FT232R USB UART")};
+  auto form = StartForm2(folder, &ports);  // COM1 open on the first board
   QVERIFY(first.Receives("\x01"));  // its PC Connect
   first.Send("\x01\x05");
   QTRY_VERIFY(form->Cycle().iRZindex == 0);
-  ListedPorts ports;
-  ports.ports = {BuiltIn("/dev/ttyS0"), Adapter(second.Device(), "FT232R USB UART")};
-  form->UseSerialPortList(ports);
 
   // The same number, now linked to the second board: the port moves there.
   WithPortDialog(*form, [&](TportFM& dialog) {
@@ -298,7 +297,7 @@ void PortDialogTest::pickedPortIsLinkedAndOpened() {
 
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   QCOMPARE(LinkTarget(folder, 1), second.Device());
-  QCOMPARE(form->Ports().iSerialPort, 1);
+  QCOMPARE(form->ChosenComPort(), 1);
   QCOMPARE(form->Port().DeviceName(), second.Device());
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
   QVERIFY(second.Receives("\x01"));  // PC Connect to the board just linked
@@ -317,7 +316,7 @@ void PortDialogTest::pickedPortIsLinkedAndOpened() {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
   });
   QCOMPARE(LinkTarget(folder, 12), second.Device());
-  QCOMPARE(form->Ports().iSerialPort, 12);
+  QCOMPARE(form->ChosenComPort(), 12);
   QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("12"));
   QVERIFY(second.Receives("\x01"));
 }
@@ -332,11 +331,10 @@ void PortDialogTest::fileInTheLinksPlaceIsLeftAlone() {
     file.write("notes of the user's own");
   }
   ScriptedBoxes boxes;
-  auto form = StartForm2(folder);
-  const QStringList logBefore = LogLines(*form);
   ListedPorts ports;
   ports.ports = {Adapter(board.Device(), "FT232R USB UART")};
-  form->UseSerialPortList(ports);
+  auto form = StartForm2(folder, &ports);
+  const QStringList logBefore = LogLines(*form);
   MessageScript::Expect(BoxKind::Message);
   bool stayedOpen = false;
 
@@ -356,7 +354,7 @@ void PortDialogTest::fileInTheLinksPlaceIsLeftAlone() {
   QFile file(folder.FilePath("COM4"));
   QVERIFY(!QFileInfo(file.fileName()).isSymLink() && file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("notes of the user's own"));
-  QCOMPARE(form->Ports().iSerialPort, 1);
+  QCOMPARE(form->ChosenComPort(), 1);
   QCOMPARE(form->Port().ComNumber(), 1);
   QCOMPARE(LogLines(*form), logBefore);
   QCOMPARE(board.Pending(), std::string());

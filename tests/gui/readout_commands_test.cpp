@@ -119,15 +119,16 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
     return QList<bool>{c.saveLog->isEnabled(),       c.exportRead->isEnabled(),   c.compareReads->isEnabled(),
                        c.checkChecksum->isEnabled(), c.identifyChip->isEnabled(), c.readThreeTimes->isEnabled()};
   };
-  form->RomCatalogue().romCBClick(1);  // no words to read
+  ChooseChip(*form, 1);  // no words to read
   QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, false}));
-  form->RomCatalogue().romCBClick(0);
+  ChooseChip(*form, 0);
   QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, true}));
   form->RecordFinishedRead(SpiceRead());
   QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true}));
-  form->SetPanelEnabled(false);  // as a board command starts
+  BoardWindow& asTheCycleSeesIt = *form;
+  asTheCycleSeesIt.SetPanelEnabled(false);  // as a board command starts
   QCOMPARE(enabled(), QList<bool>({false, false, false, false, false, false}));
-  form->SetPanelEnabled(true);  // and ends
+  asTheCycleSeesIt.SetPanelEnabled(true);  // and ends
   QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true}));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }

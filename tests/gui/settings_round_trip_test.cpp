@@ -66,17 +66,17 @@ void SettingsRoundTripTest::valuesComeBackAtTheNextStart() {
   QRect frame;
   {
     auto form = StartForm2(folder);
-    form->Ports().iSerialPort = 9;
-    form->bIgnrMsgs = true;
+    form->ChooseComPort(9);
+    form->IgnoreVoltageQuestion(true);
     form->move(40, 30);
     form->resize(930, 480);
     frame = form->frameGeometry();
   }
 
   auto form = StartForm2(folder);
-  QCOMPARE(form->Ports().iSerialPort, 9);
+  QCOMPARE(form->ChosenComPort(), 9);
   QCOMPARE(form->Port().ComNumber(), 9);  // the stored port is the one opened
-  QCOMPARE(form->bIgnrMsgs, true);
+  QCOMPARE(form->IgnoresVoltageQuestion(), true);
   QCOMPARE(form->frameGeometry(), frame);
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
@@ -94,7 +94,7 @@ void SettingsRoundTripTest::negativeGeometryIsNotRestored() {
   ScriptedBoxes boxes;
   {
     auto form = StartForm2(folder);
-    form->Ports().iSerialPort = 4;
+    form->ChooseComPort(4);
     form->move(position);
     form->resize(950, 500);
   }
@@ -108,15 +108,15 @@ void SettingsRoundTripTest::negativeGeometryIsNotRestored() {
   auto designed = StartForm2(fresh);
   QCOMPARE(form->frameGeometry(), designed->frameGeometry());
   QCOMPARE(form->size(), QSize(859, 417));
-  QCOMPARE(form->Ports().iSerialPort, 4);  // the rest of the file still counts
+  QCOMPARE(form->ChosenComPort(), 4);  // the rest of the file still counts
 }
 
 void SettingsRoundTripTest::missingSettingsLeaveTheDefaults() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  QCOMPARE(form->Ports().iSerialPort, 1);
-  QCOMPARE(form->bIgnrMsgs, false);
+  QCOMPARE(form->ChosenComPort(), 1);
+  QCOMPARE(form->IgnoresVoltageQuestion(), false);
   QCOMPARE(form->size(), QSize(859, 417));
   QCOMPARE(Control<QComboBox>(*form, "romCB")->currentIndex(), -1);
 }
@@ -149,7 +149,7 @@ void SettingsRoundTripTest::geometryNoScreenShowsOpensDesignedAndCentred() {
     auto form = StartForm2(folder);
     QCOMPARE(form->size(), QSize(859, 417));
     QCOMPARE(form->frameGeometry(), designed->frameGeometry());
-    QCOMPARE(form->Ports().iSerialPort, 4);  // the rest of the file still counts
+    QCOMPARE(form->ChosenComPort(), 4);  // the rest of the file still counts
     shown = Outer(*form);
   }
   QCOMPARE(StoredGeometry(folder), std::optional(shown));

@@ -158,8 +158,8 @@ void WindowBoardLinkTest::aBrokenCodesRecordStopsReadRomBeforeAnyByte() {
   QVERIFY(board.Receives(kPcConnect));
   board.Send("\x01\x17");
   QTRY_VERIFY(form->Cycle().IsIdle());
-  form->RomCatalogue().romCBClick(0);
-  form->bIgnrMsgs = true;
+  ChooseChip(*form, 0);
+  form->IgnoreVoltageQuestion(true);
   const QStringList before = LogLines(*form);
   MessageScript::Expect(BoxKind::Error);
 

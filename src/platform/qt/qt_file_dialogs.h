@@ -35,10 +35,7 @@ class QtFileDialogs final : public FileDialogs {
   explicit QtFileDialogs(QWidget* parent);
 
   std::optional<std::string> OpenFile(const OpenDialogSettings& settings) override;
-  // A file to write, with the same settings: `fileName` is the name proposed,
-  // with its folder; the default extension follows the filter the user
-  // picks. Scripted like OpenFile.
-  std::optional<std::string> SaveFile(const OpenDialogSettings& settings);
+  std::optional<std::string> SaveFile(const OpenDialogSettings& settings) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -1,58 +1,18 @@
 #pragma once
-// In-memory stand-ins for everything the command cycle talks to, and a rig
-// that wires them to one CommandCycle. Used by the protocol tests, the fuzz
+// The window in memory, and a rig that wires it and the shared stand-ins
+// (tests/support) to one CommandCycle. Used by the protocol tests, the fuzz
 // target and the benchmarks, so it depends on nothing but the core.
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "board/command_cycle.h"
-#include "../platform/interface_fakes.h"
+#include "../../support/fake_log.h"
+#include "../../support/fake_port.h"
+#include "../../support/scripted_messages.h"
 
 namespace vantrel::fakes {
-
-// Records every byte the program sends, open or not.
-class FakePort : public SerialPort {
- public:
-  bool SetComNumber(int number) override {
-    if (failSetNumber) {
-      open = false;
-      return false;
-    }
-    comNumber = number;
-    return true;
-  }
-  bool Open() override {
-    ++openCalls;
-    open = !failOpen;
-    return open;
-  }
-  bool IsOpen() const override { return open; }
-  std::optional<PortOpenFailure> LastOpenFailure() const override { return failOpen ? openFailure : std::nullopt; }
-  int ComNumber() const override { return comNumber; }
-  std::string DevicePath() const override { return device; }
-  void PutChar(std::uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
-  void PutString(std::string_view bytes) override { sent.append(bytes); }
-  // The tests hand the cycle every arrival themselves: nothing waits here.
-  void FlushInBuffer() override { ++flushes; }
-
-  bool open = true;
-  bool failOpen = false;
-  bool failSetNumber = false;
-  std::optional<PortOpenFailure> openFailure;  // told when an open fails
-  int comNumber = 0;
-  std::string device;  // named in messages; empty: the port cannot tell
-  int openCalls = 0;
-  int flushes = 0;
-  std::string sent;
-};
 
 class FakeWindow : public BoardWindow {
  public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/unexpected_box_failure.h"
 #include "board/board_fakes.h"
 
 namespace vantrel {
@@ -21,7 +22,7 @@ inline std::string Bytes(std::initializer_list<int> values) {
 class CommandCycleFixture : public ::testing::Test {
  protected:
   CommandCycleFixture() {
-    rig.messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    fakes::FailTestOnUnexpectedBox(rig.messages);
   }
 
   // The log lines written since the test started counting with MarkLog.

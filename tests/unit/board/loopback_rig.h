@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/unexpected_box_failure.h"
 #include "board/board_fakes.h"
 #include "board/port_selection.h"
 #include "boardsim/board.h"
@@ -189,7 +190,7 @@ class LoopbackFixture : public ::testing::Test {
   void Start(boardsim::BoardSettings settings, boardsim::LineSettings line = {}) {
     seed_ = settings.seed;
     rig_.emplace(std::move(settings), line);
-    rig_->messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    fakes::FailTestOnUnexpectedBox(rig_->messages);
   }
 
   void TearDown() override { CheckBoard(); }

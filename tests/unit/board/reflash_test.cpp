@@ -75,8 +75,7 @@ class ReflashTest : public LoopbackFixture {
     auto loader = std::make_unique<boardsim::BootLoader>(boot);
     bootLoader = loader.get();
     rig().board.AddCommand(boardsim::kBootCode, std::move(loader));
-    image = std::make_unique<FugImage>(rig().messages);
-    image->sFilePath = folder.WithSeparator();
+    image = std::make_unique<FugImage>(rig().messages, folder.WithSeparator());
     reflash = std::make_unique<Reflash>(rig().cycle, *image, dialogs);
     rig().cycle.AddTransaction(*reflash);
   }
@@ -399,9 +398,8 @@ TEST(ReflashVerifyStatus, EveryStatusButF0CountsAsVerified) {
   for (int status : {0x0F, 0x00, 0x03, 0xEF, 0xF1, 0xFF, 0xF0}) {
     SCOPED_TRACE(status);
     fakes::BoardRig rig;
-    rig.messages.permissive = true;
     fakes::ScriptedFileDialogs dialogs;
-    FugImage image(rig.messages);
+    FugImage image(rig.messages, std::string());  // the blocks are given: no file is read
     image.progList = FillListTo32(32, Blocks(1));
     Reflash reflash(rig.cycle, image, dialogs);
     rig.cycle.AddTransaction(reflash);

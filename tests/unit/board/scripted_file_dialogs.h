@@ -1,7 +1,7 @@
 #pragma once
-// File dialogs answered from a script given in advance: each open dialog takes
-// the next answer (a path, or nothing for Cancel). A dialog with no answer
-// waiting is recorded and cancelled.
+// File dialogs answered from a script given in advance: each dialog, open or
+// save, takes the next answer (a path, or nothing for Cancel). A dialog with
+// no answer waiting is recorded and cancelled.
 
 #include <deque>
 #include <optional>
@@ -17,7 +17,14 @@ class ScriptedFileDialogs : public FileDialogs {
   void ExpectFile(std::string path) { answers_.push_back(std::move(path)); }
   void ExpectCancel() { answers_.push_back(std::nullopt); }
 
-  std::optional<std::string> OpenFile(const OpenDialogSettings& settings) override {
+  std::optional<std::string> OpenFile(const OpenDialogSettings& settings) override { return Answer(settings); }
+  std::optional<std::string> SaveFile(const OpenDialogSettings& settings) override { return Answer(settings); }
+
+  std::vector<OpenDialogSettings> shown;
+  int unexpected = 0;
+
+ private:
+  std::optional<std::string> Answer(const OpenDialogSettings& settings) {
     shown.push_back(settings);
     if (answers_.empty()) {
       ++unexpected;
@@ -28,10 +35,6 @@ class ScriptedFileDialogs : public FileDialogs {
     return answer;
   }
 
-  std::vector<OpenDialogSettings> shown;
-  int unexpected = 0;
-
- private:
   std::deque<std::optional<std::string>> answers_;
 };
 

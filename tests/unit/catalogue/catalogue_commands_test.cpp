@@ -19,6 +19,7 @@ using catalogue_test::Defs;
 using catalogue_test::Lines;
 using catalogue_test::Record;
 using catalogue_test::Rig;
+using catalogue_test::Box;
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kEmptyListing = {"", kListingHeader, ""};
@@ -32,6 +33,7 @@ std::vector<std::string> DefinitionFiles(const Rig& rig) {
 
 TEST(AddDefinition, FirstDefinitionIsWrittenListedAndSelected) {
   Rig rig;
+  rig.messages.Expect(Box::Message);  // "No ROM files found"
   rig.Start();
   rig.messages.shown.clear();
   const std::string record = Record("1818-0229", "67", "0", "PCB A");
@@ -56,6 +58,7 @@ TEST(AddDefinition, FailedWriteLeavesTheCatalogueAsItWas) {
   rig.catalogue.romCBClick(0);
   fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
 
+  rig.messages.Expect(Box::Message);
   EXPECT_FALSE(rig.catalogue.AddDefinition(Def(Record("BBB", "67"))));
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
@@ -101,6 +104,7 @@ TEST(ModifySelected, FailedWriteOfTheNewIdentKeepsTheOldFile) {
   rig.catalogue.romCBClick(0);
   fs::create_directory(rig.folder.File("AAA-21.rdf"));
 
+  rig.messages.Expect(Box::Message);
   EXPECT_FALSE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.ReadList("AAA-67.rdf"), TextList{Record("AAA", "67")});
@@ -114,6 +118,7 @@ TEST(ModifySelected, OldFileThatCannotBeDeletedUndoesTheNewOne) {
   rig.catalogue.romCBClick(0);
   fs::remove(rig.folder.File("AAA-67.rdf"));  // removed by hand meanwhile
 
+  rig.messages.Expect(Box::Message);
   EXPECT_FALSE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
   EXPECT_EQ(rig.messages.shown,
             std::vector<std::string>{"ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf")});
@@ -130,13 +135,13 @@ TEST(DeleteSelected, AsksThenDeletesAndSelectsTheFirst) {
   rig.catalogue.romCBClick(1);
   rig.view.buttonUpdates = 0;
 
-  rig.messages.answers = {false};
+  rig.messages.Expect(Box::YesNo, false);
   EXPECT_FALSE(rig.catalogue.DeleteSelected());
   EXPECT_EQ(rig.messages.shown.back(), "CONFIRM!\r\rContinue and delete ROM data for: BBB 67?");
   EXPECT_EQ(rig.view.items.size(), 2u);
   EXPECT_EQ(rig.view.buttonUpdates, 1);
 
-  rig.messages.answers = {true};
+  rig.messages.Expect(Box::YesNo, true);
   EXPECT_TRUE(rig.catalogue.DeleteSelected());
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.hfl"}));
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
@@ -151,7 +156,7 @@ TEST(DeleteSelected, LastDefinitionLeavesNoSelectionAndTheStatusBar) {
   rig.Start();
   rig.catalogue.romCBClick(0);
   const auto panels = rig.view.panels;
-  rig.messages.answers = {true};
+  rig.messages.Expect(Box::YesNo, true);
   EXPECT_TRUE(rig.catalogue.DeleteSelected());
   EXPECT_EQ(rig.catalogue.ItemIndex(), -1);
   EXPECT_TRUE(rig.view.items.empty());
@@ -165,7 +170,8 @@ TEST(DeleteSelected, FileRemovedByHandIsReportedAndKept) {
   rig.Start();
   rig.catalogue.romCBClick(0);
   fs::remove(rig.folder.File("AAA-67.rdf"));
-  rig.messages.answers = {true};
+  rig.messages.Expect(Box::YesNo, true);
+  rig.messages.Expect(Box::Message);
   EXPECT_FALSE(rig.catalogue.DeleteSelected());
   EXPECT_EQ(rig.messages.shown.back(), "ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf"));
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
@@ -176,7 +182,8 @@ TEST(DeleteSelected, IdentLeavingTheFolderTouchesNothingOutside) {
   fs::create_directory(rig.folder.File("prog"));
   fixtures::WriteBytes(rig.folder.File("victim-67.rdf"), "keep");
   catalogue_test::Log log;
-  catalogue_test::Messages messages;
+  fakes::ScriptedMessages messages;
+  fakes::FailTestOnUnexpectedBox(messages);
   catalogue_test::View view;
   Catalogue catalogue((rig.folder.Path() / "prog" / "").string(), log, messages, view);
   fixtures::WriteBytes(rig.folder.File("prog/ESCAPE-67.rdf"),
@@ -186,9 +193,10 @@ TEST(DeleteSelected, IdentLeavingTheFolderTouchesNothingOutside) {
   catalogue.romCBClick(0);
   EXPECT_EQ(log.lines, std::vector<std::string>{"ESCAPE-67.rdf holds the definition ../victim-67, not ESCAPE-67"});
 
+  messages.Expect(Box::Message);
   EXPECT_FALSE(catalogue.ModifySelected(Def("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~")));
   EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save ROM data file");
-  messages.answers = {true};
+  messages.Expect(Box::YesNo, true);
   EXPECT_TRUE(catalogue.DeleteSelected()) << "the file it was loaded from";
   EXPECT_EQ(fixtures::ReadBytes(rig.folder.File("victim-67.rdf")), "keep");
   EXPECT_EQ(rig.folder.Names(), (std::vector<std::string>{"prog", "victim-67.rdf"}));
@@ -245,9 +253,10 @@ TEST(CatalogueCommands, ActOnTheFileEachDefinitionCameFrom) {
     rig.catalogue.romCBClick(c.selected);
 
     bool changed = false;
+    if (!c.changed) rig.messages.Expect(Box::Message);
     switch (c.command) {
       case Command::Delete:
-        rig.messages.answers = {true};
+        rig.messages.Expect(Box::YesNo, true);
         changed = rig.catalogue.DeleteSelected();
         break;
       case Command::Modify: changed = rig.catalogue.ModifySelected(Def(c.record)); break;
@@ -284,7 +293,7 @@ TEST(CatalogueCommands, FilesFollowTheirDefinitionsThroughAReorder) {
   ASSERT_TRUE(rig.catalogue.ApplyOrder({"VT-0101 21", "VT-0101 21", "AAA 21"}));
   EXPECT_EQ(rig.catalogue.ItemIndex(), 1) << "the selection follows the copy";
   EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"VT-0101-21.rdf", "VT-0999-21.rdf", "AAA-21.rdf"}));
-  rig.messages.answers = {true};
+  rig.messages.Expect(Box::YesNo, true);
   ASSERT_TRUE(rig.catalogue.DeleteSelected());
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "VT-0101-21.rdf"}));
 }

@@ -1,12 +1,11 @@
 #pragma once
-// In-memory stand-ins for what the catalogue talks to (log pane, message
-// boxes, the ROM selector and status bar), a program folder with definition
-// files, and a catalogue wired to them.
+// In-memory stand-ins for what the catalogue talks to (the ROM selector and
+// status bar; the log pane and message boxes are the shared ones), a program
+// folder with definition files, and a catalogue wired to them.
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,39 +13,16 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/definition_line.h"
 #include "catalogue/definition_record.h"
-#include "platform/interface_fakes.h"
+#include "../../support/fake_log.h"
+#include "../../support/scripted_messages.h"
+#include "../../support/unexpected_box_failure.h"
 #include "platform/temp_folder.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel::catalogue_test {
 
 using Log = fakes::FakeLog;
-
-// Every box is recorded; Yes/No questions take the next scripted answer, and
-// a question without one fails the test.
-class Messages : public MessageBoxes {
- public:
-  void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
-  bool ConfirmYesNo(std::string_view text) override { return Answer(text); }
-  bool ConfirmOkCancel(std::string_view text) override { return Answer(text); }
-  void ShowInformation(std::string_view text) override { shown.emplace_back(text); }
-  void ShowError(std::string_view text) override { shown.emplace_back(text); }
-
-  std::deque<bool> answers;
-  std::vector<std::string> shown;
-
- private:
-  bool Answer(std::string_view text) {
-    shown.emplace_back(text);
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected question: " << text;
-      return false;
-    }
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
+using Box = fakes::ScriptedMessages::Kind;
 
 // Acts like the combo box: new items leave nothing selected.
 class View : public CatalogueView {
@@ -89,9 +65,11 @@ inline TextList Lines(const DefinitionList& list) {
 struct Rig {
   fixtures::TempFolder folder;
   Log log;
-  Messages messages;
+  fakes::ScriptedMessages messages;
   View view;
   Catalogue catalogue{folder.WithSeparator(), log, messages, view};
+
+  Rig() { fakes::FailTestOnUnexpectedBox(messages); }
 
   void WriteList(std::string_view fileName, const TextList& lines) const {
     fixtures::WriteBytes(folder.File(fileName), EncodeBinaryList(lines));

@@ -17,6 +17,7 @@ using catalogue_test::Def;
 using catalogue_test::Lines;
 using catalogue_test::Record;
 using catalogue_test::Rig;
+using catalogue_test::Box;
 namespace fs = std::filesystem;
 
 const std::string kGood = Record("1818-0229", "67", "0", "PCB A");
@@ -88,6 +89,7 @@ TEST(LoadRomsFile, FolderWithoutDefinitionsSaysSo) {
   for (const bool withOtherFiles : {false, true}) {
     Rig rig;
     if (withOtherFiles) rig.WriteList("notes.rdf", {kGood});
+    rig.messages.Expect(Box::Message);
     rig.catalogue.LoadRomsFile();
     EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"No ROM files found"});
     EXPECT_TRUE(rig.catalogue.romDataList().empty());

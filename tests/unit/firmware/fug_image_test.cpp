@@ -9,8 +9,9 @@
 
 #include <sys/stat.h>  // mkfifo
 
+#include "../../support/scripted_messages.h"
+#include "../../support/unexpected_box_failure.h"
 #include "firmware/hex_records.h"
-#include "firmware/recorded_messages.h"
 #include "platform/temp_folder.h"
 
 namespace vantrel {
@@ -18,9 +19,9 @@ namespace {
 
 using fixtures::HexFileOf;
 using fixtures::ReadBytes;
-using fixtures::RecordedMessages;
 using fixtures::WriteBytes;
-using Kind = RecordedMessages::Kind;
+using Kind = fakes::ScriptedMessages::Kind;
+using Texts = std::vector<std::string>;
 
 constexpr std::uint16_t B = iBlank16F;
 
@@ -82,18 +83,18 @@ TEST(BlocksToProgram, OnlyChangedBlocksAndThoseBeyondAShorterStoredImage) {
   EXPECT_EQ(Addresses(BlocksToProgram(image, &stored)), (std::vector<int>{32, 64, 96}));
 }
 
-// The image in its program folder, with a recorded dialog box for each report.
+// The image in its program folder; each test names the boxes it expects.
 class FugImageTest : public ::testing::Test {
  protected:
-  FugImageTest() { image.sFilePath = folder.WithSeparator(); }
+  FugImageTest() { fakes::FailTestOnUnexpectedBox(messages); }
 
   void WriteFirmware(const HexWords& words) { WriteBytes(image.DefaultFirmwarePath(), HexFileOf(words)); }
   void WriteFug(const HexWords& words) { WriteBytes(image.FugFilePath(), HexFileOf(words)); }
   bool FugExists() const { return std::filesystem::exists(image.FugFilePath()); }
 
   fixtures::TempFolder folder;
-  RecordedMessages messages;
-  FugImage image{messages};
+  fakes::ScriptedMessages messages;
+  FugImage image{messages, folder.WithSeparator()};
 };
 
 TEST_F(FugImageTest, OutsideDeveloperModeTheChosenFileIsSentWholeAndFugDatIsIgnored) {
@@ -116,10 +117,10 @@ TEST_F(FugImageTest, DeveloperModeTakesTheDefaultFileAndKeepsItsLines) {
 TEST_F(FugImageTest, IdenticalFugDatLeavesNothingNew) {
   WriteFirmware(Counting(100));
   WriteFug(Counting(100));
+  messages.Expect(Kind::Information);
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugNothingNew);
   EXPECT_TRUE(image.progList.empty());
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
-                                {Kind::Information, "There is no new FUG data to program"}}));
+  EXPECT_EQ(messages.shown, Texts{"There is no new FUG data to program"});
 }
 
 TEST_F(FugImageTest, LongerStoredImageIsCutToTheNewLength) {
@@ -127,6 +128,7 @@ TEST_F(FugImageTest, LongerStoredImageIsCutToTheNewLength) {
   HexWords stored = Counting(64);
   stored.resize(200, 5);  // extra blocks play no part
   WriteFug(stored);
+  messages.Expect(Kind::Information);
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugNothingNew);
 }
 
@@ -141,9 +143,9 @@ TEST_F(FugImageTest, WordZeroEqualToZeroIsRefused) {
   HexWords words = Counting(40);
   words[0] = 0;
   WriteFirmware(words);
+  messages.Expect(Kind::Error);
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{
-                                {Kind::Error, "ERROR: Test Mode set in HEX source file"}}));
+  EXPECT_EQ(messages.shown, Texts{"ERROR: Test Mode set in HEX source file"});
 }
 
 TEST_F(FugImageTest, FilesThatGiveNoWordsAreDataErrors) {
@@ -158,18 +160,19 @@ TEST_F(FugImageTest, FilesThatGiveNoWordsAreDataErrors) {
     messages.shown.clear();
     std::filesystem::remove(image.DefaultFirmwarePath());
     if (!text.empty()) WriteBytes(image.DefaultFirmwarePath(), text);
+    messages.Expect(Kind::Error);
     EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
-    EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Hex file data error"}}));
+    EXPECT_EQ(messages.shown, Texts{"ERROR: Hex file data error"});
   }
 }
 
 TEST_F(FugImageTest, BrokenFugDatIsReportedAndDeleted) {
   WriteFirmware(Counting(40));
   WriteBytes(image.FugFilePath(), "not a hex file\r\n");
+  for (int box = 0; box < 3; ++box) messages.Expect(Kind::Error);
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Hex file data error"},
-                                                                  {Kind::Error, "ERROR: Failed to load FUG file"},
-                                                                  {Kind::Error, "FUG file deleted"}}));
+  EXPECT_EQ(messages.shown,
+            (Texts{"ERROR: Hex file data error", "ERROR: Failed to load FUG file", "FUG file deleted"}));
   EXPECT_FALSE(FugExists());
 }
 
@@ -182,16 +185,18 @@ TEST_F(FugImageTest, InitFugCopiesTheDefaultFileUnexamined) {
 
 TEST_F(FugImageTest, InitFugWithoutADefaultFileSavesNothing) {
   WriteFug(Counting(3));
+  messages.Expect(Kind::Error);
   image.fugButtClick();
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to load FUG file"}}));
+  EXPECT_EQ(messages.shown, Texts{"ERROR: Failed to load FUG file"});
   EXPECT_EQ(ReadBytes(image.FugFilePath()), HexFileOf(Counting(3)));
 }
 
 TEST_F(FugImageTest, FailedSaveIsReported) {
   image.sFilePath = folder.File("no such folder") + "/";
   image.fugFileList = {"x"};
+  messages.Expect(Kind::Error);
   image.SaveFUGfile();
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Failed to save FUG file"}}));
+  EXPECT_EQ(messages.shown, Texts{"ERROR: Failed to save FUG file"});
 }
 
 // Only a plain "fug.dat" is ever deleted: a folder or a pipe of that name is
@@ -210,14 +215,14 @@ TEST_F(FugImageTest, FugDatThatIsNoPlainFileIsLeftAlone) {
     std::filesystem::remove_all(image.FugFilePath());
     make(image.FugFilePath());
     WriteFirmware(Counting(40));
+    for (int box = 0; box < 3; ++box) messages.Expect(Kind::Error);
     EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
     EXPECT_EQ(image.refusalLine, std::string("fug.dat: ") + kHexFileUnreadable);
     image.fugFileList = {"x"};
     image.SaveFUGfile();
     image.DeleteFUGfile();
-    EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "ERROR: Hex file data error"},
-                                                                    {Kind::Error, "ERROR: Failed to load FUG file"},
-                                                                    {Kind::Error, "ERROR: Failed to save FUG file"}}));
+    EXPECT_EQ(messages.shown,
+              (Texts{"ERROR: Hex file data error", "ERROR: Failed to load FUG file", "ERROR: Failed to save FUG file"}));
     EXPECT_TRUE(FugExists());
   }
 }
@@ -225,21 +230,25 @@ TEST_F(FugImageTest, FugDatThatIsNoPlainFileIsLeftAlone) {
 // Why a file was refused is kept for the log, naming the file and its line.
 TEST_F(FugImageTest, RefusedFilesLeaveTheReasonForTheLog) {
   WriteBytes(image.DefaultFirmwarePath(), fixtures::WordRecord(0, {1}) + "\r\n:00000001FE\r\n");
+  messages.Expect(Kind::Error);  // "ERROR: Hex file data error", as for every refusal
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "firmware.hex line 2: checksum FE, expected FF");
 
   WriteFirmware(Counting(40));
   WriteBytes(image.FugFilePath(), "not a hex file\r\n");
+  for (int box = 0; box < 3; ++box) messages.Expect(Kind::Error);  // and fug.dat cannot be loaded, so it goes
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "fug.dat line 1: character 2 is not a hex digit");
 
   WriteBytes(image.DefaultFirmwarePath(), ":00000001FF\r\n");
+  messages.Expect(Kind::Error);
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "firmware.hex: holds no words");
 
   HexWords words = Counting(40);
   words[0] = 0;
   WriteFirmware(words);
+  messages.Expect(Kind::Error);  // "ERROR: Test Mode set in HEX source file"
   EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "");  // not the reader's refusal
 }
@@ -248,8 +257,9 @@ TEST_F(FugImageTest, DeleteShowsNothingWhenThereIsNoFile) {
   image.DeleteFUGfile();
   EXPECT_TRUE(messages.shown.empty());
   WriteFug(Counting(3));
+  messages.Expect(Kind::Error);
   image.DeleteFUGfile();
-  EXPECT_EQ(messages.shown, (std::vector<RecordedMessages::Shown>{{Kind::Error, "FUG file deleted"}}));
+  EXPECT_EQ(messages.shown, Texts{"FUG file deleted"});
   EXPECT_FALSE(FugExists());
 }
 

@@ -12,7 +12,7 @@
 
 #include "firmware/fug_image.h"
 #include "firmware/intel_hex.h"
-#include "firmware/recorded_messages.h"
+#include "../../support/scripted_messages.h"
 #include "platform/temp_folder.h"
 
 namespace vantrel {
@@ -78,8 +78,8 @@ TEST_P(PicAssemblerTest, AssembledFirmwareLoadsWordForWord) {
       << DescribeHexRefusal("firmware.hex", refusal) << "\n" << fixtures::ReadBytes(folder.File("firmware.hex"));
   EXPECT_EQ(words, ExpectedWords());
 
-  fixtures::RecordedMessages messages;
-  FugImage image(messages);
+  fakes::ScriptedMessages messages;  // a sound file shows no box
+  FugImage image(messages, folder.WithSeparator());
   ASSERT_EQ(image.LoadCompareFUGfile(folder.File("firmware.hex"), false), kFugToProgram);
   ASSERT_EQ(image.progList.size(), 2u);
   EXPECT_EQ(image.progList[0].address, 0);

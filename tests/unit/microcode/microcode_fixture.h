@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "microcode/microcode.h"
-#include "platform/interface_fakes.h"
+#include "../../support/fake_log.h"
+#include "../../support/scripted_messages.h"
+#include "../../support/unexpected_box_failure.h"
 #include "platform/temp_folder.h"
 #include "store/binary_list_file.h"
 
@@ -24,7 +26,7 @@ inline std::string CodeRecord(std::string_view code, std::string_view text, std:
 class MicrocodeTest : public ::testing::Test {
  protected:
   MicrocodeTest() {
-    messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    fakes::FailTestOnUnexpectedBox(messages);
     microcode.sFilePath = folder.WithSeparator();
   }
 
