@@ -69,6 +69,7 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
   struct ShowBoxesAgain {
     ~ShowBoxesAgain() { QtMessageBoxes::AnswerWith(nullptr); }
   } showBoxesAgain;  // whichever way the benchmark ends
+  boxes.Expect(fakes::ScriptedMessages::Kind::Message);  // "No ROM files found": the folder holds no definition
   FileDialogScript::Begin();
   TForm2 form(dir.path());
   form.show();
