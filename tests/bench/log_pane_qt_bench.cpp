@@ -25,6 +25,7 @@
 
 #include "app/main_window.h"
 #include "platform/qt/qt_log_pane.h"
+#include "../support/scripted_messages.h"
 #include "platform/qt/qt_message_boxes.h"
 
 namespace {
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
   const auto mainEntered = Clock::now();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  MessageScript::Begin();  // no box may block a benchmark
+  fakes::ScriptedMessages boxes;
+  boxes.AllowEveryBox(false);  // no box may block a benchmark
+  QtMessageBoxes::AnswerWith(&boxes);
   {
     QuietFolder folder;
     auto form = StartedWindow(folder);
@@ -172,6 +175,6 @@ int main(int argc, char** argv) {
                 "long as to an empty one\n",
                 kAppendedLines, kLogPaneLineLimit, full->second / empty->second);
   }
-  MessageScript::End();
+  QtMessageBoxes::AnswerWith(nullptr);
   return 0;
 }

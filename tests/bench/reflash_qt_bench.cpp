@@ -22,6 +22,7 @@
 #include "firmware/fug_image.h"
 #include "firmware/hex_records.h"
 #include "platform/qt/qt_file_dialogs.h"
+#include "../support/scripted_messages.h"
 #include "platform/qt/qt_message_boxes.h"
 
 namespace {
@@ -63,7 +64,12 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
     }
   }
   BoardsimProcess board(VANTREL_BOARDSIM, {"--folder", dir.path().toStdString(), "--com", "1", "--pace"});
-  MessageScript::Begin();
+  fakes::ScriptedMessages boxes;
+  QtMessageBoxes::AnswerWith(&boxes);
+  struct ShowBoxesAgain {
+    ~ShowBoxesAgain() { QtMessageBoxes::AnswerWith(nullptr); }
+  } showBoxesAgain;  // whichever way the benchmark ends
+  boxes.Expect(fakes::ScriptedMessages::Kind::Message);  // "No ROM files found": the folder holds no definition
   FileDialogScript::Begin();
   TForm2 form(dir.path());
   form.show();
@@ -88,7 +94,7 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
 
   for (auto _ : state) {
     FileDialogScript::ExpectFile(hexPath.toStdString());
-    MessageScript::Expect(BoxKind::OkCancel, true);
+    boxes.Expect(fakes::ScriptedMessages::Kind::OkCancel, true);
     const auto start = Clock::now();
     form.findChild<QPushButton*>(QStringLiteral("flashButt"))->click();
     const bool done = RunUntil([&] { return HasLine(form, "Upgrading CPU operating system... >OK"); }, kWaitMs, 2);
@@ -112,7 +118,6 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
                 blocks, seconds, WireSeconds(blocks), seconds / WireSeconds(blocks),
                 turnaroundsUs[turnaroundsUs.size() / 2], turnaroundsUs.back(), turnaroundsUs.size());
   }
-  MessageScript::End();
   FileDialogScript::End();
 }
 

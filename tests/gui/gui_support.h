@@ -8,11 +8,43 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/main_window.h"
 #include "boardsim/pseudo_terminal.h"
 #include "platform/qt/error_boundary_application.h"
-#include "platform/qt/qt_message_boxes.h"
+#include "../support/scripted_messages.h"
+
+namespace vantrel {
+
+using BoxKind = fakes::ScriptedMessages::Kind;
+
+struct ShownBox {
+  BoxKind kind;
+  std::string text;  // as the program passed it, CR line breaks included
+  bool operator==(const ShownBox&) const = default;
+};
+
+// The message boxes of the running test: while a script runs, the shared
+// scripted boxes (tests/support) answer every box of the program and none is
+// shown; each box takes the next expected answer, and a box that was not
+// expected (or of another kind) is recorded as a failure and answered No or
+// Cancel.
+class MessageScript {
+ public:
+  // Starts a script with nothing expected and nothing recorded.
+  static void Begin();
+  // The next box is of `kind` and is answered Yes/OK (true) or No/Cancel.
+  static void Expect(BoxKind kind, bool answer = true);
+  static void End();
+  static bool Running();
+
+  static std::vector<ShownBox> Shown();
+  static const std::vector<std::string>& Failures();
+  static int Unanswered();  // expected boxes that did not come yet
+};
+
+}  // namespace vantrel
 
 namespace vantrel::gui_test {
 

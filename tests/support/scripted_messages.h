@@ -40,6 +40,7 @@ class ScriptedMessages : public MessageBoxes {
     std::abort();
   };
   std::vector<std::string> shown;  // every text shown, in order
+  std::vector<Kind> shownKinds;    // and the kind of each
 
  private:
   struct Step {
@@ -49,6 +50,7 @@ class ScriptedMessages : public MessageBoxes {
 
   bool Answer(Kind kind, std::string_view text) {
     shown.emplace_back(text);
+    shownKinds.push_back(kind);
     if (everyBox_) return *everyBox_;
     if (script_.empty() || script_.front().kind != kind) {
       unexpected(text);
