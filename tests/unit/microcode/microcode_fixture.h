@@ -25,7 +25,6 @@ class MicrocodeTest : public ::testing::Test {
  protected:
   MicrocodeTest() {
     messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    microcode.sFilePath = folder.WithSeparator();
   }
 
   void WriteCodes(const TextList& records) { ASSERT_TRUE(SaveBinaryFile(folder.File("OCM.dat"), records)); }
@@ -36,7 +35,7 @@ class MicrocodeTest : public ::testing::Test {
   TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{log, messages};
+  Microcode microcode{folder.WithSeparator(), log, messages};
 };
 
 }  // namespace vantrel::fixtures
