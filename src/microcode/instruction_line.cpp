@@ -76,7 +76,9 @@ void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text
   if (compList.Matches(line, word)) {
     text += "OK";
   } else {
-    text.append("Fail  < ").append(compList.Text(line)).append(" >");
+    text.append("Fail  < ");
+    compList.AppendText(line, text);
+    text.append(" >");
   }
 }
 

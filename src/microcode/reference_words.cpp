@@ -1,5 +1,7 @@
 #include "microcode/reference_words.h"
 
+#include <algorithm>
+
 #include "platform/conversions.h"
 
 namespace vantrel {
@@ -48,7 +50,7 @@ ReferenceWords::ReferenceWords(const TextList& lines) {
       line.word = static_cast<std::int16_t>(*word);
       line.written = WrittenForm(lines[i]);
     }
-    if (!line.written) otherText_.emplace(i, lines[i]);
+    if (!line.written) otherText_.emplace_back(i, lines[i]);
     lines_.push_back(line);
   }
 }
@@ -67,10 +69,20 @@ std::optional<std::uint16_t> ReferenceWords::Word(std::size_t line) const {
 }
 
 std::string ReferenceWords::Text(std::size_t line) const {
-  if (line >= lines_.size()) return {};
-  if (lines_[line].written) return IntToHex(static_cast<std::uint32_t>(lines_[line].word), kWrittenDigits);
-  const auto other = otherText_.find(line);
-  return other == otherText_.end() ? std::string() : other->second;
+  std::string text;
+  AppendText(line, text);
+  return text;
+}
+
+void ReferenceWords::AppendText(std::size_t line, std::string& text) const {
+  if (line >= lines_.size()) return;
+  if (lines_[line].written) {
+    text += IntToHex(static_cast<std::uint32_t>(lines_[line].word), kWrittenDigits);
+    return;
+  }
+  const auto other = std::lower_bound(otherText_.begin(), otherText_.end(), line,
+                                      [](const auto& entry, std::size_t wanted) { return entry.first < wanted; });
+  if (other != otherText_.end() && other->first == line) text += other->second;
 }
 
 }  // namespace vantrel

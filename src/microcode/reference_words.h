@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/text_list.h"
@@ -41,6 +41,8 @@ class ReferenceWords {
   std::optional<std::uint16_t> Word(std::size_t line) const;
   // The line as the file holds it.
   std::string Text(std::size_t line) const;
+  // Appends it to `text`, without a string of its own.
+  void AppendText(std::size_t line, std::string& text) const;
 
  private:
   struct Line {
@@ -48,7 +50,8 @@ class ReferenceWords {
     bool written = false;    // three upper-case digits, as the program writes words
   };
   std::vector<Line> lines_;
-  std::unordered_map<std::size_t, std::string> otherText_;  // the lines not as the program writes them
+  // The lines not as the program writes them, by line number in order.
+  std::vector<std::pair<std::size_t, std::string>> otherText_;
 };
 
 }  // namespace vantrel

@@ -26,7 +26,9 @@ void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWor
   for (std::size_t c = 0; c < count; ++c) {
     const std::optional<std::uint16_t> word = words.Word(c);
     line = IntToHex(start + static_cast<std::uint32_t>(c), 3);
-    line.append("  ").append(words.Text(c)).append(":  ");
+    line.append("  ");
+    words.AppendText(c, line);
+    line.append(":  ");
     line.append(word && *word < table.size() ? std::string_view(table[*word].acdText)
                                              : std::string_view("No code found"));
     log.AppendLine(line);
