@@ -41,7 +41,7 @@ TForm2::TForm2(const QString& programFolder, SerialPortList* portList, QWidget* 
       fug_(messages_, sFilePath),
       catalogueView_(*ui_.romCB, ui_.panels, [this] { SetButtsEnabled(); }),
       catalogue_(sFilePath, log_, messages_, catalogueView_),
-      microcode_(log_, messages_) {
+      microcode_(sFilePath, log_, messages_) {
   setWindowTitle(QStringLiteral("Vantrel - v081022"));
   setFont(DesignFont(QStringLiteral("Tahoma"), 8));
   // The design size is also the smallest; Qt bounds the client area, not the frame.
@@ -51,7 +51,6 @@ TForm2::TForm2(const QString& programFolder, SerialPortList* portList, QWidget* 
   // The window's text lists (progList, fugFileList) come with the commands
   // that use them; romDataList is the catalogue's, compList and
   // comparisonList the microcode's.
-  microcode_.sFilePath = sFilePath;
   RemoveStaleTemporaryFiles(sFilePath);  // left by saves that a kill cut short
 
   // Only the marker's existence counts; it is never opened.

@@ -29,7 +29,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_serial_port_list.h"
-#include "readout/read_compare.h"
+#include "readout/after_read.h"
 #include "store/settings.h"
 
 class QAction;
@@ -122,14 +122,13 @@ class TForm2 final : public QWidget, public BoardWindow {
   // The log pane's standard menu, a separator, then the commands.
   QMenu* CreateLogContextMenu();
   const ReadoutActions& ReadoutCommands() const { return readoutActions_; }
-  const ReadHistory& Reads() const { return reads_; }
+  const ReadHistory& Reads() const { return afterRead_.Reads(); }
 
  private:
   void CreateReadoutCommands();
   void UpdateReadoutCommands();
   FinishedRead FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const;
   ReadoutActions readoutActions_;
-  ReadHistory reads_;
 
   QtLogPane log_;
   QtMessageBoxes messages_;
@@ -162,6 +161,9 @@ class TForm2 final : public QWidget, public BoardWindow {
   // (main_window_microcode.cpp).
   void listOpsSBClick();
   Microcode microcode_;
+
+  // After a read: the recorded reads and the commands on them
+  AfterRead afterRead_{sFilePath, log_, messages_};
 
   // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
   // voltage question before both (main_window_board.cpp).

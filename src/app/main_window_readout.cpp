@@ -1,8 +1,8 @@
 // What the user can do with a finished read: save the log, export the words,
 // compare the last two reads, check a Spice ROM's own checksum, identify the
-// chip; and Read ROM three times, which makes one. The core makes every line
-// and byte; this file asks for file names, writes through
-// the file layer and appends the lines.
+// chip; and Read ROM three times, which makes one. The readout core decides
+// every line, byte and message; this file wires the menu to it and asks for
+// file names.
 
 #include <QAction>
 #include <QDateTime>
@@ -11,20 +11,10 @@
 
 #include "app/main_window.h"
 #include "catalogue/definition_record.h"
-#include "platform/atomic_file.h"
 #include "platform/qt/latin1.h"
-#include "readout/file_names.h"
-#include "readout/identify_chip.h"
-#include "readout/log_text.h"
-#include "readout/rom_checksum.h"
-#include "readout/word_export.h"
 
 namespace vantrel {
 namespace {
-
-constexpr const char* kLogTypes = "Text files|*.txt|All files|*.*";
-constexpr const char* kExportTypes = "Simulator object files|*.obj|Binary, two bytes a word|*.bin|Intel HEX|*.hex";
-constexpr const char* kExportTypeMessage = "Choose a file name ending in .obj, .bin or .hex";
 
 LocalTime Now() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -73,9 +63,7 @@ void TForm2::CreateReadoutCommands() {
   // The words of a read that ended with "Success!", named by the definition
   // that is still selected (the selector is off while a read runs).
   romRead_.OnSucceeded([this](const RomReadParameters& chip) {
-    std::optional<std::vector<std::uint16_t>> words = ParseWords(romRead_.comparisonList());
-    if (catalogue_.SelectedRecord() == nullptr || !words) return;
-    RecordFinishedRead(FinishedReadOf(chip, std::move(*words)));
+    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(chip, romRead_.Words()));
   });
   // The majority of Read ROM three times is the last read from then on.
   romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
@@ -100,7 +88,7 @@ QMenu* TForm2::CreateLogContextMenu() {
 void TForm2::UpdateReadoutCommands() {
   if (readoutActions_.saveLog == nullptr) return;
   const bool idle = ui_.rzPanel->isEnabledTo(this);
-  const bool haveRead = reads_.Last() != nullptr;
+  const bool haveRead = afterRead_.HaveRead();
   readoutActions_.saveLog->setEnabled(idle);
   readoutActions_.exportRead->setEnabled(idle && haveRead);
   readoutActions_.compareReads->setEnabled(idle && haveRead);
@@ -115,53 +103,32 @@ FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<s
 }
 
 void TForm2::RecordFinishedRead(FinishedRead read) {
-  reads_.Record(std::move(read));
+  afterRead_.Record(std::move(read));
   UpdateReadoutCommands();
 }
 
 void TForm2::saveLogAsClick() {
   if (!readoutActions_.saveLog->isEnabled()) return;
-  const std::string ident = reads_.Last() ? reads_.Last()->fileIdent : "vantrel-log";
-  OpenDialogSettings settings{sFilePath + ProposedFileName(ident, Now(), ".txt"), "txt", kLogTypes, true, false};
-  const std::optional<std::string> path = fileDialogs_.SaveFile(settings);
-  if (!path) return;
-  if (!WriteFileAtomically(*path, LogFileText(log_.Lines()))) {
-    messages_.ShowError("ERROR: Failed to save the log as " + PathText(*path));
-  }
+  const std::optional<std::string> path = fileDialogs_.SaveFile(afterRead_.LogDialog(Now()));
+  if (path) afterRead_.SaveLog(log_.Lines(), *path, PathText(*path));
 }
 
 void TForm2::exportLastReadClick() {
   if (!readoutActions_.exportRead->isEnabled()) return;
-  const FinishedRead& read = *reads_.Last();
-  OpenDialogSettings settings{sFilePath + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes,
-                              true, false};
-  const std::optional<std::string> path = fileDialogs_.SaveFile(settings);
-  if (!path) return;
-  const std::optional<ExportFormat> format = ExportFormatOf(*path);
-  if (!format) {
-    messages_.ShowError(kExportTypeMessage);
-    return;
-  }
-  if (!WriteFileAtomically(*path, ExportBytes(read, *format))) {
-    messages_.ShowError("ERROR: Failed to export the read to " + PathText(*path));
-  }
+  const std::optional<std::string> path = fileDialogs_.SaveFile(afterRead_.ExportDialog());
+  if (path) afterRead_.ExportLastRead(*path, PathText(*path));
 }
 
 void TForm2::compareReadsClick() {
-  if (!readoutActions_.compareReads->isEnabled()) return;
-  for (const std::string& line : CompareLines(reads_.Previous(), *reads_.Last())) log_.AppendLine(line);
+  if (readoutActions_.compareReads->isEnabled()) afterRead_.CompareReads();
 }
 
 void TForm2::checkRomChecksumClick() {
-  if (!readoutActions_.checkChecksum->isEnabled()) return;
-  for (const std::string& line : ChecksumLines(*reads_.Last())) log_.AppendLine(line);
+  if (readoutActions_.checkChecksum->isEnabled()) afterRead_.CheckChecksum();
 }
 
 void TForm2::identifyChipClick() {
-  if (!readoutActions_.identifyChip->isEnabled()) return;
-  for (const std::string& line : IdentifyChip(reads_.Last()->words, sFilePath, catalogue_.romDataList())) {
-    log_.AppendLine(line);
-  }
+  if (readoutActions_.identifyChip->isEnabled()) afterRead_.IdentifyChip(catalogue_.romDataList());
 }
 
 void TForm2::readRomThreeTimesClick() {

@@ -37,7 +37,7 @@ constexpr std::string_view kNotRespondingMessage =
     "Make sure the board is turned on, and try [PC Connect]\r\r"
     "Otherwise turn the board off and back on after a few seconds to reset it";
 
-constexpr int kPcConnectReplySize = 2;
+constexpr std::size_t kPcConnectReplySize = 2;
 
 std::string WithNumber(std::string_view text, int number) {
   return std::string(text) + std::to_string(number);
@@ -65,11 +65,6 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
   // stream, bytes that came while a question was open) is no reply to this one.
   port_.FlushInBuffer();
   iTimeOut = 0;
-  iProgCount = 0;
-  iProgAddr = 0;
-  iROMcount = 0;
-  bPass2 = false;
-  bFailed = false;
   port_.PutChar(static_cast<std::uint8_t>(iCMD & 0xFF));
   // A PC Connect still due after a re-flash left the timer at its longer interval.
   window_.SetTimerInterval(static_cast<int>(kTickInterval.count()));
@@ -116,7 +111,7 @@ void CommandCycle::ApdComPort1TriggerAvail(std::string_view bytes) {
     default:
       break;
   }
-  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnReply(*this);
+  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnReply();
 }
 
 Transaction* CommandCycle::OwnerOf(int state) const {
@@ -127,7 +122,7 @@ Transaction* CommandCycle::OwnerOf(int state) const {
 
 bool CommandCycle::Interrupt() {
   Transaction* running = OwnerOf(iRZindex);
-  return running != nullptr && running->OnInterrupted(*this);
+  return running != nullptr && running->OnInterrupted();
 }
 
 // Idle: in developer mode every byte but the newest is logged; the newest
@@ -143,11 +138,7 @@ void CommandCycle::ByteMonitor() {
 }
 
 void CommandCycle::PcConnectReply() {
-  if (InStr.size() != kPcConnectReplySize) return;
-  if (static_cast<std::uint8_t>(InStr[0]) != cmdInit) {
-    doRecError();
-    return;
-  }
+  if (!CompleteReply(kPcConnectReplySize, cmdInit)) return;
   AddResultText(iresOk);
   log_.AppendLine(WithNumber(kVersionLine, static_cast<std::uint8_t>(InStr[1])));
   rzReset(true);
@@ -171,6 +162,20 @@ void CommandCycle::doRecError() {
   PrepareForComs(cmdStop, kStateStop, kStopAfterErrorLine);
 }
 
+bool CommandCycle::CompleteReply(std::size_t size, std::uint8_t first) {
+  if (InStr.size() != size) return false;
+  if (static_cast<std::uint8_t>(InStr[0]) != first) {
+    doRecError();
+    return false;
+  }
+  return true;
+}
+
+void CommandCycle::NextState(int state) {
+  InStr.clear();
+  iRZindex = state;
+}
+
 void CommandCycle::rzTimerTimer() {
   if (bClose) {
     // Cleared first: a close that is refused (a command started meanwhile)
@@ -191,7 +196,7 @@ void CommandCycle::rzTimerTimer() {
     return;
   }
   ++iTimeOut;
-  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnTick(*this);
+  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnTick();
   if (iTimeOut < kTimeOutTicks) return;
 
   AddResultText(iresFail);

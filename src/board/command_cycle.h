@@ -4,6 +4,8 @@
 // bytes, ended by rzReset, a time-out after ten silent ticks, or Stop.
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,13 @@ class CommandCycle {
   void rzReset(bool bLine);
   void AddResultText(int iType);
   void doRecError();
+  // The reply of the current state is complete: exactly `size` bytes, the
+  // first of them `first`. With fewer bytes the state waits; with more it does
+  // nothing and the command ends by time-out. A wrong first byte is an invalid
+  // reply (doRecError), and false.
+  bool CompleteReply(std::size_t size, std::uint8_t first);
+  // The reply is consumed; the cycle waits for the next one in `state`.
+  void NextState(int state);
 
   // Guards of the command buttons.
   bool TestSerial();
@@ -80,15 +89,9 @@ class CommandCycle {
   int iRZindex = kStateIdle;
   std::string InStr;  // reply bytes received and not yet consumed
   int iTimeOut = 0;
-  bool bInitTest = false;
-  bool bStopClose = false;
-  bool bClose = false;
-  int iProgCount = 0;
-  int iProgIndex = 0;
-  int iProgAddr = 0;
-  int iROMcount = 0;
-  bool bPass2 = false;
-  bool bFailed = false;
+  bool bInitTest = false;   // the PC Connect query is due at the next idle tick
+  bool bStopClose = false;  // the window closes once the board confirms Stop
+  bool bClose = false;      // the window closes at the next tick
 
  private:
   // The transaction that owns a state; null when none.

@@ -3,28 +3,16 @@
 namespace vantrel {
 
 bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
+  parameters_ = parameters;
   RestartRead();
-  microcode_.iRomStart = parameters.iRomStart;
-  microcode_.bIfGotoModel = parameters.bIfGotoModel;
-  sFileIdent_ = parameters.sFileIdent;
-  return microcode_.buildFile(parameters.sCalcModel, true, sFileIdent_);
+  return microcode_.buildFile(parameters.sCalcModel, true, parameters.sFileIdent);
 }
 
-void MicrocodeOfRead::CreateComparisonFile() {
-  microcode_.CreateComparisonFile(sFileIdent_);
+void MicrocodeOfRead::CreateComparisonFile(const std::vector<std::uint16_t>& words) {
+  microcode_.CreateComparisonFile(parameters_.sFileIdent, words);
   if (written_) written_();
 }
 
-void MicrocodeOfRead::RestartRead() {
-  microcode_.bIfGoto = false;
-  microcode_.bCarryIns = false;
-  microcode_.comparisonList.clear();
-  microcode_.iROMcount = 0;
-}
-
-std::string MicrocodeOfRead::FindCalcCode(int I, int iROMcount) {
-  microcode_.iROMcount = iROMcount;
-  return microcode_.FindCalcCode(I);
-}
+void MicrocodeOfRead::RestartRead() { microcode_.StartRead(parameters_.iRomStart, parameters_.bIfGotoModel); }
 
 }  // namespace vantrel

@@ -15,10 +15,11 @@ class MicrocodeOfRead final : public ReadMicrocode {
   explicit MicrocodeOfRead(Microcode& microcode) : microcode_(microcode) {}
 
   bool PrepareRead(const RomReadParameters& parameters) override;
-  std::string FindCalcCode(int I, int iROMcount) override;
+  std::string FindCalcCode(std::uint16_t word, std::int32_t offset) override {
+    return microcode_.FindCalcCode(word, offset);
+  }
   bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
-  TextList& comparisonList() override { return microcode_.comparisonList; }
-  void CreateComparisonFile() override;
+  void CreateComparisonFile(const std::vector<std::uint16_t>& words) override;
   // Told after every attempt to write the comparison file, so that what shows
   // whether the chip has comparison data can look again.
   void AfterComparisonFile(std::function<void()> written) { written_ = std::move(written); }
@@ -26,7 +27,7 @@ class MicrocodeOfRead final : public ReadMicrocode {
 
  private:
   Microcode& microcode_;
-  std::string sFileIdent_;
+  RomReadParameters parameters_;
   std::function<void()> written_;
 };
 

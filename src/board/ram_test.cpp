@@ -9,6 +9,16 @@ namespace vantrel {
 namespace {
 
 constexpr std::uint8_t kAcknowledgement = cmdDATAchk;
+
+enum State : int {
+  kCommandAcknowledged = kStateRamTestFirst,  // the RAM start goes
+  kStartAcknowledged = 1121,                  // the reduced-test flag goes
+  kReducedAcknowledged = 1122,                // the RAM size goes
+  kLastAcknowledgement = 1123,
+  kPasses = 1124,
+  kStopped = kStateRamTestLast,  // the board's answer to the stop
+};
+
 constexpr std::uint8_t kHighBits = 0xF0;
 constexpr std::uint8_t kWritten = 0xF0;
 constexpr std::uint8_t kPassesComplete = 0xC0;
@@ -22,60 +32,61 @@ constexpr int kLastReducedRegister = 8;
 void RamTest::WDbuttClick(const RamTestParameters& parameters, const std::function<bool()>& VoltWarning) {
   if (!cycle_.TestSerial() || !VoltWarning()) return;
   parameters_ = parameters;
-  cycle_.PrepareForComs(cmdDATAchk, kStateRamTestFirst, "Cmd: Check Data...");
+  secondPass_ = false;
+  failed_ = false;
+  cycle_.PrepareForComs(cmdDATAchk, kCommandAcknowledged, "Cmd: Check Data...");
 }
 
-void RamTest::OnReply(CommandCycle& cycle) {
-  switch (cycle.iRZindex) {
-    case 1120: return Parameter(cycle, parameters_.iRamStart & 0xFF);
-    case 1121: return Parameter(cycle, parameters_.reduced ? 1 : 0);
-    case 1122: return Parameter(cycle, parameters_.iRamSize & 0xFF);
-    case 1123: return Header(cycle);
-    case 1124: return Passes(cycle);
-    case 1125: return End(cycle);
+void RamTest::OnReply() {
+  switch (cycle_.iRZindex) {
+    case kCommandAcknowledged: return Parameter(parameters_.iRamStart & 0xFF);
+    case kStartAcknowledged: return Parameter(parameters_.reduced ? 1 : 0);
+    case kReducedAcknowledged: return Parameter(parameters_.iRamSize & 0xFF);
+    case kLastAcknowledgement: return Header();
+    case kPasses: return Passes();
+    case kStopped: return End();
     default: return;
   }
 }
 
-// 1120 to 1122: one acknowledgement, then the next parameter byte.
-void RamTest::Parameter(CommandCycle& cycle, int value) {
-  if (cycle.InStr.size() != 1) return;
-  if (static_cast<std::uint8_t>(cycle.InStr[0]) != kAcknowledgement) return cycle.doRecError();
-  cycle.InStr.clear();
-  cycle.Port().PutChar(static_cast<std::uint8_t>(value));
-  ++cycle.iRZindex;
+// One acknowledgement, then the next parameter byte.
+void RamTest::Parameter(int value) {
+  if (!cycle_.CompleteReply(1, kAcknowledgement)) return;
+  cycle_.NextState(cycle_.iRZindex + 1);
+  cycle_.Port().PutChar(static_cast<std::uint8_t>(value));
 }
 
-// 1123: the last acknowledgement. The board starts its passes right after
-// it, so status bytes that come in the same arrival are kept for 1124.
-void RamTest::Header(CommandCycle& cycle) {
-  const bool acknowledged = static_cast<std::uint8_t>(cycle.InStr[0]) == kAcknowledgement;
-  if (cycle.InStr.size() != 1 && !acknowledged) return;
-  if (!acknowledged) return cycle.doRecError();
+// The last acknowledgement. The board starts its passes right after it, so
+// status bytes that come in the same arrival are kept for the passes.
+void RamTest::Header() {
+  std::string& in = cycle_.InStr;
+  const bool acknowledged = static_cast<std::uint8_t>(in[0]) == kAcknowledgement;
+  if (in.size() != 1 && !acknowledged) return;
+  if (!acknowledged) return cycle_.doRecError();
 
-  LogPane& log = cycle.Log();
-  cycle.AddResultText(iresOk);
+  LogPane& log = cycle_.Log();
+  cycle_.AddResultText(iresOk);
   log.AppendLine("RAM Memory Bank: " + std::to_string(parameters_.iRamStart / kBankSize) + ",   Size = $" +
                  IntToHex(static_cast<std::uint32_t>(parameters_.iRamSize), 2));
   log.AppendLine("");
   log.AppendLine("Pass 1 - Write $A5");
   log.AppendLine("");
-  cycle.InStr.erase(0, 1);
-  cycle.iRZindex = 1124;
-  if (!cycle.InStr.empty()) Passes(cycle);
+  in.erase(0, 1);
+  cycle_.iRZindex = kPasses;
+  if (!in.empty()) Passes();
 }
 
-// 1124: status bytes, as many as have come.
-void RamTest::Passes(CommandCycle& cycle) {
-  LogPane& log = cycle.Log();
+// Status bytes, as many as have come.
+void RamTest::Passes() {
+  LogPane& log = cycle_.Log();
+  std::string& in = cycle_.InStr;
   const int last = parameters_.reduced ? kLastReducedRegister : kLastRegister;
-  while (!cycle.InStr.empty()) {
-    const auto status = static_cast<std::uint8_t>(cycle.InStr[0]);
+  while (!in.empty()) {
+    const auto status = static_cast<std::uint8_t>(in[0]);
     const int n = status & 0x0F;
     if ((status & kHighBits) == kPassesComplete) {
-      cycle.InStr.clear();
-      cycle.iRZindex = 1125;
-      cycle.Port().PutChar(cmdStop);
+      cycle_.NextState(kStopped);
+      cycle_.Port().PutChar(cmdStop);
       return;
     }
     if ((status & kHighBits) == kWritten) {
@@ -83,25 +94,25 @@ void RamTest::Passes(CommandCycle& cycle) {
       if (n == last) log.AppendLine("");
     } else {
       const bool failed = (status & kReadWrong) != 0;
-      if (failed) cycle.bFailed = true;
+      if (failed) failed_ = true;
       log.AppendLine("Reading: " + std::to_string(n) + "  " + (n < 10 ? " " : "") + (failed ? "Fail" : "OK"));
-      if (n == last && !cycle.bPass2) {
+      if (n == last && !secondPass_) {
         log.AppendLine("");
         log.AppendLine("Pass 2 - Write $5A");
         log.AppendLine("");
-        cycle.bPass2 = true;
+        secondPass_ = true;
       }
     }
-    cycle.InStr.erase(0, 1);
+    in.erase(0, 1);
   }
 }
 
-// 1125: whatever came, its last byte tells whether the board has stopped.
-void RamTest::End(CommandCycle& cycle) {
-  if (static_cast<std::uint8_t>(cycle.InStr.back()) != cmdStop) return cycle.doRecError();
-  cycle.Log().AppendLine("");
-  cycle.Log().AppendLine(cycle.bFailed ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
-  cycle.rzReset(true);
+// Whatever came, its last byte tells whether the board has stopped.
+void RamTest::End() {
+  if (static_cast<std::uint8_t>(cycle_.InStr.back()) != cmdStop) return cycle_.doRecError();
+  cycle_.Log().AppendLine("");
+  cycle_.Log().AppendLine(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
+  cycle_.rzReset(true);
 }
 
 }  // namespace vantrel

@@ -41,16 +41,18 @@ class RamTest final : public Transaction {
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRamTestFirst && iRZindex <= kStateRamTestLast;
   }
-  void OnReply(CommandCycle& cycle) override;
+  void OnReply() override;
 
  private:
-  void Parameter(CommandCycle& cycle, int value);
-  void Header(CommandCycle& cycle);
-  void Passes(CommandCycle& cycle);
-  void End(CommandCycle& cycle);
+  void Parameter(int value);
+  void Header();
+  void Passes();
+  void End();
 
   CommandCycle& cycle_;
   RamTestParameters parameters_;
+  bool secondPass_ = false;  // "Pass 2" has been announced
+  bool failed_ = false;      // a register read back wrong
 };
 
 }  // namespace vantrel

@@ -109,123 +109,107 @@ void Reflash::flashButtClick() {
     log.AppendLine("Firmware file " + image_.firmwarePath + ": " + std::to_string(image_.progList.size()) +
                    " blocks to send");
   }
+  iProgCount_ = 0;
+  iProgAddr_ = 0;
   cycle_.PrepareForComs(cmdBoot, kBootAcknowledged, kUpgradingLine);
-}
-
-// The reply of the current state is complete: exactly `size` bytes, the first
-// of them `first`. With fewer bytes the state waits; with more it does nothing
-// and the command ends by time-out. A wrong first byte is an invalid reply.
-bool Reflash::Reply(std::size_t size, std::uint8_t first) {
-  if (cycle_.InStr.size() != size) return false;
-  if (static_cast<std::uint8_t>(cycle_.InStr[0]) != first) {
-    cycle_.doRecError();
-    return false;
-  }
-  return true;
-}
-
-void Reflash::Next(int state) {
-  cycle_.InStr.clear();
-  cycle_.iRZindex = state;
 }
 
 void Reflash::SendBlockStart() {
   std::string packet(1, static_cast<char>(cmdBtInit));
-  AppendWord(packet, image_.progList[static_cast<std::size_t>(cycle_.iProgCount)].address);
+  AppendWord(packet, image_.progList[iProgCount_].address);
   cycle_.Port().PutString(packet);
 }
 
 // One word packet: cmdBtBuff and the next four words of the current block.
 void Reflash::doSendWords() {
-  const FugBlock& block = image_.progList[static_cast<std::size_t>(cycle_.iProgCount)];
+  const FugBlock& block = image_.progList[iProgCount_];
   std::string packet(1, static_cast<char>(cmdBtBuff));
   for (int i = 0; i < kWordsPerPacket; ++i) {
-    AppendWord(packet, block.words[static_cast<std::size_t>(cycle_.iProgIndex - kFirstWordField)]);
-    ++cycle_.iProgIndex;
+    AppendWord(packet, block.words[static_cast<std::size_t>(iProgIndex_ - kFirstWordField)]);
+    ++iProgIndex_;
   }
   cycle_.Port().PutString(packet);
 }
 
-// The cycle that calls is the one this transaction was made for.
-void Reflash::OnReply(CommandCycle&) {
+void Reflash::OnReply() {
   SerialPort& port = cycle_.Port();
   switch (cycle_.iRZindex) {
     case kBootAcknowledged:
-      if (!Reply(1, cmdBoot)) return;
-      Next(kEepromWriteAcknowledged);
+      if (!cycle_.CompleteReply(1, cmdBoot)) return;
+      cycle_.NextState(kEepromWriteAcknowledged);
       port.PutChar(cmdBtWTeep);
       return;
     case kEepromWriteAcknowledged:
-      if (!Reply(1, cmdBtWTeep)) return;
-      Next(kOpeningOperandsAcknowledged);
+      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
+      cycle_.NextState(kOpeningOperandsAcknowledged);
       port.PutString(std::string("\x00\x00", 2));
       return;
     case kOpeningOperandsAcknowledged:
-      if (!Reply(1, cmdBtWTeep)) return;
+      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
       cycle_.Window().SetProgressMaximum(image_.progList.back().address);
-      Next(kBlockStarted);
+      cycle_.NextState(kBlockStarted);
       FirstBlockGoes();
       SendBlockStart();
       return;
     case kBlockStarted:
-      if (!Reply(1, cmdBtInit)) return;
-      Next(kWordsBuffered);
-      cycle_.iProgIndex = kFirstWordField;
+      if (!cycle_.CompleteReply(1, cmdBtInit)) return;
+      cycle_.NextState(kWordsBuffered);
+      iProgIndex_ = kFirstWordField;
       doSendWords();
       return;
     case kWordsBuffered:
-      if (!Reply(1, cmdBtBuff)) return;
+      if (!cycle_.CompleteReply(1, cmdBtBuff)) return;
       cycle_.InStr.clear();
       doSendWords();
-      if (cycle_.iProgIndex >= kBlockComplete) {
-        cycle_.iProgAddr = image_.progList[static_cast<std::size_t>(cycle_.iProgCount)].address;
-        Next(kLastWordsBuffered);
+      if (iProgIndex_ >= kBlockComplete) {
+        iProgAddr_ = image_.progList[iProgCount_].address;
+        cycle_.NextState(kLastWordsBuffered);
       }
       return;
     case kLastWordsBuffered:
-      if (!Reply(1, cmdBtBuff)) return;
-      ++cycle_.iProgCount;
-      cycle_.Window().SetProgressPosition(cycle_.iProgAddr);  // the bar repaints at once
-      Next(kWritten);
+      if (!cycle_.CompleteReply(1, cmdBtBuff)) return;
+      ++iProgCount_;
+      cycle_.Window().SetProgressPosition(iProgAddr_);  // the bar repaints at once
+      cycle_.NextState(kWritten);
       port.PutChar(cmdBtWrite);
       return;
     case kWritten:
-      if (!Reply(1, cmdBtWrite)) return;
-      Next(kVerified);
+      if (!cycle_.CompleteReply(1, cmdBtWrite)) return;
+      cycle_.NextState(kVerified);
       port.PutChar(cmdBtVerify);
       return;
     case kVerified: {
-      if (!Reply(2, cmdBtVerify)) return;
+      if (!cycle_.CompleteReply(2, cmdBtVerify)) return;
       const auto status = static_cast<std::uint8_t>(cycle_.InStr[1]);
       if (status == bootNotVerified) {
         cycle_.Log().AppendLine(kFailedLine);
         cycle_.Log().AppendLine(kNewReflashLine);
-        Next(kExitedAfterFailure);
+        cycle_.NextState(kExitedAfterFailure);
         port.PutChar(cmdBtExit);
-      } else if (static_cast<std::size_t>(cycle_.iProgCount) < image_.progList.size()) {
-        Next(kBlockStarted);
+      } else if (iProgCount_ < image_.progList.size()) {
+        cycle_.NextState(kBlockStarted);
         SendBlockStart();
       } else {
-        Next(kClosingWriteAcknowledged);
+        cycle_.NextState(kClosingWriteAcknowledged);
         port.PutChar(cmdBtWTeep);
       }
       return;
     }
     case kClosingWriteAcknowledged:
-      if (!Reply(1, cmdBtWTeep)) return;
-      Next(kClosingOperandsAcknowledged);
+      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
+      cycle_.NextState(kClosingOperandsAcknowledged);
       port.PutString(std::string("\x00\xFF", 2));
       return;
     case kClosingOperandsAcknowledged:
-      if (!Reply(1, cmdBtWTeep)) return;
-      Next(kExitedAfterSuccess);
+      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
+      cycle_.NextState(kExitedAfterSuccess);
       port.PutChar(cmdBtExit);
       return;
     case kExitedAfterSuccess:
-      if (Reply(1, cmdBtExit)) Succeeded();
+      if (cycle_.CompleteReply(1, cmdBtExit)) Succeeded();
       return;
     case kExitedAfterFailure:
-      if (Reply(1, cmdBtExit)) Failed();
+      if (cycle_.CompleteReply(1, cmdBtExit)) Failed();
       return;
     default: return;
   }
@@ -236,7 +220,7 @@ void Reflash::FirstBlockGoes() {
   fugRemoval_ = cycle_.Window().DeveloperMode() ? image_.RemoveFUGfile() : FugRemoval::kNone;
 }
 
-bool Reflash::OnInterrupted(CommandCycle&) {
+bool Reflash::OnInterrupted() {
   if (!blocksGone_) return false;  // the board's firmware is still whole
   blocksGone_ = false;
   LogPane& log = cycle_.Log();

@@ -41,16 +41,14 @@ class Reflash final : public Transaction {
   void flashButtClick();
 
   bool OwnsState(int iRZindex) const override;
-  void OnReply(CommandCycle& cycle) override;
+  void OnReply() override;
   // Once a block has gone, the board holds neither firmware: it stays in its
   // boot loader until a re-flash succeeds. Logs that and what to do.
-  bool OnInterrupted(CommandCycle& cycle) override;
+  bool OnInterrupted() override;
 
  private:
-  bool Reply(std::size_t size, std::uint8_t first);
   void SendBlockStart();
   void doSendWords();
-  void Next(int state);
   void FirstBlockGoes();
   void Succeeded();
   void Failed();
@@ -58,6 +56,9 @@ class Reflash final : public Transaction {
   CommandCycle& cycle_;
   FugImage& image_;
   FileDialogs& dialogs_;
+  std::size_t iProgCount_ = 0;  // the block under way, from 0
+  int iProgIndex_ = 0;          // the next word field of the block to send
+  int iProgAddr_ = 0;           // the address of the block whose words have all gone
   // The first block has gone and the transfer has not ended yet.
   bool blocksGone_ = false;
   // What became of "fug.dat" when the first block went (developer mode).

@@ -9,6 +9,17 @@ namespace vantrel {
 namespace {
 
 constexpr std::uint8_t kAcknowledgement = cmdROMrd;
+
+enum State : int {
+  kCommandAcknowledged = kStateRomReadFirst,  // the start address goes
+  kStartAcknowledged = 1101,                  // the bank-switch word goes
+  kBankWordAcknowledged = 1102,               // the same, left-aligned, goes
+  kAlignedWordAcknowledged = 1103,            // the bank switch at start goes
+  kLastAcknowledgement = 1104,
+  kWords = 1105,
+  kAfterLastWord = kStateRomReadLast,  // words in flight, then the stop's answer
+};
+
 constexpr int kAddressBits = 0x0FFF;
 constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
 // Ticks without a byte before the bytes after the last word are judged: the
@@ -36,125 +47,129 @@ void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
     return;
   }
   if (!VoltWarning()) return;
+  words_.clear();  // a read that cannot start leaves no words of the last one behind
   if (!microcode_.PrepareRead(*selected)) return;
   parameters_ = *selected;
-  succeededLast_ = false;
-  afterSuccess_ = std::move(afterSuccess);
-  cycle_.PrepareForComs(cmdROMrd, kStateRomReadFirst, "Cmd: Read ROM...");
+  Start(std::move(afterSuccess));
 }
 
 void RomRead::ReadAgain(std::function<void()> afterSuccess) {
   if (!cycle_.TestSerial()) return;
   microcode_.RestartRead();
+  Start(std::move(afterSuccess));
+}
+
+void RomRead::Start(std::function<void()> afterSuccess) {
+  words_.clear();
+  afterLastWord_ = 0;
+  lastByte_ = 0;
   succeededLast_ = false;
   afterSuccess_ = std::move(afterSuccess);
-  cycle_.PrepareForComs(cmdROMrd, kStateRomReadFirst, "Cmd: Read ROM...");
+  cycle_.PrepareForComs(cmdROMrd, kCommandAcknowledged, "Cmd: Read ROM...");
 }
 
 void RomRead::OfferComparisonFile() {
   if (microcode_.HasReferenceWords()) return;
-  if (cycle_.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile();
+  if (cycle_.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile(words_);
 }
 
-void RomRead::OnReply(CommandCycle& cycle) {
-  switch (cycle.iRZindex) {
-    case 1100: return Parameter(cycle, parameters_.iRomStart & kAddressBits, 2);
-    case 1101: return Parameter(cycle, parameters_.iBScodeOut, 2);
-    case 1102: return Parameter(cycle, parameters_.iBScodeIn, 2);
-    case 1103: return Parameter(cycle, parameters_.bBSinit ? 1 : 0, 1);
-    case 1104: return Header(cycle);
-    case 1105: return Words(cycle);
-    case 1106: return Trailing(cycle);
+void RomRead::OnReply() {
+  switch (cycle_.iRZindex) {
+    case kCommandAcknowledged: return Parameter(parameters_.iRomStart & kAddressBits, 2);
+    case kStartAcknowledged: return Parameter(parameters_.iBScodeOut, 2);
+    case kBankWordAcknowledged: return Parameter(parameters_.iBScodeIn, 2);
+    case kAlignedWordAcknowledged: return Parameter(parameters_.bBSinit ? 1 : 0, 1);
+    case kLastAcknowledgement: return Header();
+    case kWords: return ReceiveWords();
+    case kAfterLastWord: return Trailing();
     default: return;
   }
 }
 
-// 1100 to 1103: one acknowledgement, then the next parameter.
-void RomRead::Parameter(CommandCycle& cycle, int value, int byteCount) {
-  if (cycle.InStr.size() != 1) return;
-  if (static_cast<std::uint8_t>(cycle.InStr[0]) != kAcknowledgement) return cycle.doRecError();
-  cycle.InStr.clear();
+// One acknowledgement, then the next parameter.
+void RomRead::Parameter(int value, int byteCount) {
+  if (!cycle_.CompleteReply(1, kAcknowledgement)) return;
+  cycle_.NextState(cycle_.iRZindex + 1);
   if (byteCount == 2) {
     const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-    cycle.Port().PutString(std::string_view(bytes, 2));
+    cycle_.Port().PutString(std::string_view(bytes, 2));
   } else {
-    cycle.Port().PutChar(static_cast<std::uint8_t>(value));
+    cycle_.Port().PutChar(static_cast<std::uint8_t>(value));
   }
-  ++cycle.iRZindex;
 }
 
-// 1104: the last acknowledgement. The board streams right after it, so words
-// that come in the same arrival are kept for 1105.
-void RomRead::Header(CommandCycle& cycle) {
-  const bool acknowledged = static_cast<std::uint8_t>(cycle.InStr[0]) == kAcknowledgement;
-  if (cycle.InStr.size() != 1 && !acknowledged) return;
-  if (!acknowledged) return cycle.doRecError();
+// The last acknowledgement. The board streams right after it, so words that
+// come in the same arrival are kept for the next state.
+void RomRead::Header() {
+  std::string& in = cycle_.InStr;
+  const bool acknowledged = static_cast<std::uint8_t>(in[0]) == kAcknowledgement;
+  if (in.size() != 1 && !acknowledged) return;
+  if (!acknowledged) return cycle_.doRecError();
 
-  LogPane& log = cycle.Log();
-  cycle.AddResultText(iresOk);
+  LogPane& log = cycle_.Log();
+  cycle_.AddResultText(iresOk);
   log.AppendLine("Calculator Model:        = HP-" + parameters_.sCalcModel);
   log.AppendLine("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
   log.AppendLine("");
-  cycle.InStr.erase(0, 1);
-  cycle.iRZindex = 1105;
-  if (!cycle.InStr.empty()) Words(cycle);
+  in.erase(0, 1);
+  cycle_.iRZindex = kWords;
+  if (!in.empty()) ReceiveWords();
 }
 
-// 1105: every two bytes are a word; a byte left over waits for its partner.
-void RomRead::Words(CommandCycle& cycle) {
-  LogPane& log = cycle.Log();
-  TextList& words = microcode_.comparisonList();
+// Every two bytes are a word; a byte left over waits for its partner. The
+// words read so far are the offset of the next one.
+void RomRead::ReceiveWords() {
+  LogPane& log = cycle_.Log();
+  const std::size_t wanted = parameters_.iRomSize > 0 ? static_cast<std::size_t>(parameters_.iRomSize) : 0;
   std::size_t used = 0;
-  const std::string& in = cycle.InStr;
+  const std::string& in = cycle_.InStr;
   while (in.size() - used >= 2) {
-    if (cycle.iROMcount < parameters_.iRomSize) {
+    if (words_.size() < wanted) {
       const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
-      const unsigned word = pair >> kWordShift;
-      words.push_back(IntToHex(word, 3));
+      const auto word = static_cast<std::uint16_t>(pair >> kWordShift);
+      const auto offset = static_cast<std::int32_t>(words_.size());
       line_.clear();
-      line_ += IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart + cycle.iProgCount), 4);
+      line_ += IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart + offset), 4);
       line_ += "  ";
-      line_ += words.back();
+      line_ += IntToHex(word, 3);
       line_ += ' ';
-      line_ += microcode_.FindCalcCode(static_cast<int>(word), cycle.iROMcount);
+      line_ += microcode_.FindCalcCode(word, offset);
       log.AppendLine(line_);
-      ++cycle.iROMcount;
+      words_.push_back(word);
     }
     used += 2;
-    ++cycle.iProgCount;
-    if (cycle.iROMcount >= parameters_.iRomSize) {
+    if (words_.size() >= wanted) {
       log.AppendLine("");
       log.AppendLine("Success!");
       log.AppendLine("");
-      cycle.Port().PutChar(cmdStop);
+      cycle_.Port().PutChar(cmdStop);
       // The board streams on until the stop reaches it: what follows the last
       // word is counted, not kept.
       afterLastWord_ = in.size() - used;
       lastByte_ = afterLastWord_ > 0 ? static_cast<std::uint8_t>(in.back()) : 0;
-      cycle.InStr.clear();
-      cycle.iRZindex = 1106;
+      cycle_.NextState(kAfterLastWord);
       return;
     }
   }
-  cycle.InStr.erase(0, used);
+  cycle_.InStr.erase(0, used);
 }
 
-// 1106: words still in flight, then the board's answer to the stop. Words
-// come in pairs, so the answer is the byte that leaves an odd count after the
-// last word read; a word cut between two arrivals leaves one too, so the
-// count is judged only once the line has been quiet for a whole tick.
-void RomRead::Trailing(CommandCycle& cycle) {
-  afterLastWord_ += cycle.InStr.size();
-  lastByte_ = static_cast<std::uint8_t>(cycle.InStr.back());
-  cycle.InStr.clear();
+// Words still in flight, then the board's answer to the stop. Words come in
+// pairs, so the answer is the byte that leaves an odd count after the last
+// word read; a word cut between two arrivals leaves one too, so the count is
+// judged only once the line has been quiet for a whole tick.
+void RomRead::Trailing() {
+  afterLastWord_ += cycle_.InStr.size();
+  lastByte_ = static_cast<std::uint8_t>(cycle_.InStr.back());
+  cycle_.InStr.clear();
 }
 
-void RomRead::OnTick(CommandCycle& cycle) {
-  if (cycle.iRZindex != 1106 || cycle.iTimeOut < kQuietTicks || afterLastWord_ % 2 == 0) return;
-  if (lastByte_ != cmdStop) return cycle.doRecError();
-  cycle.AddResultText(iresOk);
+void RomRead::OnTick() {
+  if (cycle_.iRZindex != kAfterLastWord || cycle_.iTimeOut < kQuietTicks || afterLastWord_ % 2 == 0) return;
+  if (lastByte_ != cmdStop) return cycle_.doRecError();
+  cycle_.AddResultText(iresOk);
   succeededLast_ = true;
-  cycle.rzReset(true);
+  cycle_.rzReset(true);
   if (succeeded_) succeeded_(parameters_);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
   OfferComparisonFile();

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/command_cycle.h"
 #include "board/transaction.h"
@@ -59,16 +60,15 @@ class ReadMicrocode {
   // opcode table for the model and loads the reference words. False: the read
   // does not go on (the user has been told why).
   virtual bool PrepareRead(const RomReadParameters& parameters) = 0;
-  // The instruction part of the log line of word I, read at offset iROMcount.
-  virtual std::string FindCalcCode(int I, int iROMcount) = 0;
+  // The instruction part of the log line of `word`, read at `offset` from the
+  // start; the words of a read come in order.
+  virtual std::string FindCalcCode(std::uint16_t word, std::int32_t offset) = 0;
   // Reference words were loaded for the chip.
   virtual bool HasReferenceWords() const = 0;
-  // The words of the current or last read, 3 hex digits each, in read order.
-  virtual TextList& comparisonList() = 0;
-  // Saves comparisonList as the chip's comparison data, reporting in the log.
-  virtual void CreateComparisonFile() = 0;
-  // Before the same chip is read again: forgets the IF and carry state and
-  // the words of the last read; the opcode table and reference words stay.
+  // Saves `words` (a read's) as the chip's comparison data, reporting in the log.
+  virtual void CreateComparisonFile(const std::vector<std::uint16_t>& words) = 0;
+  // Before the same chip is read again: forgets the IF and carry state of the
+  // last read; the opcode table and reference words stay.
   virtual void RestartRead() = 0;
 };
 
@@ -87,18 +87,19 @@ class RomRead final : public Transaction {
                     std::function<void()> afterSuccess = {});
   // Reads the chip of the last read again, without questions.
   void ReadAgain(std::function<void()> afterSuccess);
-  // When the chip has no comparison data, offers to keep comparisonList as such.
+  // When the chip has no comparison data, offers to keep the words as such.
   void OfferComparisonFile();
 
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRomReadFirst && iRZindex <= kStateRomReadLast;
   }
-  void OnReply(CommandCycle& cycle) override;
-  void OnTick(CommandCycle& cycle) override;
+  void OnReply() override;
+  void OnTick() override;
 
-  const TextList& comparisonList() const { return microcode_.comparisonList(); }
+  // The 10-bit words of the current or last read, in read order.
+  const std::vector<std::uint16_t>& Words() const { return words_; }
   // The words of the last read become `words` (the majority of a series).
-  void ReplaceWords(TextList words) { microcode_.comparisonList() = std::move(words); }
+  void ReplaceWords(std::vector<std::uint16_t> words) { words_ = std::move(words); }
   const RomReadParameters& Parameters() const { return parameters_; }
   // The last read started ended with "Success!"; false while it runs.
   bool LastReadSucceeded() const { return succeededLast_; }
@@ -107,14 +108,16 @@ class RomRead final : public Transaction {
   void OnSucceeded(std::function<void(const RomReadParameters&)> succeeded) { succeeded_ = std::move(succeeded); }
 
  private:
-  void Parameter(CommandCycle& cycle, int value, int byteCount);
-  void Header(CommandCycle& cycle);
-  void Words(CommandCycle& cycle);
-  void Trailing(CommandCycle& cycle);
+  void Start(std::function<void()> afterSuccess);
+  void Parameter(int value, int byteCount);
+  void Header();
+  void ReceiveWords();
+  void Trailing();
 
   CommandCycle& cycle_;
   ReadMicrocode& microcode_;
   RomReadParameters parameters_;
+  std::vector<std::uint16_t> words_;
   std::string line_;  // reused for every word line
   std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
   std::uint8_t lastByte_ = 0;      // the newest of them

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "readout/finished_read.h"
 
 namespace vantrel {
 
@@ -28,7 +27,7 @@ void RomReadSeries::LogReadNumber() {
 
 // After each read that ended with "Success!", once the cycle is idle.
 void RomReadSeries::ReadSucceeded() {
-  words_[number_ - 1] = ParseWords(read_.comparisonList()).value_or(std::vector<std::uint16_t>{});
+  words_[number_ - 1] = read_.Words();
   if (number_ < kSeriesReads) {
     ++number_;
     LogReadNumber();
@@ -39,10 +38,7 @@ void RomReadSeries::ReadSucceeded() {
   running_ = false;
   const SeriesVerdict verdict = ReadsVerdict(words_, read_.Parameters().iRomStart);
   for (const std::string& line : verdict.lines) cycle_.Log().AppendLine(line);
-  TextList majority;
-  majority.reserve(verdict.majority.size());
-  for (const std::uint16_t word : verdict.majority) majority.push_back(WordText(word));
-  read_.ReplaceWords(std::move(majority));
+  read_.ReplaceWords(verdict.majority);
   if (majority_) majority_(read_.Parameters(), verdict.majority);
   read_.OfferComparisonFile();
 }

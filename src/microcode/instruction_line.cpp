@@ -20,48 +20,64 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 
 }  // namespace
 
-std::string Microcode::FindCalcCode(std::int32_t I) {
+void Microcode::StartRead(std::int32_t iRomStart, bool bIfGotoModel) {
+  read_ = ReadState{};
+  read_.iRomStart = iRomStart;
+  read_.bIfGotoModel = bIfGotoModel;
+}
+
+std::string Microcode::FindCalcCode(std::uint16_t word, std::int32_t offset) {
+  std::string text = InstructionText(word, offset);
+  // Kept for the next word, whose jump after a carry is conditional only when
+  // this line is not: never two conditional jumps in a row.
+  read_.bAfterConditional = text.find(kIfNoCarryGoTo) != std::string::npos;
+  return text;
+}
+
+std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) {
+  ReadState& r = read_;
   // Addresses are 16 bits wide: a start above FFFF counts with its low 16 bits.
-  const std::uint32_t address = static_cast<std::uint32_t>(iRomStart) + static_cast<std::uint32_t>(iROMcount);
-  if (bIfGoto) {
+  const std::uint32_t address = static_cast<std::uint32_t>(r.iRomStart) + static_cast<std::uint32_t>(offset);
+  if (r.bIfGoto) {
     std::string text(kThenGoTo);
-    text += IntToHex((static_cast<std::uint32_t>(iRomStart) & 0xFFFFu) + static_cast<std::uint32_t>(I), 4);
-    setOK(I, text);
-    bIfGoto = false;
+    text += IntToHex((static_cast<std::uint32_t>(r.iRomStart) & 0xFFFFu) + word, 4);
+    setOK(word, offset, text);
+    r.bIfGoto = false;
     return text;
   }
-  if (I < 0 || I >= static_cast<std::int32_t>(aOpCodes.size()) || aOpCodes[static_cast<std::size_t>(I)].acdValue != I) {
+  if (word >= aOpCodes.size() || aOpCodes[word].acdValue != word) {
     return PadString(kNoCodeFound, kMarkColumn) + "Fail";
   }
-  const aCodeData& entry = aOpCodes[static_cast<std::size_t>(I)];
+  const aCodeData& entry = aOpCodes[word];
   const std::string& t = entry.acdText;
   const std::string page = IntToHex((address >> 8) & 0xFFu, 2);
   std::string text;
   if (StartsWith(t, kGoTo)) {
-    const bool conditional = bCarryIns && !(log_.LineCount() > 0 &&
-                                            log_.LastLine().find(kIfNoCarryGoTo) != std::string::npos);
+    const bool conditional = r.bCarryIns && !r.bAfterConditional;
     text.append(conditional ? kIfNoCarryGoTo : kGoTo).append(page).append(t, kGoTo.size());
   } else if (StartsWith(t, kJsb)) {
     text.append(kJsb).append(page).append(t, kJsb.size());
   } else {
     text = t;
   }
-  setOK(I, text);
-  if (bIfGotoModel) bIfGoto = StartsWith(t, kIf);
-  bCarryIns = entry.acdCarry;
+  setOK(word, offset, text);
+  if (r.bIfGotoModel) r.bIfGoto = StartsWith(t, kIf);
+  r.bCarryIns = entry.acdCarry;
   return text;
 }
 
-void Microcode::setOK(std::int32_t I, std::string& text) const {
+void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text) const {
   if (compList.empty()) return;
-  const std::int64_t n = static_cast<std::int64_t>(static_cast<std::uint32_t>(iRomStart) % 1024u) + iROMcount;
+  const std::int64_t n = static_cast<std::int64_t>(static_cast<std::uint32_t>(read_.iRomStart) % 1024u) + offset;
   if (n < 0 || n >= static_cast<std::int64_t>(compList.size())) return;
-  const std::string& r = compList[static_cast<std::size_t>(n)];
+  const auto line = static_cast<std::size_t>(n);
   text = PadString(text, kMarkColumn);
-  if (I >= 0 && r == IntToHex(static_cast<std::uint32_t>(I), 3)) {
+  if (compList.Matches(line, word)) {
     text += "OK";
   } else {
-    text.append("Fail  < ").append(r).append(" >");
+    text.append("Fail  < ");
+    compList.AppendText(line, text);
+    text.append(" >");
   }
 }
 

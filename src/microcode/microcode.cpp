@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
 #include "platform/atomic_file.h"
+#include "platform/conversions.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
@@ -26,7 +27,7 @@ SelectedRom SelectedRom::FromRecord(const DefinitionRecord& record) {
 }
 
 std::optional<std::string> Microcode::ComparisonFileName(std::string_view sFileIdent) const {
-  return CatalogueFilePath(sFilePath, sFileIdent, kComparisonExtension);
+  return CatalogueFilePath(sFilePath_, sFileIdent, kComparisonExtension);
 }
 
 bool Microcode::buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent) {
@@ -37,7 +38,7 @@ bool Microcode::buildFile(std::string_view sCalc, bool bProgMode, std::string_vi
 
 bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
   TextList records;
-  if (!LoadBinaryFile(sFilePath + kCodesFileName, records)) {
+  if (!LoadBinaryFile(sFilePath_ + kCodesFileName, records)) {
     messages_.ShowMessage(kFailedToLoadCodes);
     return false;
   }
@@ -55,14 +56,18 @@ bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
 
 bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
-  if (fileName && LoadBinaryFile(*fileName, compList)) return true;
+  TextList lines;
+  if (fileName && LoadBinaryFile(*fileName, lines)) {
+    compList = ReferenceWords(lines);
+    return true;
+  }
   compList.clear();
   if (bProgMode) return messages_.ConfirmYesNo(kComparisonMissingRead);
   messages_.ShowInformation(kComparisonMissingList);
   return false;
 }
 
-void Microcode::CreateComparisonFile(std::string_view sFileIdent) {
+void Microcode::CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
   // A file that is there but could not be read (damaged, or of another key)
   // is kept beside as <name>.bak, never replaced unseen.
@@ -76,7 +81,10 @@ void Microcode::CreateComparisonFile(std::string_view sFileIdent) {
                                        std::filesystem::path(backup).filename().string() + ")");
   }
   log_.AppendLine(line);
-  if (kept && fileName && SaveBinaryFile(*fileName, comparisonList)) {
+  TextList lines;
+  lines.reserve(words.size());
+  for (const std::uint16_t word : words) lines.push_back(IntToHex(word, 3));
+  if (kept && fileName && SaveBinaryFile(*fileName, lines)) {
     AddResultText(log_, iresOk);
   } else {
     AddResultText(log_, iresFail);

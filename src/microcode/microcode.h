@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/definition_record.h"
 #include "microcode/opcode_table.h"
+#include "microcode/reference_words.h"
 #include "platform/log_pane.h"
 #include "platform/message_boxes.h"
 #include "platform/text_list.h"
@@ -33,15 +35,18 @@ struct SelectedRom {
   static SelectedRom FromRecord(const DefinitionRecord& record);
 };
 
-// Appends the listing of `words` (reference words, one a line) as microcode
+// Appends the listing of the reference words `words` as microcode
 // from address `start`: a heading, then one line per word for as many words
 // as the table has entries, with repainting suspended.
-void AppendRomListing(LogPane& log, const OpcodeTable& table, const TextList& words, std::uint32_t start,
+void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName);
 
 class Microcode {
  public:
-  Microcode(LogPane& log, MessageBoxes& messages) : log_(log), messages_(messages) {}
+  // `programFolder` holds the codes file and the comparison files; it ends
+  // with its separator.
+  Microcode(std::string programFolder, LogPane& log, MessageBoxes& messages)
+      : sFilePath_(std::move(programFolder)), log_(log), messages_(messages) {}
 
   // Builds the opcode table for the model sCalc from the codes file, then
   // loads the reference words of the definition whose file ident is
@@ -52,14 +57,19 @@ class Microcode {
   // (CodesFileError's text) and leaves the table as it was.
   bool buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent);
 
-  // Writes comparisonList as the comparison file of the definition whose file
-  // ident is sFileIdent (empty when none is selected), reporting in the log.
-  void CreateComparisonFile(std::string_view sFileIdent);
+  // Writes `words` (a read's, in read order) as the comparison file of the
+  // definition whose file ident is sFileIdent (empty when none is selected),
+  // reporting in the log.
+  void CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words);
 
-  // The instruction part of the log line of word I (0..1023) read at offset
-  // iROMcount of a ROM starting at iRomStart, with its comparison mark; updates
-  // bIfGoto and bCarryIns. The log's last line is the line of the word before.
-  std::string FindCalcCode(std::int32_t I);
+  // Before the first word of a read of a ROM starting at iRomStart: the IF,
+  // carry and jump state of the last read is forgotten. bIfGotoModel: the
+  // definition uses IF-goto words.
+  void StartRead(std::int32_t iRomStart, bool bIfGotoModel);
+  // The instruction part of the log line of `word`, read at `offset` from the
+  // start, with its comparison mark. The words of a read come in order, each
+  // once: the line of a word depends on the words before it.
+  std::string FindCalcCode(std::uint16_t word, std::int32_t offset);
 
   // "List ROM opcodes": lists the reference words of the selected definition
   // (nothing selected: does nothing) as microcode in the log.
@@ -69,23 +79,26 @@ class Microcode {
   // lead out of the program folder.
   std::optional<std::string> ComparisonFileName(std::string_view sFileIdent) const;
 
-  std::string sFilePath;  // the program folder, with its trailing separator
-  OpcodeTable aOpCodes;   // empty until the first build
-  TextList compList;      // reference words of the selected definition
-  TextList comparisonList;  // words of the current or last ROM read
-
-  // State of a ROM read, set by the read and advanced by FindCalcCode.
-  std::int32_t iRomStart = 0;
-  std::int32_t iROMcount = 0;  // offset of the current word; the read adds 1 after each
-  bool bIfGotoModel = false;   // the definition uses IF-goto words
-  bool bIfGoto = false;        // the current word is the target of an IF word
-  bool bCarryIns = false;      // the word before can set the carry
+  OpcodeTable aOpCodes;     // empty until the first build
+  ReferenceWords compList;  // reference words of the selected definition
 
  private:
   bool LoadOpcodeTable(std::string_view sCalc);
   bool LoadComparisonData(bool bProgMode, std::string_view sFileIdent);
-  void setOK(std::int32_t I, std::string& text) const;
+  std::string InstructionText(std::uint16_t word, std::int32_t offset);
+  void setOK(std::uint16_t word, std::int32_t offset, std::string& text) const;
 
+  // The state of the read under way, advanced by every word's line.
+  struct ReadState {
+    std::int32_t iRomStart = 0;
+    bool bIfGotoModel = false;       // the definition uses IF-goto words
+    bool bIfGoto = false;            // the next word is the target of an IF word
+    bool bCarryIns = false;          // the word before can set the carry
+    bool bAfterConditional = false;  // the line before shows a conditional jump
+  };
+  ReadState read_;
+
+  std::string sFilePath_;  // the program folder, with its trailing separator
   LogPane& log_;
   MessageBoxes& messages_;
 };

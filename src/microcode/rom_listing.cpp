@@ -12,7 +12,7 @@
 
 namespace vantrel {
 
-void AppendRomListing(LogPane& log, const OpcodeTable& table, const TextList& words, std::uint32_t start,
+void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName) {
   LogUpdateSuspension suspended(log);
   log.AppendLine("");
@@ -24,13 +24,13 @@ void AppendRomListing(LogPane& log, const OpcodeTable& table, const TextList& wo
   const std::size_t count = std::min(table.size(), words.size());
   std::string line;
   for (std::size_t c = 0; c < count; ++c) {
-    const std::string& w = words[c];
-    const std::int32_t q = StrToHexDef(w, -1);
+    const std::optional<std::uint16_t> word = words.Word(c);
     line = IntToHex(start + static_cast<std::uint32_t>(c), 3);
-    line.append("  ").append(w).append(":  ");
-    line.append(q >= 0 && q < static_cast<std::int32_t>(table.size())
-                    ? std::string_view(table[static_cast<std::size_t>(q)].acdText)
-                    : std::string_view("No code found"));
+    line.append("  ");
+    words.AppendText(c, line);
+    line.append(":  ");
+    line.append(word && *word < table.size() ? std::string_view(table[*word].acdText)
+                                             : std::string_view("No code found"));
     log.AppendLine(line);
   }
   if (count < table.size()) {

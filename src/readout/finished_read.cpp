@@ -7,32 +7,6 @@
 
 namespace vantrel {
 
-std::optional<std::uint16_t> ParseWord(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<std::uint32_t>(digit);
-    if (value > 0x3FF) return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
-}
-
-std::optional<std::vector<std::uint16_t>> ParseWords(const TextList& lines) {
-  std::vector<std::uint16_t> words;
-  words.reserve(lines.size());
-  for (const std::string& line : lines) {
-    const std::optional<std::uint16_t> word = ParseWord(line);
-    if (!word) return std::nullopt;
-    words.push_back(*word);
-  }
-  return words;
-}
-
 std::string AddressText(std::int64_t address) {
   return IntToHex(static_cast<std::uint32_t>(address), 4);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "microcode/reference_words.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -29,17 +30,9 @@ struct FinishedRead {
   std::string model;        // "67"
   std::int32_t romStart = 0;
   std::vector<std::uint16_t> words;  // 10-bit words in read order
-  TextList reference;  // the comparison data the read was marked against; empty when none
+  ReferenceWords reference;  // the comparison data the read was marked against; empty when none
   LocalTime readAt;
 };
-
-// One word as the read and the comparison data write it: hexadecimal digits
-// of either case, no blanks, a value of at most 3FF. No value for anything else.
-std::optional<std::uint16_t> ParseWord(std::string_view text);
-
-// The words of a read's word list (one word a line); no value when a line is
-// not a word.
-std::optional<std::vector<std::uint16_t>> ParseWords(const TextList& lines);
 
 // An address as the read shows it: at least 4 upper-case hexadecimal digits.
 std::string AddressText(std::int64_t address);

@@ -45,8 +45,7 @@ void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
   std::size_t differ = 0;
   for (std::size_t i = 0; i < read.words.size(); ++i) {
     const std::size_t line = base + i;
-    const std::optional<std::uint16_t> expected =
-        line < read.reference.size() ? ParseWord(read.reference[line]) : std::nullopt;
+    const std::optional<std::uint16_t> expected = read.reference.Word(line);
     const std::uint16_t word = read.words[i];
     if (expected == word) continue;
     ++differ;

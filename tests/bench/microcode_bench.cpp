@@ -26,13 +26,12 @@ struct BenchFolder {
   BenchFolder() {
     std::filesystem::copy_file(VANTREL_CODES_FILE, folder.File("OCM.dat"));
     SaveBinaryFile(folder.File(std::string(kIdent) + ".hfl"), words);
-    microcode.sFilePath = folder.WithSeparator();
   }
   const TextList words = bench::OwnRomWords(12345);
   fixtures::TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{log, messages};
+  Microcode microcode{folder.WithSeparator(), log, messages};
 };
 
 void BM_BuildFileWithShippedCodes(benchmark::State& state) {
@@ -49,17 +48,12 @@ void BM_FindCalcCodePerWord(benchmark::State& state) {
   BenchFolder bench;
   Microcode& microcode = bench.microcode;
   if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
-  microcode.iRomStart = 0x400;
-  microcode.bIfGotoModel = true;
-  std::vector<std::int32_t> values;
-  for (const std::string& word : bench.words) values.push_back(StrToHexDef(word, 0));
-  bench.log.AppendLine("0400  000 nop");
+  std::vector<std::uint16_t> values;
+  for (const std::string& word : bench.words) values.push_back(static_cast<std::uint16_t>(StrToHexDef(word, 0) & 0x3FF));
   for (auto _ : state) {
-    microcode.iROMcount = 0;
-    for (std::int32_t value : values) {
-      benchmark::DoNotOptimize(microcode.FindCalcCode(value));
-      ++microcode.iROMcount;
-    }
+    microcode.StartRead(0x400, true);
+    std::int32_t offset = 0;
+    for (const std::uint16_t value : values) benchmark::DoNotOptimize(microcode.FindCalcCode(value, offset++));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
   state.counters["ns_per_word"] = benchmark::Counter(

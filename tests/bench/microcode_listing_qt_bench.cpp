@@ -34,7 +34,7 @@ void BM_ListingOf1024WordsIntoTheLogPane(benchmark::State& state) {
   if (!LoadBinaryFile(VANTREL_CODES_FILE, records)) state.SkipWithError("no codes file");
   DeleteComments(records);
   const OpcodeTable table = BuildOpcodeTable(records, "67");
-  const TextList words = bench::OwnRomWords(977);
+  const ReferenceWords reference(bench::OwnRomWords(977));
 
   QPlainTextEdit memo;
   SetUpLogWidget(memo);
@@ -49,7 +49,7 @@ void BM_ListingOf1024WordsIntoTheLogPane(benchmark::State& state) {
   for (auto _ : state) {
     counter.paints = 0;
     const auto start = Clock::now();
-    AppendRomListing(log, table, words, 0x400, "BENCH 67");
+    AppendRomListing(log, table, reference, 0x400, "BENCH 67");
     QCoreApplication::processEvents();  // layout and paint, as the program would
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     paints = counter.paints;

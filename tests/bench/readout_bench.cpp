@@ -24,11 +24,13 @@ FinishedRead BlockRead() {
   read.model = "33C";
   read.readAt = {2026, 12, 13, 1, 2, 3, 0};
   std::uint32_t seed = 99;
+  vantrel::TextList reference;
   for (int i = 0; i < 1024; ++i) {
     seed = seed * 1664525u + 1013904223u;
     read.words.push_back(static_cast<std::uint16_t>(seed >> 22));
-    read.reference.push_back(vantrel::WordText(read.words.back()));
+    reference.push_back(vantrel::WordText(read.words.back()));
   }
+  read.reference = vantrel::ReferenceWords(reference);
   return read;
 }
 

@@ -40,8 +40,7 @@ void WordsThroughTheReadState(benchmark::State& state) {
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
   CommandCycle cycle(port, log, messages, window);
-  Microcode microcode(log, messages);
-  microcode.sFilePath = folder.WithSeparator();
+  Microcode microcode(folder.WithSeparator(), log, messages);
   MicrocodeOfRead ofRead(microcode);
   RomRead romRead(cycle, ofRead);
   cycle.AddTransaction(romRead);
@@ -60,7 +59,7 @@ void WordsThroughTheReadState(benchmark::State& state) {
     cycle.ApdComPort1TriggerAvail(std::string(1, static_cast<char>(cmdStop)));
     cycle.rzTimerTimer();  // the answer is judged once the line stays quiet
     cycle.rzTimerTimer();
-    if (microcode.comparisonList.size() != kWords || !cycle.IsIdle()) state.SkipWithError("the read did not end");
+    if (romRead.Words().size() != kWords || !cycle.IsIdle()) state.SkipWithError("the read did not end");
     state.ResumeTiming();
   }
   // Words per second of processor time; its inverse is the cost of a word.

@@ -111,7 +111,7 @@ ReadTimes ReadOnce(bool paced, int latencyMs) {
   const Clock::time_point start = Clock::now();
   romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""}, [] { return true; });
   loop.exec();
-  if (romRead.comparisonList().size() != kWords) throw std::runtime_error("the read did not finish");
+  if (romRead.Words().size() != kWords) throw std::runtime_error("the read did not finish");
   return {std::chrono::duration<double>(log.success - start).count(),
           std::chrono::duration<double>(log.header - start).count()};
 }

@@ -25,8 +25,10 @@ class DummyTransaction : public vantrel::Transaction {
   static constexpr int kFirst = 1100;
   static constexpr int kLast = 1106;
 
+  explicit DummyTransaction(CommandCycle& cycle) : cycle_(cycle) {}
   bool OwnsState(int state) const override { return state >= kFirst && state <= kLast; }
-  void OnReply(CommandCycle& cycle) override {
+  void OnReply() override {
+    CommandCycle& cycle = cycle_;
     if (cycle.InStr.size() != 1) return;
     if (cycle.InStr[0] != 2) {
       cycle.doRecError();
@@ -41,6 +43,9 @@ class DummyTransaction : public vantrel::Transaction {
     ++cycle.iRZindex;
     cycle.Port().PutChar(0x11);
   }
+
+ private:
+  CommandCycle& cycle_;
 };
 
 void Check(bool condition, const char* what) {
@@ -65,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantrel::fakes::BoardRig rig;
   rig.messages.AllowEveryBox(true);
   rig.window.developerMode = (data[0] & 1) != 0;
-  DummyTransaction dummy;
+  DummyTransaction dummy(rig.cycle);
   rig.cycle.AddTransaction(dummy);
   vantrel::PortSelection ports(rig.cycle);
 

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   CountingLog log;
-  vantrel::AppendRomListing(log, vantrel::fuzz::MixedTable(), words, start, "fuzz");
+  vantrel::AppendRomListing(log, vantrel::fuzz::MixedTable(), vantrel::ReferenceWords(words), start, "fuzz");
   const std::size_t listed = std::min<std::size_t>(words.size(), vantrel::kOpcodeCount);
   if (log.lines != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
   if (log.updateDepth != 0) std::abort();

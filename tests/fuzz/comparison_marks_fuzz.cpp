@@ -25,7 +25,7 @@ constexpr std::size_t kMaxWords = vantrel::kOpcodeCount;  // a read is at most o
 struct Rig {
   vantrel::fakes::FakeLog log;
   vantrel::fakes::ScriptedMessages messages;
-  vantrel::Microcode microcode{log, messages};
+  vantrel::Microcode microcode{"", log, messages};
   Rig() { microcode.aOpCodes = vantrel::fuzz::MixedTable(); }
 };
 
@@ -37,26 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&start, data, 3);
   static Rig rig;
   vantrel::Microcode& microcode = rig.microcode;
-  microcode.compList.clear();
-  vantrel::DecodeBinaryList(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4), microcode.compList);
-  vantrel::TextList& words = microcode.compList;
+  vantrel::TextList words;
+  vantrel::DecodeBinaryList(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4), words);
   // A read of 1024 words from any start meets at most 2048 lines.
   if (words.size() > 2 * kMaxWords) words.resize(2 * kMaxWords);
+  microcode.compList = vantrel::ReferenceWords(words);
 
-  rig.log.Clear();
-  microcode.iRomStart = static_cast<std::int32_t>(start);
-  microcode.iROMcount = 0;
-  microcode.bIfGotoModel = data[3] & 1;
-  microcode.bIfGoto = false;
-  microcode.bCarryIns = false;
+  microcode.StartRead(static_cast<std::int32_t>(start), data[3] & 1);
   const std::size_t first = start % 1024;
   for (std::size_t c = 0; c < words.size() + 2 && c < kMaxWords; ++c) {
-    const std::int32_t word = vantrel::StrToHexDef(words.empty() ? "" : words[c % words.size()], 0) & 0x3FF;
-    const std::string text = microcode.FindCalcCode(word);
+    const auto word =
+        static_cast<std::uint16_t>(vantrel::StrToHexDef(words.empty() ? "" : words[c % words.size()], 0) & 0x3FF);
+    const std::string text = microcode.FindCalcCode(word, static_cast<std::int32_t>(c));
     const bool marked = text.size() > 35 && (text.ends_with("OK") || text.find("Fail  < ") != std::string::npos);
     if (first + c < words.size() && !marked) std::abort();
-    rig.log.AppendLine(text);
-    ++microcode.iROMcount;
   }
   return 0;
 }

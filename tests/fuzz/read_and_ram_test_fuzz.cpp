@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       rig.cycle.stopButtClick();
     }
-    Check(microcode.words.size() <= static_cast<std::size_t>(words), "no more words than the chip has");
+    Check(romRead.Words().size() <= static_cast<std::size_t>(words), "no more words than the chip has");
     if (rig.cycle.IsIdle()) Check(rig.window.panelEnabled, "panel enabled while idle");
   }
   return 0;

@@ -48,10 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data += 6;
   size -= 6;
   for (std::size_t i = 0; i < count; ++i) read.words.push_back(static_cast<std::uint16_t>((i * 37 + (size ? data[i % size] : 0)) & 0x3FF));
-  read.reference = vantrel::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (read.reference.size() > kMaxLines) read.reference.resize(kMaxLines);
+  vantrel::TextList reference = vantrel::SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (reference.size() > kMaxLines) reference.resize(kMaxLines);
+  read.reference = vantrel::ReferenceWords(reference);
 
-  for (const std::string& line : read.reference) {
+  for (const std::string& line : reference) {
     std::uint16_t plain = 0;
     const std::optional<std::uint16_t> word = vantrel::ParseWord(line);
     const bool plainOk = PlainWord(line, plain);
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t differ = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t line = base + i;
-    differ += !(line < read.reference.size() && vantrel::ParseWord(read.reference[line]) == read.words[i]);
+    differ += !(line < reference.size() && vantrel::ParseWord(reference[line]) == read.words[i]);
   }
 
   const vantrel::TextList lines = vantrel::CompareLines(nullptr, read);

@@ -12,9 +12,6 @@ TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTime
   rig.window.progressPosition = 900;
   rig.cycle.InStr = "left over";
   rig.cycle.iTimeOut = 4;
-  rig.cycle.iProgCount = rig.cycle.iProgAddr = rig.cycle.iROMcount = 7;
-  rig.cycle.iProgIndex = 7;
-  rig.cycle.bPass2 = rig.cycle.bFailed = true;
 
   rig.cycle.PrepareForComs(0x102, 1100, "Cmd: Read ROM...");
 
@@ -25,12 +22,6 @@ TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTime
   EXPECT_EQ(rig.cycle.InStr, "");
   EXPECT_EQ(rig.port.flushes, 1);  // nothing the board sent before is taken for the reply
   EXPECT_EQ(rig.cycle.iTimeOut, 0);
-  EXPECT_EQ(rig.cycle.iProgCount, 0);
-  EXPECT_EQ(rig.cycle.iProgAddr, 0);
-  EXPECT_EQ(rig.cycle.iROMcount, 0);
-  EXPECT_FALSE(rig.cycle.bPass2);
-  EXPECT_FALSE(rig.cycle.bFailed);
-  EXPECT_EQ(rig.cycle.iProgIndex, 7);  // the re-flash keeps its place across commands
 }
 
 TEST_F(CommandCycleTest, StartingWithoutALogLineWritesNone) {

@@ -78,7 +78,6 @@ TEST_F(RamTestTest, AWrongReadMarksItsLineAndFailsTheTest) {
   rig.Receive(Bytes({0x83, 0x0C, 0x9C, 0xEE, 0xD1, 0x7A, 0xC0, 4}));
   EXPECT_EQ(NewLines(), (Lines{"Reading: 3   Fail", "Reading: 12  OK", "Reading: 12  Fail", "Reading: 14  Fail",
                                "Reading: 1   Fail", "Reading: 10  OK"}));
-  EXPECT_TRUE(rig.cycle.bFailed);
   ExpectRunning(1125);  // the 4 after C0 in the same arrival was dropped
   rig.Receive(Bytes({4}));
   EXPECT_EQ(rig.log.lines.at(rig.log.lines.size() - 2), "Completed - RAM Test Failed");

@@ -40,8 +40,7 @@ class RomReadComparisonTest : public LoopbackFixture {
     boardsim::BoardSettings settings;
     settings.roms = {{kStart, std::move(words)}};
     Start(std::move(settings));
-    microcode.emplace(rig().log, rig().messages);
-    microcode->sFilePath = folder.WithSeparator();
+    microcode.emplace(folder.WithSeparator(), rig().log, rig().messages);
     ofRead.emplace(*microcode);
     romRead.emplace(rig().cycle, *ofRead);
     rig().cycle.AddTransaction(*romRead);
@@ -76,7 +75,7 @@ TEST_F(RomReadComparisonTest, AFirstReadBecomesTheComparisonDataAndASecondReadMa
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Updating comparion file... >OK"), 1);
   TextList kept;
   ASSERT_TRUE(LoadBinaryFile(file, kept));
-  EXPECT_EQ(kept, microcode->comparisonList);
+  EXPECT_EQ(ParseWords(kept), romRead->Words());
   EXPECT_EQ(kept.size(), static_cast<std::size_t>(kSize));
 
   Read(ChipWords(), {});

@@ -75,7 +75,7 @@ TEST_F(RomReadLoopbackTest, AWholeChipIsReadWordForWordHoweverTheBytesArrive) {
     }
     expected.insert(expected.end(), {"", "Success!", "", "", ""});
     EXPECT_EQ(rig().log.lines, expected);
-    EXPECT_EQ(romRead->comparisonList(), hex);
+    EXPECT_EQ(romRead->Words(), words);
     EXPECT_EQ(rig().board.Received(), boardsim::Bytes({2, 0x04, 0x00, 0x02, 0x30, 0x8C, 0x00, 0, 4}));
     EXPECT_TRUE(rig().board.Idle());
     CheckBoard();
@@ -90,8 +90,6 @@ TEST_F(RomReadLoopbackTest, AWholeChipIsReadWordForWordHoweverTheBytesArrive) {
 TEST_F(RomReadLoopbackTest, TheAnswerIsFoundBehindTheWordsInFlightHoweverTheyAreCut) {
   const auto words = ChipWords(1024, 3);
   const std::vector<std::uint16_t> next(64, 0x011);  // sent as 04 40
-  TextList hex;
-  for (std::uint16_t word : words) hex.push_back(Hex(word, 3));
   const std::size_t beforeAnswer = 5 + 2 * words.size();  // acknowledgements and words
   std::size_t fewest = SIZE_MAX;
   std::size_t most = 0;
@@ -109,7 +107,7 @@ TEST_F(RomReadLoopbackTest, TheAnswerIsFoundBehindTheWordsInFlightHoweverTheyAre
       ASSERT_EQ(Count("Success!"), 1u);
       ASSERT_EQ(rig().log.lines.size(), 5 + words.size() + 5);  // nothing after the last word is logged
       EXPECT_EQ(rig().log.lines.back(), "");
-      EXPECT_EQ(romRead->comparisonList(), hex);
+      EXPECT_EQ(romRead->Words(), words);
       EXPECT_TRUE(rig().board.Idle());
       CheckBoard();
       if (!total) {
@@ -129,7 +127,7 @@ TEST_F(RomReadLoopbackTest, TheStartBankFlagPicksTheChipOfTheSecondBank) {
     Click(Chip(secondBank ? 0x10400 : 0x0400, 16, secondBank));
     rig().messages.Expect(Kind::YesNo, false);
     ASSERT_TRUE(rig().RunUntilIdle());
-    EXPECT_EQ(romRead->comparisonList().front(), Hex(secondBank ? 2 : 1, 3));
+    EXPECT_EQ(romRead->Words().front(), secondBank ? 2 : 1);
   }
 }
 
@@ -138,8 +136,8 @@ TEST_F(RomReadLoopbackTest, StopOrCloseDuringAReadEndItWhenTheBoardConfirms) {
     SCOPED_TRACE(closing ? "close" : "Stop");
     StartBoard(Board({{0x000, ChipWords(1024, 9)}}));
     Click(Chip(0x000, 1024));
-    while (romRead->comparisonList().empty()) rig().Run(1ms);
-    const std::size_t wordsBeforeStop = romRead->comparisonList().size();
+    while (romRead->Words().empty()) rig().Run(1ms);
+    const std::size_t wordsBeforeStop = romRead->Words().size();
     ASSERT_LT(wordsBeforeStop, 1024u);
     if (closing) {
       EXPECT_FALSE(rig().cycle.FormCloseQuery());
@@ -151,7 +149,7 @@ TEST_F(RomReadLoopbackTest, StopOrCloseDuringAReadEndItWhenTheBoardConfirms) {
     EXPECT_EQ(Count("Cmd: Stop all... >OK"), 1u);
     EXPECT_EQ(Count("Success!"), 0u);
     EXPECT_EQ(rig().window.closeCalls, closing ? 1 : 0);
-    EXPECT_EQ(romRead->comparisonList().size(), wordsBeforeStop);
+    EXPECT_EQ(romRead->Words().size(), wordsBeforeStop);
     EXPECT_EQ(rig().board.Received().back(), 4);
     EXPECT_TRUE(rig().board.Idle());
     CheckBoard();
@@ -181,7 +179,7 @@ TEST_F(RomReadLoopbackTest, EachFaultOfTheBoardEndsTheReadWithItsReport) {
     if (c.timesOut) rig().messages.Expect(Kind::Message);
     ASSERT_TRUE(rig().RunUntilIdle());
     EXPECT_EQ(Count(c.errorLine), 1u);
-    EXPECT_EQ(romRead->comparisonList().size(), c.wordsKept);
+    EXPECT_EQ(romRead->Words().size(), c.wordsKept);
     EXPECT_EQ(Count("0400  004 op004"), c.wordsKept > 0 ? 1u : 0u);  // the words read stay in the log
     CheckBoard();
   }

@@ -43,7 +43,7 @@ class RomReadSeriesTest : public LoopbackFixture {
     romRead.emplace(rig().cycle, microcode);
     series.emplace(rig().cycle, *romRead);
     rig().cycle.AddTransaction(*romRead);
-    romRead->OnSucceeded([this](const RomReadParameters&) { succeeded.push_back(romRead->comparisonList()); });
+    romRead->OnSucceeded([this](const RomReadParameters&) { succeeded.push_back(romRead->Words()); });
     series->OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) { majority = words; });
     microcode.reference = Hex(ChipWords());  // no comparison file question unless a test clears it
   }
@@ -65,7 +65,7 @@ class RomReadSeriesTest : public LoopbackFixture {
   fakes::StandInMicrocode microcode;
   std::optional<RomRead> romRead;
   std::optional<RomReadSeries> series;
-  std::vector<TextList> succeeded;
+  std::vector<std::vector<std::uint16_t>> succeeded;
   std::vector<std::uint16_t> majority;
   int questions = 0;
 };
@@ -88,12 +88,12 @@ TEST_F(RomReadSeriesTest, AFlakyWordIsOutvotedAndTheMajorityBecomesTheLastRead) 
   const std::vector<std::uint16_t> sound = ChipWords();
   std::vector<std::uint16_t> flipped = sound;
   flipped[0x1F] ^= 0x41;
-  EXPECT_EQ(succeeded[1], Hex(flipped));
+  EXPECT_EQ(succeeded[1], flipped);
   char unstable[64];
   std::snprintf(unstable, sizeof unstable, "041F  %03X  %03X  %03X  bits 6 0", sound[0x1F], flipped[0x1F], sound[0x1F]);
   EXPECT_EQ(From(unstable), (std::vector<std::string>{unstable, "Majority of 3 reads: 1 unstable words", ""}));
   EXPECT_EQ(majority, sound);
-  EXPECT_EQ(romRead->comparisonList(), Hex(sound));
+  EXPECT_EQ(romRead->Words(), sound);
   EXPECT_FALSE(series->Running());
   ExpectIdle();
 }
@@ -109,18 +109,18 @@ TEST_F(RomReadSeriesTest, ReadsThatAgreeGiveTheirDigestAndOneComparisonFileQuest
   const std::string verdict = "3 reads agree, SHA-256 " + WordsSha256(ChipWords());
   EXPECT_EQ(From(verdict), (std::vector<std::string>{verdict, ""}));
   ASSERT_EQ(microcode.created.size(), 1u);
-  EXPECT_EQ(microcode.created[0], Hex(ChipWords()));
+  EXPECT_EQ(microcode.created[0], ChipWords());
 }
 
 TEST_F(RomReadSeriesTest, StopInTheSecondReadEndsTheSeriesWithoutAVerdict) {
   // At line speed the stream comes in pieces of a few words, one per latency period.
   StartBoard(2, nullptr, boardsim::LineSettings{true, std::chrono::milliseconds(16)});
   StartSeries();
-  for (int ms = 0; ms < 20000 && (Count("Read ROM three times: read 2 of 3") == 0 || romRead->comparisonList().empty());
+  for (int ms = 0; ms < 20000 && (Count("Read ROM three times: read 2 of 3") == 0 || romRead->Words().empty());
        ++ms) {
     rig().Run(std::chrono::milliseconds(1));
   }
-  ASSERT_LT(romRead->comparisonList().size(), std::size_t{kWords});
+  ASSERT_LT(romRead->Words().size(), std::size_t{kWords});
   rig().cycle.stopButtClick();
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(From("Cmd: Stop all... >OK"),

@@ -16,7 +16,7 @@ class RomReadSuccessTest : public CommandCycleFixture {
     rig.cycle.AddTransaction(romRead);
     romRead.OnSucceeded([this](const RomReadParameters& chip) {
       told.push_back(chip.iRomStart);
-      wordsWhenTold = romRead.comparisonList();
+      wordsWhenTold = romRead.Words();
       idleWhenTold = rig.cycle.IsIdle();
     });
     microcode.reference = {"010", "020"};  // no comparison file question
@@ -31,7 +31,7 @@ class RomReadSuccessTest : public CommandCycleFixture {
   fakes::StandInMicrocode microcode;
   RomRead romRead{rig.cycle, microcode};
   std::vector<int> told;
-  TextList wordsWhenTold;
+  std::vector<std::uint16_t> wordsWhenTold;
   bool idleWhenTold = false;
 };
 
@@ -41,7 +41,7 @@ TEST_F(RomReadSuccessTest, ToldOnceWithTheWordsAfterTheStopIsAcknowledged) {
   rig.Receive(Bytes({4}));
   rig.Ticks(2);  // the answer is taken once the line stays quiet
   EXPECT_EQ(told, std::vector<int>{0x400});
-  EXPECT_EQ(wordsWhenTold, (TextList{"010", "020"}));
+  EXPECT_EQ(wordsWhenTold, (std::vector<std::uint16_t>{0x010, 0x020}));
   EXPECT_TRUE(idleWhenTold);
 }
 

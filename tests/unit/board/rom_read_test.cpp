@@ -11,6 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Kind = fakes::ScriptedMessages::Kind;
+using Words = std::vector<std::uint16_t>;
 // Ticks of a quiet line before the end of a read is judged.
 constexpr int kQuiet = 2;
 
@@ -72,7 +73,7 @@ TEST_F(RomReadTest, EveryTwoBytesAreAWordShownAtItsAddress) {
   StartWords(Chip(0x10400, 3));
   rig.Receive(Bytes({0x8C, 0x80, 0xFF, 0xFF, 0x00, 0x3F}));
   EXPECT_EQ(NewLines(), (Lines{"10400  232 op232", "10401  3FF op3FF", "10402  000 op000", "", "Success!", ""}));
-  EXPECT_EQ(romRead.comparisonList(), (TextList{"232", "3FF", "000"}));
+  EXPECT_EQ(romRead.Words(), (Words{0x232, 0x3FF, 0x000}));
   EXPECT_EQ(rig.port.sent.back(), cmdStop);
   ExpectRunning(1106);
 }
@@ -95,8 +96,8 @@ TEST_F(RomReadTest, StreamsCutIntoOddPiecesLoseNoWord) {
       for (std::size_t at = 0; at < stream.size(); at += piece) rig.Receive(stream.substr(at, piece));
       EXPECT_EQ(NewLines(), whole);
     }
-    ASSERT_EQ(romRead.comparisonList().size(), 40u);
-    EXPECT_EQ(romRead.comparisonList()[39], "3CF");  // 39 * 25 = 975
+    ASSERT_EQ(romRead.Words().size(), 40u);
+    EXPECT_EQ(romRead.Words()[39], 0x3CF);  // 39 * 25 = 975
     rig.messages.Expect(Kind::YesNo, false);
     rig.Receive(Bytes({4}));
     rig.Ticks(kQuiet);
@@ -110,7 +111,7 @@ TEST_F(RomReadTest, AChipOfNoWordsEndsAtTheFirstPair) {
   EXPECT_TRUE(NewLines().empty());
   rig.Receive(Bytes({0x80, 0x11, 0x22}));
   EXPECT_EQ(NewLines(), (Lines{"", "Success!", ""}));
-  EXPECT_TRUE(romRead.comparisonList().empty());
+  EXPECT_TRUE(romRead.Words().empty());
   EXPECT_TRUE(rig.cycle.InStr.empty());  // the rest of the stream is dropped
   ExpectRunning(1106);
 }
@@ -143,7 +144,7 @@ TEST_F(RomReadTest, TheEndAsksToKeepTheWordsOnlyWhenTheChipHadNone) {
     if (c.answer) {
       EXPECT_EQ(rig.messages.shown.back(), kCreateComparisonQuestion);
     }
-    const std::vector<TextList> created = c.created ? std::vector<TextList>{{"010", "020"}} : std::vector<TextList>{};
+    const std::vector<Words> created = c.created ? std::vector<Words>{{0x010, 0x020}} : std::vector<Words>{};
     EXPECT_EQ(microcode.created, created);
   }
 }
@@ -196,7 +197,7 @@ TEST_F(RomReadTest, TheAnswerIsFoundBehindTheWordsStillInFlight) {
       rig.Receive(bytes);
       rig.Ticks(ticks);
     }
-    EXPECT_EQ(romRead.comparisonList(), TextList{"010"});  // what came after the last word is not kept
+    EXPECT_EQ(romRead.Words(), Words{0x010});  // what came after the last word is not kept
     const Lines lines = NewLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "0400  010 op010 OK"), 1);
     if (c.errorLine) {
@@ -216,7 +217,7 @@ TEST_F(RomReadTest, TheHeaderTakesItsAcknowledgementWhenWordsFollowInTheSameArri
   EXPECT_EQ(rig.log.lines.back(), "0400  232 op232");
   EXPECT_EQ(rig.cycle.InStr, Bytes({0xFF}));
   rig.Receive(Bytes({0xC0}));
-  EXPECT_EQ(romRead.comparisonList(), (TextList{"232", "3FF"}));
+  EXPECT_EQ(romRead.Words(), (Words{0x232, 0x3FF}));
 }
 
 TEST_F(RomReadTest, ASilentBoardKeepsTheWordsAlreadyRead) {
@@ -225,7 +226,7 @@ TEST_F(RomReadTest, ASilentBoardKeepsTheWordsAlreadyRead) {
   rig.messages.Expect(Kind::Message);
   EXPECT_EQ(rig.Ticks(20), kTimeOutTicks);
   EXPECT_EQ(NewLines(), (Lines{"0400  232 op232", "", "ERROR: Communications reception timed out at index: 1105", ""}));
-  EXPECT_EQ(romRead.comparisonList(), TextList{"232"});
+  EXPECT_EQ(romRead.Words(), Words{0x232});
   ExpectIdle();
 }
 

@@ -3,6 +3,7 @@
 // only: every word's text is "op" and its hex word, marked OK or Fail against
 // the reference words it is given, as the real instruction lines are.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,32 +16,26 @@ class StandInMicrocode : public ReadMicrocode {
  public:
   bool PrepareRead(const RomReadParameters& parameters) override {
     ++prepared;
-    words.clear();
     iRomStart = parameters.iRomStart;
     return prepareResult;
   }
-  std::string FindCalcCode(int I, int iROMcount) override {
+  std::string FindCalcCode(std::uint16_t word, std::int32_t offset) override {
     char text[16];
-    std::snprintf(text, sizeof text, "op%03X", static_cast<unsigned>(I));
-    const std::size_t n = static_cast<std::size_t>(iRomStart % 1024 + iROMcount);
+    std::snprintf(text, sizeof text, "op%03X", static_cast<unsigned>(word));
+    const std::size_t n = static_cast<std::size_t>(iRomStart % 1024 + offset);
     if (n >= reference.size()) return text;
     return std::string(text) + (reference[n] == std::string(text + 2) ? " OK" : " Fail");
   }
   bool HasReferenceWords() const override { return !reference.empty(); }
-  TextList& comparisonList() override { return words; }
-  void CreateComparisonFile() override { created.push_back(words); }
-  void RestartRead() override {
-    ++restarted;
-    words.clear();
-  }
+  void CreateComparisonFile(const std::vector<std::uint16_t>& words) override { created.push_back(words); }
+  void RestartRead() override { ++restarted; }
 
   TextList reference;
-  TextList words;
   bool prepareResult = true;
   int prepared = 0;
   int restarted = 0;
   int iRomStart = 0;
-  std::vector<TextList> created;
+  std::vector<std::vector<std::uint16_t>> created;
 };
 
 }  // namespace vantrel::fakes

@@ -12,9 +12,10 @@ namespace {
 // a 2 by stepping to the next state, ending the command after the last.
 class StepTransaction : public Transaction {
  public:
-  StepTransaction(int first, int last) : first_(first), last_(last) {}
+  StepTransaction(CommandCycle& cycle, int first, int last) : cycle_(cycle), first_(first), last_(last) {}
   bool OwnsState(int state) const override { return state >= first_ && state <= last_; }
-  void OnReply(CommandCycle& cycle) override {
+  void OnReply() override {
+    CommandCycle& cycle = cycle_;
     seen.push_back({cycle.iRZindex, cycle.InStr});
     if (cycle.InStr != Bytes({2})) return;
     cycle.InStr.clear();
@@ -34,6 +35,7 @@ class StepTransaction : public Transaction {
   std::vector<Seen> seen;
 
  private:
+  CommandCycle& cycle_;
   int first_;
   int last_;
 };
@@ -45,9 +47,9 @@ class TransactionDispatchTest : public CommandCycleFixture {
     rig.cycle.AddTransaction(romRead);
     rig.cycle.AddTransaction(ramTest);
   }
-  StepTransaction flash{100, 111};
-  StepTransaction romRead{1100, 1106};
-  StepTransaction ramTest{1120, 1125};
+  StepTransaction flash{rig.cycle, 100, 111};
+  StepTransaction romRead{rig.cycle, 1100, 1106};
+  StepTransaction ramTest{rig.cycle, 1120, 1125};
 };
 
 TEST_F(TransactionDispatchTest, RepliesGoToTheTransactionThatOwnsTheState) {
@@ -95,14 +97,18 @@ TEST_F(TransactionDispatchTest, EmptyArrivalsAndUnownedStatesReachNoOne) {
 // A transaction that claims every state never takes idle, PC Connect or Stop.
 class Greedy : public Transaction {
  public:
+  explicit Greedy(CommandCycle& cycle) : cycle_(cycle) {}
   bool OwnsState(int) const override { return true; }
-  void OnReply(CommandCycle& cycle) override { states.insert(cycle.iRZindex); }
+  void OnReply() override { states.insert(cycle_.iRZindex); }
   std::set<int> states;
+
+ private:
+  CommandCycle& cycle_;
 };
 
 TEST(TransactionDispatch, TheCyclesOwnStatesCannotBeTakenOver) {
   fakes::BoardRig rig;
-  Greedy greedy;
+  Greedy greedy(rig.cycle);
   rig.cycle.AddTransaction(greedy);
 
   rig.Receive("idle");

@@ -89,7 +89,9 @@ TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
   WriteCodes({CodeRecord("1", "one")});
   WriteComparison(kIdent, {"001", "3ff", "ABC"});
   ASSERT_TRUE(microcode.buildFile("67", true, kIdent));
-  EXPECT_EQ(microcode.compList, (TextList{"001", "3ff", "ABC"}));
+  ASSERT_EQ(microcode.compList.size(), 3u);
+  EXPECT_EQ((TextList{microcode.compList.Text(0), microcode.compList.Text(1), microcode.compList.Text(2)}),
+            (TextList{"001", "3ff", "ABC"}));
 }
 
 struct MissingCase {
@@ -105,7 +107,7 @@ class MissingComparisonTest : public MicrocodeTest, public ::testing::WithParamI
 
 TEST_P(MissingComparisonTest, AsksOrInforms) {
   WriteCodes({CodeRecord("1", "one")});
-  microcode.compList = {"stale"};
+  microcode.compList = ReferenceWords({"stale"});
   messages.Expect(GetParam().kind, GetParam().answer);
   EXPECT_EQ(microcode.buildFile("67", GetParam().bProgMode, kIdent), GetParam().result);
   EXPECT_EQ(messages.shown, (std::vector<std::string>{std::string(GetParam().text)}));
@@ -143,18 +145,16 @@ TEST_F(MicrocodeTest, IdentThatIsAPathNamesNoComparisonFile) {
 
 TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
   log.AppendLine("earlier");
-  microcode.comparisonList = {"0A3", "3FF"};
-  microcode.CreateComparisonFile(kIdent);
+  microcode.CreateComparisonFile(kIdent, {0x0A3, 0x3FF});
   EXPECT_EQ(log.lines, (std::vector<std::string>{"earlier", "Updating comparion file... >OK", "", ""}));
   TextList stored;
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
-  EXPECT_EQ(stored, microcode.comparisonList);
+  EXPECT_EQ(stored, (TextList{"0A3", "3FF"}));
 
   // A second write replaces the file, and keeps the one it replaces beside.
   const std::string first = fixtures::ReadBytes(folder.File("1818-0229-67.hfl"));
   log.Clear();
-  microcode.comparisonList = {"001"};
-  microcode.CreateComparisonFile(kIdent);
+  microcode.CreateComparisonFile(kIdent, {0x001});
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
   EXPECT_EQ(stored, (TextList{"001"}));
   EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0229-67.hfl.bak")), first);
@@ -163,17 +163,16 @@ TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
 }
 
 TEST_F(MicrocodeTest, CreateComparisonFileThatFailsSaysSo) {
-  microcode.comparisonList = {"0A3"};
   for (std::string_view ident : {std::string_view(), std::string_view("../x-67")}) {
     log.Clear();
     messages.Expect(Kind::Message);
-    microcode.CreateComparisonFile(ident);
+    microcode.CreateComparisonFile(ident, {0x0A3});
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Updating comparion file... >FAIL", "", ""}));
     EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save comparison file");
   }
-  microcode.sFilePath = folder.File("no-such-folder") + "/";
+  Microcode elsewhere(folder.File("no-such-folder") + "/", log, messages);
   messages.Expect(Kind::Message);
-  microcode.CreateComparisonFile(kIdent);
+  elsewhere.CreateComparisonFile(kIdent, {0x0A3});
   EXPECT_EQ(log.lines.end()[-3], "Updating comparion file... >FAIL");
 }
 

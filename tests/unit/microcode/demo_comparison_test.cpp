@@ -50,14 +50,12 @@ TEST_F(DemoComparisonData, ListsAsAPlausibleProgramAndReadsBackOk) {
     EXPECT_GT(carries, 20);
 
     // A read of a chip that holds these words marks every one OK.
-    microcode.iRomStart = rom.iRomStart;
-    microcode.iROMcount = 0;
-    microcode.bIfGoto = microcode.bCarryIns = false;
-    for (const std::string& word : microcode.compList) {
-      const std::string text = microcode.FindCalcCode(StrToHexDef(word, -1));
-      ASSERT_EQ(text.substr(35), "OK") << word << " at " << microcode.iROMcount;
-      log.AppendLine(text);
-      ++microcode.iROMcount;
+    microcode.StartRead(rom.iRomStart, false);
+    for (std::size_t offset = 0; offset < microcode.compList.size(); ++offset) {
+      const std::optional<std::uint16_t> word = microcode.compList.Word(offset);
+      ASSERT_TRUE(word) << "line " << offset;
+      const std::string text = microcode.FindCalcCode(*word, static_cast<std::int32_t>(offset));
+      ASSERT_EQ(text.substr(35), "OK") << microcode.compList.Text(offset) << " at " << offset;
     }
   }
   EXPECT_EQ(files, 2);

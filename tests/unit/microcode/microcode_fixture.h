@@ -27,7 +27,6 @@ class MicrocodeTest : public ::testing::Test {
  protected:
   MicrocodeTest() {
     fakes::FailTestOnUnexpectedBox(messages);
-    microcode.sFilePath = folder.WithSeparator();
   }
 
   void WriteCodes(const TextList& records) { ASSERT_TRUE(SaveBinaryFile(folder.File("OCM.dat"), records)); }
@@ -38,7 +37,7 @@ class MicrocodeTest : public ::testing::Test {
   TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{log, messages};
+  Microcode microcode{folder.WithSeparator(), log, messages};
 };
 
 }  // namespace vantrel::fixtures

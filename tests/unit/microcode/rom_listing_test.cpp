@@ -101,13 +101,15 @@ TEST_F(RomListingTest, ListsNothingWithoutSelectionOrData) {
 
 TEST_F(RomListingTest, ListingUsesTheTablesTextsAsStored) {
   // No page, no conditional form, no marks, and the read state is untouched.
-  microcode.bCarryIns = true;
-  microcode.iRomStart = 0x800;
   WriteComparison("A-67", {"3C2", "0FB"});
+  microcode.listOpsSBClick(Rom("A~67~400~400~"));  // builds the table
+  microcode.StartRead(0x800, false);
+  microcode.FindCalcCode(0x3C2, 0);  // a read's word that sets the carry
+  log.Clear();
   microcode.listOpsSBClick(Rom("A~67~400~400~"));
   EXPECT_EQ(Body()[1], "401  0FB:  go to $3E");
-  EXPECT_TRUE(microcode.bCarryIns);
-  EXPECT_EQ(microcode.iRomStart, 0x800);
+  // The read goes on from where it was: its start and its carry.
+  EXPECT_EQ(microcode.FindCalcCode(0x0FB, 1).rfind("if no carry go to $083E", 0), 0u);
 }
 
 }  // namespace

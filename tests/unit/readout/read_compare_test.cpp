@@ -43,7 +43,7 @@ TEST(CompareLinesTest, OnlyOneReadSaysSo) {
 TEST(CompareLinesTest, AStuckDataLineShowsAsOnesTurnedToZero) {
   const std::vector<std::uint16_t> good = MadeUpWords(1024, 21);
   FinishedRead read = MadeUpRead(good);
-  read.reference = ReferenceOf(good);
+  read.reference = ReferenceWords(ReferenceOf(good));
   std::size_t ones = 0;
   for (std::uint16_t& word : read.words) {
     ones += (word >> 6) & 1;
@@ -64,11 +64,11 @@ TEST(CompareLinesTest, ComparisonDataIsFoundLikeTheReadFindsIt) {
   TextList reference(0x100, "000");
   reference.insert(reference.end(), {"1ff", "200", "XYZ"});
   FinishedRead read = MadeUpRead({0x1FF, 0x201, 0x000, 0x004}, "33C", 0x2100);
-  read.reference = reference;
+  read.reference = ReferenceWords(reference);
   EXPECT_EQ(CompareLines(nullptr, read),
             (TextList{"", "Compare last two reads of 1820-2105 33C: only one read so far",
                       "Against the comparison data: 3 of 4 words differ", "bit 0: 1->0 0, 0->1 1", ""}));
-  read.reference = TextList{};  // none loaded: no such lines
+  read.reference = ReferenceWords();  // none loaded: no such lines
   EXPECT_EQ(CompareLines(nullptr, read).size(), 3u);
 }
 

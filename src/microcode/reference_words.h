@@ -1,0 +1,57 @@
+#pragma once
+// The reference words of a chip (its comparison data), parsed once as the
+// file is loaded. The program writes each word as three upper-case hex
+// digits; a file edited by hand may hold anything, and a line in another form
+// keeps its text for the marks and the listing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/text_list.h"
+
+namespace vantrel {
+
+// One word as the read and the comparison data write it: hexadecimal digits
+// of either case, no blanks, a value of at most 3FF. No value for anything else.
+std::optional<std::uint16_t> ParseWord(std::string_view text);
+
+// The words of a read's word list (one word a line); no value when a line is
+// not a word.
+std::optional<std::vector<std::uint16_t>> ParseWords(const TextList& lines);
+
+class ReferenceWords {
+ public:
+  ReferenceWords() = default;
+  // The lines of a comparison file, one word a line.
+  explicit ReferenceWords(const TextList& lines);
+
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  void clear();
+
+  // Line `line` holds `word` in the form the program writes it: a read's
+  // word is marked OK only then ("0fb" is no match for 0FB).
+  bool Matches(std::size_t line, std::uint16_t word) const;
+  // The word line `line` holds, in hex digits of either case; no value when
+  // the line holds none or there is no such line.
+  std::optional<std::uint16_t> Word(std::size_t line) const;
+  // The line as the file holds it.
+  std::string Text(std::size_t line) const;
+  // Appends it to `text`, without a string of its own.
+  void AppendText(std::size_t line, std::string& text) const;
+
+ private:
+  struct Line {
+    std::int16_t word = -1;  // -1: no word
+    bool written = false;    // three upper-case digits, as the program writes words
+  };
+  std::vector<Line> lines_;
+  // The lines not as the program writes them, by line number in order.
+  std::vector<std::pair<std::size_t, std::string>> otherText_;
+};
+
+}  // namespace vantrel

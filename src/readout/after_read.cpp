@@ -1,0 +1,70 @@
+#include "readout/after_read.h"
+
+#include <optional>
+
+#include "platform/atomic_file.h"
+#include "readout/file_names.h"
+#include "readout/identify_chip.h"
+#include "readout/log_text.h"
+#include "readout/rom_checksum.h"
+#include "readout/word_export.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kLogTypes = "Text files|*.txt|All files|*.*";
+constexpr const char* kExportTypes = "Simulator object files|*.obj|Binary, two bytes a word|*.bin|Intel HEX|*.hex";
+constexpr const char* kLogIdentWithoutRead = "vantrel-log";
+
+}  // namespace
+
+AfterRead::AfterRead(std::string programFolder, LogPane& log, MessageBoxes& messages)
+    : sFilePath_(std::move(programFolder)), log_(log), messages_(messages) {}
+
+void AfterRead::Record(FinishedRead read) { reads_.Record(std::move(read)); }
+
+OpenDialogSettings AfterRead::LogDialog(const LocalTime& now) const {
+  const std::string ident = HaveRead() ? reads_.Last()->fileIdent : kLogIdentWithoutRead;
+  return {sFilePath_ + ProposedFileName(ident, now, ".txt"), "txt", kLogTypes, true, false};
+}
+
+void AfterRead::SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath) {
+  if (!WriteFileAtomically(path, LogFileText(lines))) {
+    messages_.ShowError("ERROR: Failed to save the log as " + std::string(shownPath));
+  }
+}
+
+OpenDialogSettings AfterRead::ExportDialog() const {
+  const FinishedRead& read = *reads_.Last();
+  return {sFilePath_ + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes, true, false};
+}
+
+void AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
+  if (!HaveRead()) return;
+  const std::optional<ExportFormat> format = ExportFormatOf(path);
+  if (!format) {
+    messages_.ShowError(kExportTypeMessage);
+    return;
+  }
+  if (!WriteFileAtomically(path, ExportBytes(*reads_.Last(), *format))) {
+    messages_.ShowError("ERROR: Failed to export the read to " + std::string(shownPath));
+  }
+}
+
+void AfterRead::CompareReads() {
+  if (HaveRead()) Append(CompareLines(reads_.Previous(), *reads_.Last()));
+}
+
+void AfterRead::CheckChecksum() {
+  if (HaveRead()) Append(ChecksumLines(*reads_.Last()));
+}
+
+void AfterRead::IdentifyChip(const TextList& romDataList) {
+  if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList));
+}
+
+void AfterRead::Append(const TextList& lines) {
+  for (const std::string& line : lines) log_.AppendLine(line);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,62 @@
+#pragma once
+// The commands on finished reads, as the window offers them: Save Log As,
+// Export Last Read As, Compare Reads, Check ROM Checksum and Identify Chip.
+// They decide every line, byte and message; the window asks for the file
+// names and shows what they log.
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_dialogs.h"
+#include "platform/log_pane.h"
+#include "platform/message_boxes.h"
+#include "platform/text_list.h"
+#include "readout/finished_read.h"
+#include "readout/read_compare.h"
+
+namespace vantrel {
+
+inline constexpr const char* kExportTypeMessage = "Choose a file name ending in .obj, .bin or .hex";
+
+class AfterRead {
+ public:
+  // `programFolder` (with its separator) is where the save dialogs open and
+  // where Identify Chip looks for comparison data.
+  AfterRead(std::string programFolder, LogPane& log, MessageBoxes& messages);
+
+  // A read that ended with "Success!", or the majority of a series: the
+  // commands work on it from now on.
+  void Record(FinishedRead read);
+  // A read has been recorded: the commands but Save Log As need one.
+  bool HaveRead() const { return reads_.Last() != nullptr; }
+  const ReadHistory& Reads() const { return reads_; }
+
+  // Save Log As: what the save dialog offers at `now`, then the log's lines
+  // written to `path` (`shownPath` names it in a message).
+  OpenDialogSettings LogDialog(const LocalTime& now) const;
+  void SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath);
+
+  // Export Last Read As: what the save dialog offers (once a read has been
+  // recorded), then the last read written in the format the name of `path`
+  // asks for.
+  OpenDialogSettings ExportDialog() const;
+  void ExportLastRead(const std::string& path, std::string_view shownPath);
+
+  // The lines of each command, appended to the log. Without a read, and for
+  // an export, they do nothing.
+  void CompareReads();
+  void CheckChecksum();
+  // Against every comparison file of the program folder, named by the
+  // definitions of `romDataList` that own them.
+  void IdentifyChip(const TextList& romDataList);
+
+ private:
+  void Append(const TextList& lines);
+
+  std::string sFilePath_;
+  LogPane& log_;
+  MessageBoxes& messages_;
+  ReadHistory reads_;
+};
+
+}  // namespace vantrel

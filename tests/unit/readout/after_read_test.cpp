@@ -1,0 +1,94 @@
+// The commands on finished reads as the window calls them: what the save
+// dialogs offer, the files written, the messages when a file cannot be, and
+// the lines appended to the log.
+
+#include "readout/after_read.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/interface_fakes.h"
+#include "platform/temp_folder.h"
+#include "readout/word_export.h"
+#include "readout_fixtures.h"
+
+namespace vantrel {
+namespace {
+
+using Kind = fakes::ScriptedMessages::Kind;
+
+class AfterReadTest : public ::testing::Test {
+ protected:
+  AfterReadTest() {
+    messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+  }
+
+  fixtures::TempFolder folder;
+  fakes::FakeLog log;
+  fakes::ScriptedMessages messages;
+  AfterRead commands{folder.WithSeparator(), log, messages};
+  const LocalTime now{2026, 12, 14, 9, 8, 7, 0};
+};
+
+TEST_F(AfterReadTest, WithoutAReadOnlyTheLogCanBeSaved) {
+  EXPECT_FALSE(commands.HaveRead());
+  commands.CompareReads();
+  commands.CheckChecksum();
+  commands.IdentifyChip({});
+  commands.ExportLastRead(folder.File("words.obj"), "words.obj");
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("words.obj")));
+
+  const OpenDialogSettings dialog = commands.LogDialog(now);
+  EXPECT_EQ(dialog.fileName, folder.File("vantrel-log-20261214-090807.txt"));
+  EXPECT_EQ(dialog.defaultExtension, "txt");
+  commands.SaveLog({"one", "two"}, folder.File("log.txt"), "log.txt");
+  EXPECT_EQ(fixtures::ReadBytes(folder.File("log.txt")), "one\ntwo\n");
+}
+
+TEST_F(AfterReadTest, TheLastReadNamesTheFilesAndIsExportedInTheFormatOfItsName) {
+  const FinishedRead read = fixtures::MadeUpRead({0x232, 0x3FF, 0x001});
+  commands.Record(read);
+  EXPECT_TRUE(commands.HaveRead());
+  EXPECT_EQ(commands.LogDialog(now).fileName, folder.File("1820-2105-33C-20261214-090807.txt"));
+  const OpenDialogSettings dialog = commands.ExportDialog();
+  EXPECT_EQ(dialog.fileName, folder.File("1820-2105-33C-20261213-010203.obj"));  // the time of the read
+  EXPECT_EQ(dialog.defaultExtension, "obj");
+
+  commands.ExportLastRead(folder.File("words.BIN"), "words.BIN");
+  EXPECT_EQ(fixtures::ReadBytes(folder.File("words.BIN")), BinBytes(read));
+
+  messages.Expect(Kind::Error);
+  commands.ExportLastRead(folder.File("words.txt"), "words.txt");
+  EXPECT_EQ(messages.shown.back(), kExportTypeMessage);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("words.txt")));
+}
+
+TEST_F(AfterReadTest, AFileThatCannotBeWrittenIsNamedInItsMessage) {
+  commands.Record(fixtures::MadeUpRead({0x232}));
+  const std::string nowhere = folder.File("no-such-folder/x.obj");
+  messages.Expect(Kind::Error);
+  commands.ExportLastRead(nowhere, "no-such-folder/x.obj");
+  messages.Expect(Kind::Error);
+  commands.SaveLog({"one"}, nowhere, "no-such-folder/x.obj");
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"ERROR: Failed to export the read to no-such-folder/x.obj",
+                                                      "ERROR: Failed to save the log as no-such-folder/x.obj"}));
+}
+
+TEST_F(AfterReadTest, CompareChecksumAndIdentifyAppendTheirLines) {
+  const FinishedRead read = fixtures::MadeUpRead({0x232, 0x3FF});
+  commands.Record(read);
+  commands.Record(read);
+  commands.CompareReads();
+  EXPECT_EQ(log.lines, CompareLines(&read, read));
+  log.Clear();
+  commands.CheckChecksum();
+  EXPECT_EQ(log.lines.at(0), "ROM checksum needs 1024 words; the last read has 2");
+  log.Clear();
+  commands.IdentifyChip({});
+  EXPECT_EQ(log.lines.at(1), "Identify: there is no comparison data (.hfl file) in the program folder");
+}
+
+}  // namespace
+}  // namespace vantrel
