@@ -62,6 +62,12 @@ function(vantrel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  # The main build's tests: unoptimised, with GoogleTest compiled once.
+  if(NOT VANTREL_SANITIZE)
+    target_compile_options(${name} PRIVATE ${VANTREL_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
+  endif()
+  set_property(TARGET ${name} PROPERTY AUTOMOC OFF)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_TEST_OUTPUT_DIRECTORY})
   include(GoogleTest)
   # A test that hangs fails after a minute instead of holding up the run.
