@@ -4,7 +4,7 @@
 #
 #   ensure-packages.sh run    building and running the program
 #   ensure-packages.sh test   also the tests: compilers and sanitizer runtime,
-#                             GoogleTest, Google Benchmark, a window manager
+#                             the lld linker, GoogleTest, Google Benchmark, a window manager
 #                             and the X tools of the window tests, ImageMagick,
 #                             gputils (a PIC assembler for the firmware reader)
 #   ensure-packages.sh look   taking a picture of a virtual display
@@ -17,7 +17,7 @@ run=(
 )
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
-  test) packages=("${run[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  test) packages=("${run[@]}" clang libclang-rt-14-dev lld libgtest-dev libgmock-dev libbenchmark-dev
                   openbox x11-utils imagemagick gputils) ;;
   look) packages=(x11-utils imagemagick) ;;
   *) echo "usage: $0 run|test|look" >&2; exit 2 ;;

@@ -123,13 +123,22 @@ Widget* Control(const QWidget& window, const char* name) {
   return window.findChild<Widget*>(QString::fromLatin1(name));
 }
 
+// Builds one test class and runs it with Qt Test's arguments.
+using TestClassRun = int (*)(int argc, char** argv);
+// Makes the test class of `sourceFile` the one that gui_test_main.cpp runs
+// when its first argument is the file's name without ".cpp".
+bool RegisterTestClass(const char* sourceFile, TestClassRun run);
+
 }  // namespace vantrel::gui_test
 
-// Like QTEST_MAIN, with the program's own application object.
-#define VANTREL_GUI_TEST_MAIN(TestClass)                     \
-  int main(int argc, char** argv) {                          \
-    vantrel::ErrorBoundaryApplication application(argc, argv);     \
-    QCoreApplication::setApplicationName("Vantrel");         \
-    TestClass test;                                          \
-    return QTest::qExec(&test, argc, argv);                  \
+// Like QTEST_MAIN, with the program's own application object. The test
+// classes of a folder share one program, which links the widgets once; each
+// ctest entry still runs one class in a process of its own.
+#define VANTREL_GUI_TEST_MAIN(TestClass)                                              \
+  namespace {                                                                         \
+  [[maybe_unused]] const bool vantrelTestClassRegistered =                            \
+      vantrel::gui_test::RegisterTestClass(__FILE__, [](int argc, char** argv) {      \
+        TestClass test;                                                               \
+        return QTest::qExec(&test, argc, argv);                                       \
+      });                                                                             \
   }
