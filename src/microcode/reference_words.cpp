@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/conversions.h"
+#include "platform/text.h"
 
 namespace vantrel {
 namespace {

@@ -59,7 +59,7 @@ void AfterRead::CheckChecksum() {
   if (HaveRead()) Append(ChecksumLines(*reads_.Last()));
 }
 
-void AfterRead::IdentifyChip(const TextList& romDataList) {
+void AfterRead::IdentifyChip(const DefinitionList& romDataList) {
   if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList));
 }
 

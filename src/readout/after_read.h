@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/definition_record.h"
 #include "platform/file_dialogs.h"
 #include "platform/log_pane.h"
 #include "platform/message_boxes.h"
@@ -48,7 +49,7 @@ class AfterRead {
   void CheckChecksum();
   // Against every comparison file of the program folder, named by the
   // definitions of `romDataList` that own them.
-  void IdentifyChip(const TextList& romDataList);
+  void IdentifyChip(const DefinitionList& romDataList);
 
  private:
   void Append(const TextList& lines);

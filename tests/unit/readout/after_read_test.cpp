@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
-#include "platform/interface_fakes.h"
+#include "../../support/fake_log.h"
+#include "../../support/scripted_messages.h"
+#include "../../support/unexpected_box_failure.h"
 #include "platform/temp_folder.h"
 #include "readout/word_export.h"
 #include "readout_fixtures.h"
@@ -21,7 +23,7 @@ using Kind = fakes::ScriptedMessages::Kind;
 class AfterReadTest : public ::testing::Test {
  protected:
   AfterReadTest() {
-    messages.unexpected = [](std::string_view text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    fakes::FailTestOnUnexpectedBox(messages);
   }
 
   fixtures::TempFolder folder;
