@@ -129,9 +129,9 @@ void RomRead::ReceiveWords() {
       const auto word = static_cast<std::uint16_t>(pair >> kWordShift);
       const auto offset = static_cast<std::int32_t>(words_.size());
       line_.clear();
-      line_ += IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart + offset), 4);
+      AppendHex(line_, static_cast<std::uint32_t>(parameters_.iRomStart + offset), 4);
       line_ += "  ";
-      line_ += IntToHex(word, 3);
+      AppendHex(line_, word, 3);
       line_ += ' ';
       line_ += microcode_.FindCalcCode(word, offset);
       log.AppendLine(line_);

@@ -77,7 +77,7 @@ std::string ReferenceWords::Text(std::size_t line) const {
 void ReferenceWords::AppendText(std::size_t line, std::string& text) const {
   if (line >= lines_.size()) return;
   if (lines_[line].written) {
-    text += IntToHex(static_cast<std::uint32_t>(lines_[line].word), kWrittenDigits);
+    AppendHex(text, static_cast<std::uint32_t>(lines_[line].word), kWrittenDigits);
     return;
   }
   const auto other = std::lower_bound(otherText_.begin(), otherText_.end(), line,

@@ -25,7 +25,8 @@ void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWor
   std::string line;
   for (std::size_t c = 0; c < count; ++c) {
     const std::optional<std::uint16_t> word = words.Word(c);
-    line = IntToHex(start + static_cast<std::uint32_t>(c), 3);
+    line.clear();
+    AppendHex(line, start + static_cast<std::uint32_t>(c), 3);
     line.append("  ");
     words.AppendText(c, line);
     line.append(":  ");

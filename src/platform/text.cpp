@@ -49,16 +49,22 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
 }
 
 std::string IntToHex(std::uint32_t value, int digits) {
+  std::string text;
+  AppendHex(text, value, digits);
+  return text;
+}
+
+void AppendHex(std::string& text, std::uint32_t value, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   char buffer[8];
-  int length = 0;
+  int first = 8;  // the digits fill the buffer from its end
   do {
-    buffer[length++] = kDigits[value & 0xF];
+    buffer[--first] = kDigits[value & 0xF];
     value >>= 4;
   } while (value != 0);
-  std::string text(static_cast<std::size_t>(std::max(digits - length, 0)), '0');
-  while (length > 0) text.push_back(buffer[--length]);
-  return text;
+  const int length = 8 - first;
+  if (digits > length) text.append(static_cast<std::size_t>(digits - length), '0');
+  text.append(buffer + first, static_cast<std::size_t>(length));
 }
 
 std::optional<bool> TryStrToBool(std::string_view text) {

@@ -20,6 +20,9 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text);
 // Upper-case hexadecimal text of at least `digits` digits, with leading zeros:
 // every number the program writes in hexadecimal goes through here.
 std::string IntToHex(std::uint32_t value, int digits);
+// The same, appended to `text`: a line built word by word needs no string per
+// number.
+void AppendHex(std::string& text, std::uint32_t value, int digits);
 
 // The value 0..15 of the first character as a hexadecimal digit, or -1.
 int Hex2Decimal(std::string_view aStr);

@@ -84,7 +84,12 @@ TEST(IntToHexTest, WritesUpperCaseDigitsWithLeadingZerosAndNeverCuts) {
       {0x3FF, 3, "3FF"},  {0x12345, 4, "12345"}, {0xABC, -2, "ABC"}, {0xFFFFFFFF, 0, "FFFFFFFF"},
       {0xFFFFFFFF, 10, "00FFFFFFFF"},
   };
-  for (const auto& [value, digits, text] : cases) EXPECT_EQ(IntToHex(value, digits), text) << value << " " << digits;
+  for (const auto& [value, digits, text] : cases) {
+    EXPECT_EQ(IntToHex(value, digits), text) << value << " " << digits;
+    std::string line = "400  ";
+    AppendHex(line, value, digits);
+    EXPECT_EQ(line, "400  " + std::string(text)) << value << " " << digits;
+  }
 }
 
 TEST(IntToHexTest, WritesWhatPrintfWroteBeforeIt) {
