@@ -171,6 +171,12 @@ bool CommandCycle::CompleteReply(std::size_t size, std::uint8_t first) {
   return true;
 }
 
+bool CommandCycle::AcknowledgedAhead(std::uint8_t first) {
+  if (static_cast<std::uint8_t>(InStr[0]) == first) return true;
+  if (InStr.size() == 1) doRecError();
+  return false;
+}
+
 void CommandCycle::NextState(int state) {
   InStr.clear();
   iRZindex = state;

@@ -56,6 +56,10 @@ class CommandCycle {
   // nothing and the command ends by time-out. A wrong first byte is an invalid
   // reply (doRecError), and false.
   bool CompleteReply(std::size_t size, std::uint8_t first);
+  // The last acknowledgement before the board sends on its own: true when the
+  // reply starts with `first`, whatever came after it in the same arrival. A
+  // single other byte is an invalid reply (doRecError), and false.
+  bool AcknowledgedAhead(std::uint8_t first);
   // The reply is consumed; the cycle waits for the next one in `state`.
   void NextState(int state);
 

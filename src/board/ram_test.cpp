@@ -59,10 +59,8 @@ void RamTest::Parameter(int value) {
 // The last acknowledgement. The board starts its passes right after it, so
 // status bytes that come in the same arrival are kept for the passes.
 void RamTest::Header() {
+  if (!cycle_.AcknowledgedAhead(kAcknowledgement)) return;
   std::string& in = cycle_.InStr;
-  const bool acknowledged = static_cast<std::uint8_t>(in[0]) == kAcknowledgement;
-  if (in.size() != 1 && !acknowledged) return;
-  if (!acknowledged) return cycle_.doRecError();
 
   LogPane& log = cycle_.Log();
   cycle_.AddResultText(iresOk);

@@ -101,10 +101,8 @@ void RomRead::Parameter(int value, int byteCount) {
 // The last acknowledgement. The board streams right after it, so words that
 // come in the same arrival are kept for the next state.
 void RomRead::Header() {
+  if (!cycle_.AcknowledgedAhead(kAcknowledgement)) return;
   std::string& in = cycle_.InStr;
-  const bool acknowledged = static_cast<std::uint8_t>(in[0]) == kAcknowledgement;
-  if (in.size() != 1 && !acknowledged) return;
-  if (!acknowledged) return cycle_.doRecError();
 
   LogPane& log = cycle_.Log();
   cycle_.AddResultText(iresOk);
