@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <limits>
 #include <optional>
@@ -20,6 +21,9 @@ namespace vantrel {
 namespace {
 
 constexpr int kPatienceMs = 15000;
+// A loaded machine can take long to start the window manager; waiting costs
+// nothing when it is quick.
+constexpr int kManagerPatienceMs = 60000;
 const QString kTitle = QStringLiteral("Vantrel - v081022");
 
 // Where the window manager shows the main window, in screen pixels.
@@ -49,6 +53,8 @@ class WindowManagerTest : public QObject {
   QString display_;
   QProcess xServer_;
   QProcess windowManager_;
+  QTemporaryDir managerHome_;
+  QString managerOutput_;
 
   QProcessEnvironment OnDisplay() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -111,8 +117,37 @@ class WindowManagerTest : public QObject {
     return geometry;
   }
 
+  // Starts openbox and waits until it manages windows: a window manager that
+  // follows the desktop conventions announces itself on the root window. A
+  // manager that ends before that is started once more, since it is the
+  // test's tool and not what is tested; what it printed goes into the report.
+  bool StartWindowManager() {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+      if (!windowManager_.waitForStarted()) {
+        managerOutput_ += QStringLiteral("openbox (Debian package openbox) did not start: ") +
+                          windowManager_.errorString() + QLatin1Char('\n');
+        return false;
+      }
+      const auto announced = [&] {
+        return XTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .contains(QStringLiteral("window id"));
+      };
+      QTest::qWaitFor([&] { return windowManager_.state() != QProcess::Running || announced(); }, kManagerPatienceMs);
+      managerOutput_ += QString::fromLocal8Bit(windowManager_.readAll());
+      if (windowManager_.state() == QProcess::Running) {
+        if (announced()) return true;
+        managerOutput_ += QStringLiteral("(still running, without announcing itself)\n");
+        return false;
+      }
+      managerOutput_ += QStringLiteral("(openbox ended with status %1)\n").arg(windowManager_.exitCode());
+    }
+    return false;
+  }
+
  private slots:
   void initTestCase() {
+    QVERIFY(managerHome_.isValid());
     // Xvfb picks a free display and writes its number to its standard output.
     xServer_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                            QStringLiteral("0"), QStringLiteral("2560x1600x24"),
@@ -121,18 +156,15 @@ class WindowManagerTest : public QObject {
     QVERIFY2(QTest::qWaitFor([&] { return xServer_.canReadLine(); }, kPatienceMs), "Xvfb gave no display");
     display_ = QStringLiteral(":") + QString::fromLatin1(xServer_.readLine()).trimmed();
 
-    windowManager_.setProcessEnvironment(OnDisplay());
-    windowManager_.start(QStringLiteral("openbox"), {});
-    QVERIFY2(windowManager_.waitForStarted(), "openbox (Debian package openbox) did not start");
-    // A window manager that follows the desktop conventions announces itself
-    // on the root window once it manages windows.
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                   return XTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                       .contains(QStringLiteral("window id"));
-                 },
-                 kPatienceMs),
-             "openbox did not take over the display");
+    // The manager's own folders are empty ones, so a user's openbox settings
+    // cannot move or undecorate the windows measured here.
+    QProcessEnvironment managerEnvironment = OnDisplay();
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+      managerEnvironment.insert(QString::fromLatin1(folder), managerHome_.path());
+    windowManager_.setProcessEnvironment(managerEnvironment);
+    windowManager_.setProcessChannelMode(QProcess::MergedChannels);
+    QVERIFY2(StartWindowManager(),
+             qPrintable(QStringLiteral("openbox did not take over the display:\n") + managerOutput_));
   }
 
   void cleanupTestCase() {
