@@ -3,14 +3,15 @@
 
 set_property(GLOBAL PROPERTY VANTREL_CORE_TARGETS "")
 
-# In the main build, test code is compiled without optimisation: what a test
-# checks does not depend on it, and the tests build in about half the time.
+# In the main build, test code is compiled without optimisation and without
+# debug information: what a test checks depends on neither, and the tests
+# build in a good deal less time.
 # The code under test and the benchmarks keep the build's level. The
 # sanitizer build keeps its level for the tests too: instrumented and
 # unoptimised, the longest ones would run several times slower.
 set(VANTREL_TEST_COMPILE_OPTIONS "")
 if(NOT VANTREL_SANITIZE)
-  set(VANTREL_TEST_COMPILE_OPTIONS -O0)
+  set(VANTREL_TEST_COMPILE_OPTIONS -O0 -g0)
 endif()
 
 # vantrel_core_library(<name> SOURCES ... [DEPENDS ...])

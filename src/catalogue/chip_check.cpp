@@ -80,6 +80,7 @@ DefinitionRecord ChipRecord(const ChipFields& f) {
       .bsToggle = FlagField::Of(f.bsToggle),
       .reset1014 = FlagField::Of(f.reset1014),
       .rom0 = FlagField::Of(f.rom0),
+      .rest = {},  // a chip entered in the window has no fields beyond these
   };
 }
 

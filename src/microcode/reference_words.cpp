@@ -10,7 +10,8 @@ namespace {
 constexpr std::size_t kWrittenDigits = 3;
 
 bool WrittenForm(std::string_view text) {
-  return text.size() == kWrittenDigits && text.find_first_of("abcdef") == std::string_view::npos;
+  return text.size() == kWrittenDigits &&
+         std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; });
 }
 
 }  // namespace

@@ -56,15 +56,17 @@ std::string IntToHex(std::uint32_t value, int digits) {
 
 void AppendHex(std::string& text, std::uint32_t value, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
+  // The digits fill the buffer from its end, with the leading zeros of up to
+  // eight digits, so the usual word costs one append.
   char buffer[8];
-  int first = 8;  // the digits fill the buffer from its end
+  int first = 8;
   do {
     buffer[--first] = kDigits[value & 0xF];
     value >>= 4;
   } while (value != 0);
-  const int length = 8 - first;
-  if (digits > length) text.append(static_cast<std::size_t>(digits - length), '0');
-  text.append(buffer + first, static_cast<std::size_t>(length));
+  while (first > 0 && 8 - first < digits) buffer[--first] = '0';
+  if (digits > 8) text.append(static_cast<std::size_t>(digits - 8), '0');
+  text.append(buffer + first, static_cast<std::size_t>(8 - first));
 }
 
 std::optional<bool> TryStrToBool(std::string_view text) {

@@ -19,21 +19,27 @@ void AppendReadsCompared(const FinishedRead* previous, const FinishedRead& last,
     lines.push_back(head + "only one read so far");
     return;
   }
-  TextList differing;
+  // The differing lines go straight under a heading that is written once
+  // they are counted.
+  const std::size_t heading = lines.size();
+  lines.emplace_back();
+  std::size_t differing = 0;
   const std::size_t count = last.words.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint16_t before = i < previous->words.size() ? previous->words[i] : 0;
     const std::uint16_t now = last.words[i];
     if (before == now) continue;
-    differing.push_back(Address(last, i) + "  " + WordText(before) + "  " + WordText(now) + "  " +
-                        ChangedBitsText(static_cast<unsigned>(before ^ now)));
+    ++differing;
+    std::string& line = lines.emplace_back();
+    line.reserve(48);
+    line.append(Address(last, i)).append("  ").append(WordText(before)).append("  ").append(WordText(now));
+    line.append("  ").append(ChangedBitsText(static_cast<unsigned>(before ^ now)));
   }
-  if (differing.empty()) {
-    lines.push_back(head + "identical, SHA-256 " + WordsSha256(last.words));
+  if (differing == 0) {
+    lines[heading] = head + "identical, SHA-256 " + WordsSha256(last.words);
     return;
   }
-  lines.push_back(head + std::to_string(differing.size()) + " of " + std::to_string(count) + " words differ");
-  lines.insert(lines.end(), differing.begin(), differing.end());
+  lines[heading] = head + std::to_string(differing) + " of " + std::to_string(count) + " words differ";
 }
 
 // Word i of a read sits on line (start mod 1024) + i of the comparison data,

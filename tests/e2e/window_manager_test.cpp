@@ -129,15 +129,20 @@ class WindowManagerTest : public QObject {
                           windowManager_.errorString() + QLatin1Char('\n');
         return false;
       }
+      bool xpropRan = false;
       const auto announced = [&] {
-        return XTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        return XTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                     &xpropRan)
             .contains(QStringLiteral("window id"));
       };
-      QTest::qWaitFor([&] { return windowManager_.state() != QProcess::Running || announced(); }, kManagerPatienceMs);
+      // Whether it came in time is asked once more below, with the reason.
+      (void)QTest::qWaitFor([&] { return windowManager_.state() != QProcess::Running || announced(); },
+                            kManagerPatienceMs);
       managerOutput_ += QString::fromLocal8Bit(windowManager_.readAll());
       if (windowManager_.state() == QProcess::Running) {
         if (announced()) return true;
-        managerOutput_ += QStringLiteral("(still running, without announcing itself)\n");
+        managerOutput_ += xpropRan ? QStringLiteral("(still running, without announcing itself)\n")
+                                   : QStringLiteral("(xprop of Debian package x11-utils did not run)\n");
         return false;
       }
       managerOutput_ += QStringLiteral("(openbox ended with status %1)\n").arg(windowManager_.exitCode());

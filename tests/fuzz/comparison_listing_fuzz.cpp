@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The words: one a line, any bytes but LF. The listing stops at the table's
   // end, so one word more than the table shows the cut and no more are taken.
   std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
-  vantrel::TextList words;
-  words.reserve(std::min<std::size_t>(text.size() / 2 + 1, vantrel::kOpcodeCount + 1));
+  // The list keeps its capacity from run to run, so a run pays for the words
+  // and not for growing the list; it is emptied at the end of each run, so
+  // every run frees what it allocated.
+  static vantrel::TextList words;
   while (!text.empty() && words.size() <= vantrel::kOpcodeCount) {
     const std::size_t end = text.find('\n');
     words.emplace_back(text.substr(0, end));
@@ -53,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t listed = std::min<std::size_t>(words.size(), vantrel::kOpcodeCount);
   if (log.lines != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
   if (log.updateDepth != 0) std::abort();
+  words.clear();
   return 0;
 }

@@ -41,6 +41,17 @@ struct Arrivals {
   // a piece of its own, `cutGap` after the bytes before it.
   std::optional<std::size_t> cutAt;
   std::chrono::microseconds cutGap{0};
+
+  static Arrivals InPieces(std::size_t size) {
+    Arrivals arrivals;
+    arrivals.pieceSize = size;
+    return arrivals;
+  }
+  static Arrivals InRandomPieces(std::uint64_t seed) {
+    Arrivals arrivals;
+    arrivals.randomSeed = seed;
+    return arrivals;
+  }
 };
 
 // The serial port with the board at its other end, through the simulator's

@@ -52,10 +52,10 @@ TEST_F(LoopbackTest, PcConnectReadsTheVersionFromAnyCutOfTheReply) {
     Arrivals arrivals;
   };
   const Case cases[] = {
-      {"one byte an arrival", nullptr, {1, std::nullopt}},
-      {"random pieces", nullptr, {0, 99}},
+      {"one byte an arrival", nullptr, Arrivals::InPieces(1)},
+      {"random pieces", nullptr, Arrivals::InRandomPieces(99)},
       {"split reply with a pause", "split-reply=150", {}},
-      {"split reply, bytewise", "split-reply=1500", {1, std::nullopt}},
+      {"split reply, bytewise", "split-reply=1500", Arrivals::InPieces(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

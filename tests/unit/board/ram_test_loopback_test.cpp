@@ -64,10 +64,10 @@ TEST_F(RamTestLoopbackTest, AWholeTestLogsBothPassesAndItsVerdictHoweverTheBytes
   };
   const Case cases[] = {
       {"passing, whole writes", {}, {0x10, 0x10, false}, {}, {}},
-      {"failing register 13 of bank 1, bytewise", {0x13}, {0x10, 0x10, false}, {1, std::nullopt}, {3}},
-      {"another bank passes", {0x13}, {0x20, 0x10, false}, {0, 5}, {}},
-      {"reduced, random pieces", {0x13, 0x1C}, {0x10, 0x0C, true}, {0, 77}, {3}},
-      {"full, the same registers", {0x13, 0x1C}, {0x10, 0x10, false}, {2, std::nullopt}, {3, 12}},
+      {"failing register 13 of bank 1, bytewise", {0x13}, {0x10, 0x10, false}, Arrivals::InPieces(1), {3}},
+      {"another bank passes", {0x13}, {0x20, 0x10, false}, Arrivals::InRandomPieces(5), {}},
+      {"reduced, random pieces", {0x13, 0x1C}, {0x10, 0x0C, true}, Arrivals::InRandomPieces(77), {3}},
+      {"full, the same registers", {0x13, 0x1C}, {0x10, 0x10, false}, Arrivals::InPieces(2), {3, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -58,7 +58,7 @@ class RomReadLoopbackTest : public LoopbackFixture {
 
 TEST_F(RomReadLoopbackTest, AWholeChipIsReadWordForWordHoweverTheBytesArrive) {
   const auto words = ChipWords(1024, 3);
-  const Arrivals cuts[] = {{}, {1, std::nullopt}, {3, std::nullopt}, {0, 1234}};
+  const Arrivals cuts[] = {{}, Arrivals::InPieces(1), Arrivals::InPieces(3), Arrivals::InRandomPieces(1234)};
   for (const Arrivals& cut : cuts) {
     SCOPED_TRACE("pieces of " + std::to_string(cut.pieceSize) + (cut.randomSeed ? " (random)" : ""));
     StartBoard(Board({{0x400, words}}));
