@@ -30,10 +30,8 @@ void AppendReadsCompared(const FinishedRead* previous, const FinishedRead& last,
     const std::uint16_t now = last.words[i];
     if (before == now) continue;
     ++differing;
-    std::string& line = lines.emplace_back();
-    line.reserve(48);
-    line.append(Address(last, i)).append("  ").append(WordText(before)).append("  ").append(WordText(now));
-    line.append("  ").append(ChangedBitsText(static_cast<unsigned>(before ^ now)));
+    lines.push_back(Address(last, i) + "  " + WordText(before) + "  " + WordText(now) + "  " +
+                    ChangedBitsText(static_cast<unsigned>(before ^ now)));
   }
   if (differing == 0) {
     lines[heading] = head + "identical, SHA-256 " + WordsSha256(last.words);
