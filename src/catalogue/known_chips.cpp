@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalogue/chip_check.h"
+#include "platform/atomic_file.h"
 #include "platform/sha256.h"
 #include "platform/text.h"
 
@@ -165,6 +166,16 @@ KnownChipTable ReadKnownChips(std::string_view text) {
   return table;
 }
 
+bool LoadKnownChips(const std::string& sFilePath, KnownChipTable& table) {
+  std::string text;
+  if (!ReadWholeFile(sFilePath + kKnownChipsFile, text)) {
+    table = {};
+    return false;
+  }
+  table = ReadKnownChips(text);
+  return true;
+}
+
 std::string ChipKindText(ChipKind kind) {
   switch (kind) {
     case ChipKind::Rom: return "ROM";
@@ -175,11 +186,45 @@ std::string ChipKindText(ChipKind kind) {
   return {};
 }
 
+std::string KnownChipName(const KnownChip& chip) {
+  if (chip.part.empty()) return "a " + chip.model + " " + ChipKindText(chip.kind) + " block (no part number)";
+  return chip.part + " (" + chip.model + ")";
+}
+
 std::vector<KnownChip> KnownChipsOfModel(const std::vector<KnownChip>& rows, std::string_view model) {
   std::vector<KnownChip> ofModel;
   std::copy_if(rows.begin(), rows.end(), std::back_inserter(ofModel),
                [model](const KnownChip& chip) { return chip.model == model; });
   return ofModel;
+}
+
+TextList ModelsWithParts(const std::vector<KnownChip>& rows) {
+  TextList models;
+  for (const std::string_view model : aCalcModels) {
+    if (std::any_of(rows.begin(), rows.end(),
+                    [model](const KnownChip& chip) { return chip.model == model && !chip.part.empty(); })) {
+      models.emplace_back(model);
+    }
+  }
+  return models;
+}
+
+TextList KnownChipColumns(const KnownChip& chip) {
+  const char* bank = chip.bank == ChipBank::Zero ? "0" : chip.bank == ChipBank::One ? "1" : "";
+  const std::string ram = chip.ramSize > 0 ? IntToHex(static_cast<std::uint32_t>(chip.ramStart), 2) + ", " +
+                                                 std::to_string(chip.ramSize) + " registers"
+                                           : "";
+  std::string image = "none";
+  if (!chip.sha256.empty()) {
+    switch (chip.wordsFrom) {
+      case WordsFrom::Dump: image = "dump"; break;
+      case WordsFrom::Source: image = "source"; break;
+      case WordsFrom::DumpAndSource: image = "dump and source"; break;
+      case WordsFrom::Unknown: image = "yes"; break;
+    }
+  }
+  return {chip.part, ChipKindText(chip.kind), IntToHex(static_cast<std::uint32_t>(chip.romStart), 4), bank, ram,
+          image};
 }
 
 DefinitionRecord KnownChipDefinition(const KnownChip& chip) {
@@ -219,6 +264,18 @@ std::vector<PublicImageCheck> CheckPublicImages(const std::vector<KnownChip>& ro
     checks.push_back({&chip, static_cast<std::int32_t>(chip.romStart + bankOffset), matches});
   }
   return checks;
+}
+
+std::vector<const KnownChip*> KnownChipsWithWords(const std::vector<KnownChip>& rows,
+                                                  std::span<const std::uint16_t> words) {
+  std::vector<const KnownChip*> found;
+  std::string hash;  // taken once, for the first row of the read's length
+  for (const KnownChip& chip : rows) {
+    if (chip.sha256.empty() || static_cast<std::size_t>(chip.words) != words.size()) continue;
+    if (hash.empty()) hash = WordsSha256(words);
+    if (chip.sha256 == hash) found.push_back(&chip);
+  }
+  return found;
 }
 
 }  // namespace vantrel

@@ -15,6 +15,7 @@
 // within its bank; bank: 0 or 1 for the two chips of a banked pair; from:
 // dump, source or dump+source, how the public image's words are known.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ namespace vantrel {
 
 // The table's file in the program folder.
 inline constexpr const char* kKnownChipsFile = "known_chips.txt";
+// Add Known Chips without a table to offer.
+inline constexpr const char* kNoKnownChipsMessage =
+    "The known chips table (known_chips.txt beside the program) is missing or holds no chip";
 // The note of a definition made from the table.
 inline constexpr const char* kKnownChipNote = "known chip";
 // The catalogue's form of an address in the second bank.
@@ -60,11 +64,28 @@ struct KnownChipTable {
 // rest loads.
 KnownChipTable ReadKnownChips(std::string_view text);
 
+// The table in the program folder `sFilePath` (with its separator); false
+// when there is none to read (the table is then empty).
+bool LoadKnownChips(const std::string& sFilePath, KnownChipTable& table);
+
 // "ROM", "ROM/anode driver", "ROM/RAM", "CPU ROM"
 std::string ChipKindText(ChipKind kind);
 
+// "1818-0154 (25)"; a Spice block without a part of its own by its model
+// and kind: "a 33C ROM/RAM block (no part number)".
+std::string KnownChipName(const KnownChip& chip);
+
 // The rows of one model, in table order.
 std::vector<KnownChip> KnownChipsOfModel(const std::vector<KnownChip>& rows, std::string_view model);
+
+// The models that have a row with a part number, in the chip dialog's order.
+TextList ModelsWithParts(const std::vector<KnownChip>& rows);
+
+// Add Known Chips shows a part in these columns.
+inline constexpr std::array<const char*, 6> kKnownChipColumns = {"Part", "Kind", "ROM start", "Bank", "RAM",
+                                                                 "Public image"};
+// "1818-0229", "ROM/RAM", "0400", "1", "20, 10 registers", "dump and source"
+TextList KnownChipColumns(const KnownChip& chip);
 
 // The definition a row with a part number stands for: its part and model,
 // ROM and RAM as the table has them (the second bank's start raised by
@@ -85,5 +106,9 @@ struct PublicImageCheck {
 // only in a read of that bank, a row of no bank in either. In table order.
 std::vector<PublicImageCheck> CheckPublicImages(const std::vector<KnownChip>& rows, std::int32_t romStart,
                                                 std::span<const std::uint16_t> words);
+
+// The rows whose public image is exactly `words`, wherever the words were read.
+std::vector<const KnownChip*> KnownChipsWithWords(const std::vector<KnownChip>& rows,
+                                                  std::span<const std::uint16_t> words);
 
 }  // namespace vantrel

@@ -95,6 +95,19 @@ TEST(KnownChipsReader, EmptyTextIsAnEmptyTable) {
   EXPECT_TRUE(table.log.empty());
 }
 
+TEST(KnownChipsDialogRows, ModelsInTheDialogsOrderAndEachPartsColumns) {
+  const KnownChipTable table = ReadKnownChips(
+      "97 1818-0229 ROM/RAM 400 400 1 20 10 " + kHashA + " dump+source\n"
+      "33C - ROM/RAM 400 400 - - - " + kHashA + " source\n"
+      "25 1818-0153 ROM/anode 0 400 - - - - -\n"
+      "33C 1820-2105 CPU-ROM 0 400 - - - " + kHashA + " source\n");
+  EXPECT_EQ(ModelsWithParts(table.rows), (TextList{"25", "33C", "97"}));
+  EXPECT_EQ(KnownChipColumns(table.rows[0]),
+            (TextList{"1818-0229", "ROM/RAM", "0400", "1", "20, 16 registers", "dump and source"}));
+  EXPECT_EQ(KnownChipColumns(table.rows[2]), (TextList{"1818-0153", "ROM/anode driver", "0000", "", "", "none"}));
+  EXPECT_EQ(KnownChipColumns(table.rows[3]), (TextList{"1820-2105", "CPU ROM", "0000", "", "", "source"}));
+}
+
 // The definition's line fields: ROM name, model, ROM start, size, RAM start,
 // size, IF goto, BS at start, BS code, volts, note, toggle, reset, ROM 0.
 TEST(KnownChipDefinition, MapsEachKindOfRow) {
