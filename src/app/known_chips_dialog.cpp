@@ -42,6 +42,7 @@ KnownChipsDialog::KnownChipsDialog(QWidget* owner, const std::vector<KnownChip>&
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("buttons"));
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setObjectName(QStringLiteral("okButton"));
   ok->setDefault(true);
   ok->setAutoDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
