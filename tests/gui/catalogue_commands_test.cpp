@@ -91,6 +91,7 @@ class CatalogueCommandsTest : public QObject {
   void listAppendsTheCatalogue();
   void addKnownChipsAddsTheTickedPartsOfAModel();
   void addKnownChipsLeavesAPartThatIsThere();
+  void addKnownChipsWithoutATableSaysSo();
 };
 
 void CatalogueCommandsTest::startUpAppliesTheStoredOrderAndSelection() {
@@ -407,6 +408,18 @@ void CatalogueCommandsTest::addKnownChipsLeavesAPartThatIsThere() {
   WhenOpen<KnownChipsDialog>([](KnownChipsDialog& dialog) { dialog.reject(); });
   QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(Items(*form), (QStringList{"1818-0154 25", "1818-0153 25"}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::addKnownChipsWithoutATableSaysSo() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  MessageScript::Expect(BoxKind::Message);
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(MessageScript::Shown().back(), (ShownBox{BoxKind::Message, kNoKnownChipsMessage}));
+  QCOMPARE(Items(*form), QStringList{"AAA 67"});
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
