@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -134,7 +135,7 @@ LineResult ReadLine(const std::vector<std::string_view>& fields) {
 
 KnownChipTable ReadKnownChips(std::string_view text) {
   KnownChipTable table;
-  std::vector<std::size_t> rowLines;
+  std::map<std::pair<std::string, std::string>, std::size_t> partLines;  // (part, model) -> its line
   std::size_t lineNumber = 0;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -148,12 +149,9 @@ KnownChipTable ReadKnownChips(std::string_view text) {
     LineResult result = ReadLine(fields);
     if (result.refusal.empty() && !result.chip.part.empty()) {
       // A part is one definition of its model: a second row would be a second file of the same name.
-      for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        if (table.rows[i].part == result.chip.part && table.rows[i].model == result.chip.model) {
-          result.refusal = result.chip.part + " (" + result.chip.model + ") is on line " +
-                           std::to_string(rowLines[i]) + " already";
-          break;
-        }
+      const auto [first, isNew] = partLines.try_emplace({result.chip.part, result.chip.model}, lineNumber);
+      if (!isNew) {
+        result.refusal = KnownChipName(result.chip) + " is on line " + std::to_string(first->second) + " already";
       }
     }
     if (!result.refusal.empty()) {
@@ -161,7 +159,6 @@ KnownChipTable ReadKnownChips(std::string_view text) {
       continue;
     }
     table.rows.push_back(std::move(result.chip));
-    rowLines.push_back(lineNumber);
   }
   return table;
 }
