@@ -110,6 +110,7 @@ class TForm2 final : public QWidget, public BoardWindow {
     QAction* checkChecksum = nullptr;
     QAction* identifyChip = nullptr;
     QAction* readThreeTimes = nullptr;
+    QAction* importComparison = nullptr;
   };
   // A read that ended with "Success!": the commands work on it from now on.
   void RecordFinishedRead(FinishedRead read);
@@ -119,6 +120,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void checkRomChecksumClick();
   void identifyChipClick();
   void readRomThreeTimesClick();
+  void importComparisonDataClick();
   // The log pane's standard menu, a separator, then the commands.
   QMenu* CreateLogContextMenu();
   const ReadoutActions& ReadoutCommands() const { return readoutActions_; }
