@@ -132,7 +132,7 @@ void TForm2::compareReadsClick() {
 }
 
 void TForm2::checkRomChecksumClick() {
-  if (readoutActions_.checkChecksum->isEnabled()) afterRead_.CheckChecksum();
+  if (readoutActions_.checkChecksum->isEnabled()) afterRead_.CheckChecksum(catalogue_.romDataList());
 }
 
 void TForm2::identifyChipClick() {

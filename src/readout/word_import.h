@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "firmware/intel_hex.h"
+#include "readout/finished_read.h"
 
 namespace vantrel {
 
@@ -36,8 +37,6 @@ enum class ImportFormat {
 // compared and checked in.
 inline constexpr std::uint32_t kAddressSpaceWords = 0x1000;
 inline constexpr std::uint32_t kBlockWords = 1024;
-// A ROM start of this or more lies in the second bank.
-inline constexpr std::int32_t kSecondBankStart = 0x10000;
 
 // What an import needs of the definition it fills.
 struct ImportTarget {
