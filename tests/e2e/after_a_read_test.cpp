@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cctype>
 
 #include "e2e_support.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -214,7 +216,9 @@ class AfterAReadTest : public QObject {
     int fail = 0;
     for (auto line = all.begin() + before; line != all.end(); ++line) {
       // A word's line: its address, a blank, its word, its instruction and the mark.
-      if (line->size() > 9 && (*line)[4] == ' ' && line->ends_with("OK")) ++ok;
+      const bool wordLine = line->size() > 9 && (*line)[4] == ' ' &&
+                            std::all_of(line->begin(), line->begin() + 4, [](char c) { return std::isxdigit(c) != 0; });
+      if (wordLine && line->ends_with("OK")) ++ok;
       if (line->find("Fail") != std::string::npos) ++fail;
     }
     QCOMPARE(fail, 0);
