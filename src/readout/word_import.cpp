@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/text_list.h"
@@ -86,16 +87,18 @@ class Image {
   }
 
   // `word` at `address` of every bank in `bankMask`; `address` and `word`
-  // are the file's own numbers, `shown` words them as the file does.
-  bool Place(unsigned bankMask, std::uint32_t address, std::uint32_t word, std::size_t line,
-             const std::string& shownAddress, const std::string& shownWord) {
-    if (address >= kAddressSpaceWords) return Refuse(line, "address " + shownAddress + " lies beyond the 12-bit space");
-    if (word > kHighestWord) return Refuse(line, "word " + shownWord + " is above 3FF");
+  // are the file's own numbers, and `shown()` words them as the file does
+  // ({address, word}), only for a refusal.
+  template <typename Shown>
+  bool Place(unsigned bankMask, std::uint32_t address, std::uint32_t word, std::size_t line, const Shown& shown) {
+    if (address >= kAddressSpaceWords) return Refuse(line, "address " + shown().first + " lies beyond the 12-bit space");
+    if (word > kHighestWord) return Refuse(line, "word " + shown().second + " is above 3FF");
     for (unsigned bank = 0; bank < kBanks; ++bank) {
       if ((bankMask & (1u << bank)) == 0) continue;
       std::int16_t& held = banks_[bank][address];
       if (held != kNoWord && held != static_cast<std::int16_t>(word)) {
-        return Refuse(line, "address " + shownAddress + " (bank " + std::to_string(bank) + ") is given twice with different words");
+        return Refuse(line, "address " + shown().first + " (bank " + std::to_string(bank) +
+                                ") is given twice with different words");
       }
       held = static_cast<std::int16_t>(word);
     }
@@ -148,9 +151,8 @@ bool ReadObj(std::string_view bytes, Image& image) {
     const std::optional<std::uint32_t> word =
         colon == std::string_view::npos ? std::nullopt : DigitsValue(line.substr(colon + 1), 8);
     if (!address || !word) return image.Refuse(lineNumber, "not of the form AAAA:WWWW in octal");
-    if (!image.Place(banks, *address, *word, lineNumber, OctalText(*address) + " (octal)", OctalText(*word) + " (octal)")) {
-      return false;
-    }
+    const auto shown = [&] { return std::pair(OctalText(*address) + " (octal)", OctalText(*word) + " (octal)"); };
+    if (!image.Place(banks, *address, *word, lineNumber, shown)) return false;
   }
   return true;
 }
@@ -168,10 +170,11 @@ bool ReadBin(std::string_view bytes, const ImportTarget& target, unsigned bank, 
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t word = static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8;
     const std::uint32_t address = first + static_cast<std::uint32_t>(std::min<std::size_t>(i, kAddressSpaceWords));
-    const std::string shownAddress = IntToHex(address, 4) + " (word " + std::to_string(i) + ")";
-    if (!image.Place(1u << bank, address, word, 0, shownAddress, IntToHex(word, 4) + " (word " + std::to_string(i) + ")")) {
-      return false;
-    }
+    const auto shown = [&] {
+      const std::string which = " (word " + std::to_string(i) + ")";
+      return std::pair(IntToHex(address, 4) + which, IntToHex(word, 4) + which);
+    };
+    if (!image.Place(1u << bank, address, word, 0, shown)) return false;
   }
   return true;
 }
@@ -188,7 +191,8 @@ bool ReadText(std::string_view bytes, const ImportTarget& target, unsigned bank,
     if (line.empty()) continue;
     const std::optional<std::uint32_t> word = DigitsValue(line, 16);
     if (!word) return image.Refuse(lineNumber, "not a word of hex digits");
-    if (!image.Place(1u << bank, address, *word, lineNumber, IntToHex(address, 4), std::string(line))) return false;
+    const auto shown = [&] { return std::pair(IntToHex(address, 4), std::string(line)); };
+    if (!image.Place(1u << bank, address, *word, lineNumber, shown)) return false;
     ++address;
   }
   return true;
@@ -214,7 +218,8 @@ bool ReadHex(std::string_view bytes, unsigned bank, std::uint32_t romAddress, Im
     for (int i = 0; i < wordCount; ++i) {
       const auto word = static_cast<std::uint32_t>(getROMdata(line.substr(9 + 4 * static_cast<std::size_t>(i), 4)));
       const std::uint32_t address = romAddress + offset + static_cast<std::uint32_t>(i);
-      if (!image.Place(1u << bank, address, word, lineNumber, IntToHex(address, 4), IntToHex(word, 4))) return false;
+      const auto shown = [&] { return std::pair(IntToHex(address, 4), IntToHex(word, 4)); };
+      if (!image.Place(1u << bank, address, word, lineNumber, shown)) return false;
     }
   }
   return true;
