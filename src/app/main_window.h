@@ -22,6 +22,7 @@
 #include "board/rom_read.h"
 #include "board/rom_read_series.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/known_chips.h"
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -158,6 +159,13 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool bShift = false;
   RomSelectorView catalogueView_;
   Catalogue catalogue_;
+
+  // The known chips table beside the program: read at start-up, its damaged
+  // lines logged; Add Known Chips offers its parts and every read is judged
+  // against its public images (main_window_catalogue.cpp).
+  void LoadKnownChips();
+  void addKnownChipsClick();
+  KnownChipTable knownChips_;
 
   // Microcode: the opcode table, the comparison data and the ROM listing
   // (main_window_microcode.cpp).

@@ -111,6 +111,7 @@ FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<s
 }
 
 void TForm2::RecordFinishedRead(FinishedRead read) {
+  afterRead_.JudgeByPublicImages(read);
   afterRead_.Record(std::move(read));
   UpdateReadoutCommands();
 }

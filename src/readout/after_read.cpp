@@ -7,6 +7,7 @@
 #include "readout/file_names.h"
 #include "readout/identify_chip.h"
 #include "readout/log_text.h"
+#include "readout/public_image_lines.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
 
@@ -23,6 +24,8 @@ AfterRead::AfterRead(std::string programFolder, LogPane& log, MessageBoxes& mess
     : sFilePath_(std::move(programFolder)), log_(log), messages_(messages) {}
 
 void AfterRead::Record(FinishedRead read) { reads_.Record(std::move(read)); }
+
+void AfterRead::JudgeByPublicImages(const FinishedRead& read) { Append(PublicImageLines(knownChips_, read)); }
 
 OpenDialogSettings AfterRead::LogDialog(const LocalTime& now) const {
   const std::string ident = HaveRead() ? reads_.Last()->fileIdent : kLogIdentWithoutRead;
@@ -65,7 +68,7 @@ void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
 }
 
 void AfterRead::IdentifyChip(const DefinitionList& romDataList) {
-  if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList));
+  if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList, knownChips_));
 }
 
 void AfterRead::Append(const TextList& lines) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sha256.h"
 #include "platform/text_list.h"
 #include "readout/finished_read.h"
 
@@ -49,8 +50,5 @@ TextList CompareLines(const FinishedRead* previous, const FinishedRead& last);
 
 // "bits 6 0": the bits set in `changed`, highest first.
 std::string ChangedBitsText(unsigned changed);
-
-// The SHA-256 of a read's words, each as 16 bits little-endian, in read order.
-std::string WordsSha256(const std::vector<std::uint16_t>& words);
 
 }  // namespace vantrel
