@@ -152,7 +152,7 @@ void TForm2::importComparisonDataClick() {
   const std::optional<std::string> path = fileDialogs_.OpenFile(ImportDialog(sFilePath));
   if (!path) return;
   const std::string shownName = PathText(std::filesystem::path(*path).filename().string());
-  if (ImportComparisonData(*path, shownName, *record, microcode_, log_)) catalogue_.doRomParams();
+  if (ImportComparisonData(*path, shownName, *record, microcode_, log_, knownChips_.rows)) catalogue_.doRomParams();
 }
 
 }  // namespace vantrel

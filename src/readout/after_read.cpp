@@ -63,7 +63,7 @@ void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
   if (!HaveRead()) return;
   const FinishedRead& read = *reads_.Last();
   Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
-    return FindBankPartner(read.model, address, bank, romDataList, reads_, sFilePath_);
+    return FindBankPartner(read.model, address, bank, romDataList, reads_, sFilePath_, knownChips_);
   }));
 }
 

@@ -55,7 +55,7 @@ class AfterRead {
   // an export, they do nothing.
   void CompareReads();
   // A bank-switched block takes the other bank from the definitions of
-  // `romDataList`.
+  // `romDataList`, or learns of it from the known chips.
   void CheckChecksum(const DefinitionList& romDataList);
   // Against every comparison file of the program folder, named by the
   // definitions of `romDataList` that own them, and the public images of

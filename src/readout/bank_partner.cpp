@@ -29,7 +29,7 @@ std::optional<std::vector<std::uint16_t>> BlockWords(std::uint32_t address, std:
 
 std::optional<OtherBankWords> FindBankPartner(std::string_view model, std::uint32_t address, unsigned bank,
                                               const DefinitionList& romDataList, const ReadHistory& reads,
-                                              const std::string& sFilePath) {
+                                              const std::string& sFilePath, const std::vector<KnownChip>& knownChips) {
   for (const DefinitionRecord& record : romDataList) {
     const std::int32_t romStart = record.romStart.Value();
     const std::int32_t romSize = record.romSize.Value();
@@ -59,6 +59,16 @@ std::optional<OtherBankWords> FindBankPartner(std::string_view model, std::uint3
       if (partner.words) partner.whence = ident + std::string(kComparisonExtension);
     }
     return partner;
+  }
+  const ChipBank otherBank = bank == 0 ? ChipBank::One : ChipBank::Zero;
+  for (const KnownChip& chip : KnownChipsOfModel(knownChips, model)) {
+    const auto start = static_cast<std::uint32_t>(chip.romStart);
+    if (chip.bank != otherBank || address < start || address >= start + static_cast<std::uint32_t>(chip.words)) continue;
+    const std::string otherBankNumber = std::to_string(bank ^ 1);
+    return OtherBankWords{chip.part.empty() ? "the " + chip.model + " " + ChipKindText(chip.kind) + " block of bank " +
+                                                  otherBankNumber
+                                            : chip.part + " " + chip.model,
+                          std::nullopt, {}};
   }
   return std::nullopt;
 }

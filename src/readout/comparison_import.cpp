@@ -8,7 +8,6 @@
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "readout/finished_read.h"
-#include "readout/word_import.h"
 
 namespace vantrel {
 namespace {
@@ -41,8 +40,26 @@ OpenDialogSettings ImportDialog(const std::string& programFolder) {
   return {programFolder + "*.obj", "", kImportTypes, true, true};
 }
 
+TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, std::string_view model,
+                                     const ImportedWords& imported) {
+  const std::int32_t first = static_cast<std::int32_t>(imported.first) + (imported.bank == 1 ? kSecondBankStart : 0);
+  const std::vector<KnownChip> rows = KnownChipsOfModel(knownChips, model);
+  TextList lines;
+  for (const PublicImageCheck& check : CheckPublicImages(rows, first, imported.words)) {
+    const std::string range = AddressText(check.first) + "-" + AddressText(check.first + check.chip->words - 1);
+    lines.push_back("Public image: the imported words " + range + (check.matches ? " are those of " : " differ from ") +
+                    KnownChipName(*check.chip));
+  }
+  if (lines.empty()) {
+    const std::int32_t last = first + static_cast<std::int32_t>(imported.words.size()) - 1;
+    lines.push_back("Public image: no public image of the " + std::string(model) + " is known within " +
+                    AddressText(first) + "-" + AddressText(last));
+  }
+  return lines;
+}
+
 bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
-                          Microcode& microcode, LogPane& log) {
+                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips) {
   ImportRefusal refusal;
   std::optional<ImportedWords> imported;
   if (const std::optional<std::string> bytes = FileBytes(path, refusal)) {
@@ -59,6 +76,7 @@ bool ImportComparisonData(const std::string& path, std::string_view shownName, c
   log.AppendLine("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
                  AddressText(last) + " (bank " + std::to_string(imported->bank) + ") from " + std::string(shownName) +
                  " into " + ident + std::string(kComparisonExtension));
+  for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, *imported)) log.AppendLine(line);
   log.AppendLine("");
   return true;
 }

@@ -159,16 +159,33 @@ TEST_F(BankPartnerTest, WithoutTheOtherBanksWordsItSaysWhichAreNeeded) {
   EXPECT_TRUE(alone.starts_with("ROM checksum of 1820-AAAA 34C, words 0400-07FF: ")) << alone;
 }
 
+TEST_F(BankPartnerTest, ABankedRowOfTheKnownChipsNamesTheChipToRead) {
+  romDataList.pop_back();
+  commands.UseKnownChips({KnownChip{"34C", "", ChipKind::RomRam, 0x400, 0x400, ChipBank::One, 0, 0, "", WordsFrom::Source},
+                          KnownChip{"34C", "1820-EEEE", ChipKind::RomRam, 0x800, 0x400, ChipBank::Zero, 0, 0, "",
+                                    WordsFrom::Source}});
+  commands.Record(ReadOf("1820-AAAA", 0x400, block.bank0));
+  EXPECT_EQ(Checked(), (TextList{"0400-07FF is bank-switched: its check needs the words of the other bank; read the 34C "
+                                 "ROM/RAM block of bank 1 or import its comparison data",
+                                 ""}));
+  // A row of the other bank with a part names it; a row of the same bank is no partner.
+  commands.Record(ReadOf("1820-FFFF", 0x10800, MadeUpWords(0x400, 4)));
+  EXPECT_EQ(Checked().front(), "10800-10BFF is bank-switched: its check needs the words of the other bank; read "
+                               "1820-EEEE 34C or import its comparison data");
+  commands.Record(ReadOf("1820-AAAA", 0x800, MadeUpWords(0x400, 5)));
+  EXPECT_TRUE(Checked().front().starts_with("ROM checksum of 1820-AAAA 34C, words 0800-0BFF: "));
+}
+
 TEST_F(BankPartnerTest, APartnerHoldsTheBlockWithinItsWords) {
   const DefinitionList list = {DefinitionOfLine("1820-DDDD~34C~10000~1000~0~0~0~0~230~-1~~0~0~0~")};
   ReadHistory reads;
   std::vector<std::uint16_t> words = MadeUpWords(0x1000, 9);
   reads.Record(ReadOf("1820-DDDD", 0x10000, words));
-  const std::optional<OtherBankWords> partner = FindBankPartner("34C", 0x800, 0, list, reads, folder.WithSeparator());
+  const std::optional<OtherBankWords> partner = FindBankPartner("34C", 0x800, 0, list, reads, folder.WithSeparator(), {});
   ASSERT_TRUE(partner && partner->words);
   EXPECT_EQ(*partner->words, std::vector<std::uint16_t>(words.begin() + 0x800, words.begin() + 0xC00));
-  EXPECT_FALSE(FindBankPartner("34C", 0x800, 1, list, reads, folder.WithSeparator()));
-  EXPECT_FALSE(FindBankPartner("38C", 0x800, 0, list, reads, folder.WithSeparator()));
+  EXPECT_FALSE(FindBankPartner("34C", 0x800, 1, list, reads, folder.WithSeparator(), {}));
+  EXPECT_FALSE(FindBankPartner("38C", 0x800, 0, list, reads, folder.WithSeparator(), {}));
 }
 
 }  // namespace

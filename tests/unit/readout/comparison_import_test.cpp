@@ -15,6 +15,7 @@
 #include "../../support/unexpected_box_failure.h"
 #include "catalogue/definition_line.h"
 #include "platform/atomic_file.h"
+#include "platform/sha256.h"
 #include "platform/temp_folder.h"
 #include "readout/word_export.h"
 #include "readout_fixtures.h"
@@ -51,18 +52,18 @@ TEST_F(ComparisonImportTest, DialogOpensInTheProgramFolder) {
 
 TEST_F(ComparisonImportTest, WritesTheComparisonFileAndKeepsTheOldOne) {
   Write("25-old.obj", ObjText(fixtures::MadeUpRead(words, "25", 0x400)));
-  ASSERT_TRUE(ImportComparisonData(folder.File("25-old.obj"), "25-old.obj", record, microcode, log));
+  ASSERT_TRUE(ImportComparisonData(folder.File("25-old.obj"), "25-old.obj", record, microcode, log, {}));
   TextList expected;
   for (const std::uint16_t word : words) expected.push_back(WordText(word));
   EXPECT_EQ(Stored("1818-0154-25.hfl"), expected);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Updating comparion file... >OK", "", "",
                                                  "Imported 1024 words 0400-07FF (bank 0) from 25-old.obj into 1818-0154-25.hfl",
-                                                 ""}));
+                                                 "Public image: no public image of the 25 is known within 0400-07FF", ""}));
 
   const std::vector<std::uint16_t> other = fixtures::MadeUpWords(0x400, 13);
   Write("new.bin", BinBytes(fixtures::MadeUpRead(other)));
   log.Clear();
-  ASSERT_TRUE(ImportComparisonData(folder.File("new.bin"), "new.bin", record, microcode, log));
+  ASSERT_TRUE(ImportComparisonData(folder.File("new.bin"), "new.bin", record, microcode, log, {}));
   EXPECT_EQ(Stored("1818-0154-25.hfl.bak"), expected);
   EXPECT_EQ(Stored("1818-0154-25.hfl")[5], WordText(other[5]));
   EXPECT_EQ(log.lines.front(), "Updating comparion file (the old one kept as 1818-0154-25.hfl.bak)... >OK");
@@ -89,11 +90,37 @@ TEST_F(ComparisonImportTest, RefusedFilesWriteNothing) {
                         Case{"big.bin", "ERROR: Nothing imported: big.bin: larger than 64 MB"},
                         Case{"gone.obj", "ERROR: Nothing imported: gone.obj: cannot be read"}}) {
     log.Clear();
-    EXPECT_FALSE(ImportComparisonData(folder.File(c.name), c.name, record, microcode, log)) << c.name;
+    EXPECT_FALSE(ImportComparisonData(folder.File(c.name), c.name, record, microcode, log, {})) << c.name;
     EXPECT_EQ(log.lines, (std::vector<std::string>{c.line, ""})) << c.name;
   }
   EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0154-25.hfl")), before);
   EXPECT_FALSE(std::filesystem::exists(folder.File("1818-0154-25.hfl.bak")));
+}
+
+TEST_F(ComparisonImportTest, TheImportedBlockAgainstThePublicImagesOfItsModel) {
+  const std::vector<std::uint16_t> other = fixtures::MadeUpWords(0x400, 14);
+  KnownChip chip{"25", "1818-0154", ChipKind::Rom, 0x400, 0x400, ChipBank::None, 0, 0, WordsSha256(words),
+                 WordsFrom::Dump};
+  KnownChip banked{"34C", "", ChipKind::RomRam, 0x400, 0x400, ChipBank::One, 0, 0, WordsSha256(words), WordsFrom::Source};
+  const std::vector<KnownChip> table = {chip, banked};
+  const ImportedWords same{ImportFormat::Obj, 0, 0x400, words};
+  const ImportedWords differing{ImportFormat::Bin, 0, 0x400, other};
+  const ImportedWords secondBank{ImportFormat::Hex, 1, 0x400, words};
+  EXPECT_EQ(ImportedAgainstPublicImages(table, "25", same),
+            TextList{"Public image: the imported words 0400-07FF are those of " + KnownChipName(chip)});
+  EXPECT_EQ(ImportedAgainstPublicImages(table, "25", differing),
+            TextList{"Public image: the imported words 0400-07FF differ from " + KnownChipName(chip)});
+  EXPECT_EQ(ImportedAgainstPublicImages(table, "34C", secondBank),
+            TextList{"Public image: the imported words 10400-107FF are those of " + KnownChipName(banked)});
+  // The same words of another model, or of the other bank, are no match.
+  EXPECT_EQ(ImportedAgainstPublicImages(table, "67", same),
+            TextList{"Public image: no public image of the 67 is known within 0400-07FF"});
+  EXPECT_EQ(ImportedAgainstPublicImages(table, "34C", same),
+            TextList{"Public image: no public image of the 34C is known within 0400-07FF"});
+
+  Write("25.bin", BinBytes(fixtures::MadeUpRead(words)));
+  ASSERT_TRUE(ImportComparisonData(folder.File("25.bin"), "25.bin", record, microcode, log, table));
+  EXPECT_EQ(log.lines.at(log.lines.size() - 2), "Public image: the imported words 0400-07FF are those of " + KnownChipName(chip));
 }
 
 }  // namespace
