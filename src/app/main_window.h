@@ -111,6 +111,7 @@ class TForm2 final : public QWidget, public BoardWindow {
     QAction* checkChecksum = nullptr;
     QAction* identifyChip = nullptr;
     QAction* readThreeTimes = nullptr;
+    QAction* importComparison = nullptr;
   };
   // A read that ended with "Success!": the commands work on it from now on.
   void RecordFinishedRead(FinishedRead read);
@@ -120,6 +121,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void checkRomChecksumClick();
   void identifyChipClick();
   void readRomThreeTimesClick();
+  void importComparisonDataClick();
   // The log pane's standard menu, a separator, then the commands.
   QMenu* CreateLogContextMenu();
   const ReadoutActions& ReadoutCommands() const { return readoutActions_; }

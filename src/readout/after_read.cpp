@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/atomic_file.h"
+#include "readout/bank_partner.h"
 #include "readout/file_names.h"
 #include "readout/identify_chip.h"
 #include "readout/log_text.h"
@@ -58,8 +59,12 @@ void AfterRead::CompareReads() {
   if (HaveRead()) Append(CompareLines(reads_.Previous(), *reads_.Last()));
 }
 
-void AfterRead::CheckChecksum() {
-  if (HaveRead()) Append(ChecksumLines(*reads_.Last()));
+void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
+  if (!HaveRead()) return;
+  const FinishedRead& read = *reads_.Last();
+  Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
+    return FindBankPartner(read.model, address, bank, romDataList, reads_, sFilePath_, knownChips_);
+  }));
 }
 
 void AfterRead::IdentifyChip(const DefinitionList& romDataList) {

@@ -54,7 +54,9 @@ class AfterRead {
   // The lines of each command, appended to the log. Without a read, and for
   // an export, they do nothing.
   void CompareReads();
-  void CheckChecksum();
+  // A bank-switched block takes the other bank from the definitions of
+  // `romDataList`, or learns of it from the known chips.
+  void CheckChecksum(const DefinitionList& romDataList);
   // Against every comparison file of the program folder, named by the
   // definitions of `romDataList` that own them, and the public images of
   // the known chips.

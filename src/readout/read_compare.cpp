@@ -96,6 +96,11 @@ const FinishedRead* ReadHistory::Previous() const {
   return lastPair_ != nullptr && lastPair_->hasPrevious ? &lastPair_->previous : nullptr;
 }
 
+const FinishedRead* ReadHistory::LastOf(const std::string& fileIdent, std::int32_t romStart, std::size_t words) const {
+  const auto found = reads_.find(Key{fileIdent, romStart, words});
+  return found == reads_.end() ? nullptr : &found->second.last;
+}
+
 TextList CompareLines(const FinishedRead* previous, const FinishedRead& last) {
   TextList lines;
   lines.emplace_back();

@@ -24,6 +24,9 @@ class ReadHistory {
   const FinishedRead* Last() const { return last_; }
   // The read before the last read of the same definition; null when there is none.
   const FinishedRead* Previous() const;
+  // The last read of the definition `fileIdent` of that start and word count;
+  // null when it has not been read since the program started.
+  const FinishedRead* LastOf(const std::string& fileIdent, std::int32_t romStart, std::size_t words) const;
 
  private:
   // Reads are comparable when they cover the same words of the same chip:
