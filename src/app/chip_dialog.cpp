@@ -2,6 +2,7 @@
 
 #include <QStyle>
 #include <QValidator>
+#include <algorithm>
 #include <array>
 
 #include "catalogue/definition_record.h"
@@ -81,15 +82,15 @@ TromedFM::TromedFM(QWidget* owner, const DefinitionList& romDataList, MessageBox
   setToolTip(QStringLiteral("ROM IC requires +6V to operate"));
   setFixedSize(kClientSize);
 
-  romnamEdit = MakeLabelledEdit(this, "romnamEdit", {20, 28}, "ROM Name", "Eg 1818-0229", 10, true);
+  romnamEdit = MakeLabelledEdit(this, "romnamEdit", {20, 28}, "ROM Name", "Eg 1818-0229", kEditLength, true);
   Label1 = MakeLabel(this, "Label1", {245, 28 - kLabelAbove}, "Calculator Model");
   calModCB = MakeControl<QComboBox>(this, "calModCB", {245, 28, kEditWidth, kEditHeight});
   calModCB->setEditable(false);
   Label1->setBuddy(calModCB);
-  romStrtEdit = MakeLabelledEdit(this, "romStrtEdit", {20, 76}, "ROM Start Address", "HEX Value eg. 0400", 10, true);
-  romSizeEdit = MakeLabelledEdit(this, "romSizeEdit", {245, 76}, "ROM Word Size", "HEX Value eg. 0400", 10, true);
-  ramStrtEdit = MakeLabelledEdit(this, "ramStrtEdit", {20, 124}, "RAM Start Address", "HEX Value eg. 10", 10, true);
-  ramSizeEdit = MakeLabelledEdit(this, "ramSizeEdit", {245, 124}, "RAM Size", "HEX Value eg. 10", 10, true);
+  romStrtEdit = MakeLabelledEdit(this, "romStrtEdit", {20, 76}, "ROM Start Address", "HEX Value eg. 0400", kEditLength, true);
+  romSizeEdit = MakeLabelledEdit(this, "romSizeEdit", {245, 76}, "ROM Word Size", "HEX Value eg. 0400", kEditLength, true);
+  ramStrtEdit = MakeLabelledEdit(this, "ramStrtEdit", {20, 124}, "RAM Start Address", "HEX Value eg. 10", kEditLength, true);
+  ramSizeEdit = MakeLabelledEdit(this, "ramSizeEdit", {245, 124}, "RAM Size", "HEX Value eg. 10", kEditLength, true);
   bankSwCB = MakeCheck(this, "bankSwCB", {20, 155}, "Requires Bank Switch at start",
                        "If ROM start address is above $FFFF, may require Bank Switch to begin");
   gotoCB = MakeCheck(this, "gotoCB", {245, 155}, "IF Goto code enabled", "Go To after IF instruction is a ROM address");
@@ -99,7 +100,7 @@ TromedFM::TromedFM(QWidget* owner, const DefinitionList& romDataList, MessageBox
                         "Check if ROM address resets to bank 0 for addresses 1000 - 13FF");
   rom0CB = MakeCheck(this, "rom0CB", {20, 213}, "ROM 0 Type", "Check if ROM is ROM 0 display type");
   bsInstrEdit = MakeLabelledEdit(this, "bsInstrEdit", {20, 259}, "Bank Switch Instruction", "Microcode value Eg HEX 230",
-                                 10, true);
+                                 kEditLength, true);
   Label2 = MakeLabel(this, "Label2", {245, 262 - kLabelAbove}, "ROM Read Voltages");
   vNegRB = MakeControl<QRadioButton>(this, "vNegRB", {245, 262, kEditWidth, 19});
   vNegRB->setText(QStringLiteral("-12V   6V"));
@@ -107,7 +108,8 @@ TromedFM::TromedFM(QWidget* owner, const DefinitionList& romDataList, MessageBox
   vGndRB = MakeControl<QRadioButton>(this, "vGndRB", {245, 282, kEditWidth, 19});
   vGndRB->setText(QStringLiteral("GND   +6V"));
   vGndRB->setToolTip(QStringLiteral("ROM IC requires +6V to operate"));
-  noteEdit = MakeLabelledEdit(this, "noteEdit", {20, 307}, "PCB Code / Note", "Add a note", 20, false);
+  noteEdit = MakeLabelledEdit(this, "noteEdit", {20, 307}, "PCB Code / Note", "Add a note",
+                              kNoteEditLength, false);
 
   SpeedButton1 = MakeFlatButton(this, "SpeedButton1", {206, 341, 91, 28}, "OK",
                                 style()->standardIcon(QStyle::SP_DialogOkButton));
@@ -182,17 +184,29 @@ ChipFields TromedFM::Fields() const {
   return f;
 }
 
+namespace {
+
+// An edit shows a longer loaded text whole: it takes as many characters as
+// that text has.
+void ShowWhole(QLineEdit* edit, const std::string& text, int length) {
+  edit->setMaxLength(std::max(length, static_cast<int>(text.size())));
+  edit->setText(FromLatin1(text));
+}
+
+}  // namespace
+
 void TromedFM::ShowFields(const ChipFields& f) {
-  romnamEdit->setText(FromLatin1(f.romName));
+  loaded_ = f;
+  ShowWhole(romnamEdit, f.romName, kEditLength);
   calModCB->setCurrentIndex(calModCB->findText(FromLatin1(f.model), Qt::MatchExactly | Qt::MatchCaseSensitive));
-  romStrtEdit->setText(FromLatin1(f.romStart));
-  romSizeEdit->setText(FromLatin1(f.romSize));
-  ramStrtEdit->setText(FromLatin1(f.ramStart));
-  ramSizeEdit->setText(FromLatin1(f.ramSize));
+  ShowWhole(romStrtEdit, f.romStart, kEditLength);
+  ShowWhole(romSizeEdit, f.romSize, kEditLength);
+  ShowWhole(ramStrtEdit, f.ramStart, kEditLength);
+  ShowWhole(ramSizeEdit, f.ramSize, kEditLength);
   gotoCB->setChecked(f.ifGoto);
   bankSwCB->setChecked(f.initBS);
-  bsInstrEdit->setText(FromLatin1(f.bsInstr));
-  noteEdit->setText(FromLatin1(f.note));
+  ShowWhole(bsInstrEdit, f.bsInstr, kEditLength);
+  ShowWhole(noteEdit, f.note, kNoteEditLength);
   (f.negVolts ? vNegRB : vGndRB)->setChecked(true);
   toglbsCB->setChecked(f.bsToggle);
   rst1014CB->setChecked(f.reset1014);
@@ -217,7 +231,8 @@ QWidget* TromedFM::ControlOf(ChipControl control) const {
 
 bool TromedFM::CheckData() {
   ChipFields fields = Fields();
-  const ChipCheck check = vantrel::CheckData(fields, romDataList_, iIndex);
+  ChipCheck check = CheckEditLengths(fields, loaded_);
+  if (check.Passed()) check = vantrel::CheckData(fields, romDataList_, iIndex);
   // The hexadecimal texts that passed are shown as rewritten.
   romStrtEdit->setText(FromLatin1(fields.romStart));
   romSizeEdit->setText(FromLatin1(fields.romSize));

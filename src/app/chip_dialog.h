@@ -44,6 +44,7 @@ class TromedFM final : public QDialog {
   QWidget* ControlOf(ChipControl control) const;
 
   const DefinitionList& romDataList_;
+  ChipFields loaded_;  // as shown: a longer text kept unedited stays as it is
   MessageBoxes& messages_;
   int iIndex = -1;
   bool bNew = true;

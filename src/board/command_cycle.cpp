@@ -6,12 +6,16 @@
 // each state waits until its reply is complete.
 //
 //   PC Connect   PC: 1          board: 1, version      -> "Software Version" line
-//   Stop         PC: 4          board: any byte(s)     -> back to idle
+//   Stop         PC: 4          board: what was in flight, then 4 -> idle
 //
-// A state that expects 1 or 2 bytes acts only when exactly that many are
-// buffered; with more it waits and the command ends by time-out. A complete
-// reply with a wrong value logs the state and sends Stop. Ten ticks of 200 ms
-// without any byte end the command with the board-not-responding message.
+// A state that expects 1 or 2 bytes acts once that many are buffered. A first
+// byte of the wrong value, or more bytes than the reply has, is an invalid
+// reply: the log names the state and Stop is sent. Every wait is bounded by
+// what the command expects, never by what the board sends: ten ticks of
+// 200 ms without progress (a byte the state expects) end the command, with
+// the board-not-responding message when the line was quiet, as an invalid
+// reply while bytes still come. A Stop that the board answers with another
+// byte than 4, or with more than a stream in flight, is not sent again.
 // The longer commands (ROM read, RAM test, re-flash) are Transactions that
 // own their own states and receive the buffer from here.
 
@@ -61,6 +65,9 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
   if (!sStr.empty()) log_.AppendLine(sStr);
   iRZindex = iIDX;
   InStr.clear();
+  heard_ = false;
+  stopBytes_ = 0;
+  iQuietTicks = 0;
   // Whatever the board sent after the last command ended (the tail of a
   // stream, bytes that came while a question was open) is no reply to this one.
   port_.FlushInBuffer();
@@ -94,7 +101,10 @@ bool CommandCycle::TestPortOpen() {
 }
 
 void CommandCycle::ApdComPort1TriggerAvail(std::string_view bytes) {
-  iTimeOut = 0;
+  if (!bytes.empty()) {
+    iQuietTicks = 0;
+    heard_ = true;
+  }
   InStr.append(bytes);
   if (InStr.empty()) return;
 
@@ -144,7 +154,19 @@ void CommandCycle::PcConnectReply() {
   rzReset(true);
 }
 
+// The board answers Stop with 4 once the bytes still in flight are out. A
+// lone 4 is the answer at once; after other bytes the last one is judged when
+// the line has been quiet for a while. Only the last byte is kept.
 void CommandCycle::StopReply() {
+  stopBytes_ += InStr.size();
+  stopLast_ = static_cast<std::uint8_t>(InStr.back());
+  InStr.clear();
+  if (PastInFlight(stopBytes_)) return doRecError();
+  if (stopBytes_ == 1 && stopLast_ == cmdStop) StopAnswered();
+}
+
+void CommandCycle::StopAnswered() {
+  if (stopLast_ != cmdStop) return doRecError();
   AddResultText(iresOk);
   rzReset(true);
   if (bStopClose) {
@@ -155,31 +177,39 @@ void CommandCycle::StopReply() {
 }
 
 void CommandCycle::doRecError() {
+  const bool stopFailed = iRZindex == kStateStop;
   AddResultText(iresFail);
   log_.AppendLine(WithNumber(kInvalidDataLine, iRZindex));
   Interrupt();
   rzReset(true);
+  // A board that does not answer Stop rightly would not answer another: sent
+  // again, a board that streams on would be stopped for ever. The close that
+  // waited for it is given up, as after a time-out.
+  if (stopFailed) {
+    bStopClose = false;
+    return;
+  }
   PrepareForComs(cmdStop, kStateStop, kStopAfterErrorLine);
 }
 
 bool CommandCycle::CompleteReply(std::size_t size, std::uint8_t first) {
-  if (InStr.size() != size) return false;
-  if (static_cast<std::uint8_t>(InStr[0]) != first) {
+  if (static_cast<std::uint8_t>(InStr[0]) != first || InStr.size() > size) {
     doRecError();
     return false;
   }
-  return true;
+  return InStr.size() == size;
 }
 
 bool CommandCycle::AcknowledgedAhead(std::uint8_t first) {
   if (static_cast<std::uint8_t>(InStr[0]) == first) return true;
-  if (InStr.size() == 1) doRecError();
+  doRecError();
   return false;
 }
 
 void CommandCycle::NextState(int state) {
   InStr.clear();
   iRZindex = state;
+  Progress();
 }
 
 void CommandCycle::rzTimerTimer() {
@@ -202,13 +232,17 @@ void CommandCycle::rzTimerTimer() {
     return;
   }
   ++iTimeOut;
+  ++iQuietTicks;
+  if (iRZindex == kStateStop && stopBytes_ > 0 && iQuietTicks >= kQuietTicks) return StopAnswered();
   if (Transaction* owner = OwnerOf(iRZindex)) owner->OnTick();
-  if (iTimeOut < kTimeOutTicks) return;
+  if (iRZindex == kStateIdle || iTimeOut < kTimeOutTicks) return;
+  // A board that talks without progress is no silent board.
+  if (iQuietTicks < kQuietTicks) return doRecError();
 
   AddResultText(iresFail);
   log_.AppendLine(WithNumber(kTimedOutLine, iRZindex));
   // A port that opens is not yet a board: say which device stayed silent.
-  if (port_.IsOpen()) {
+  if (port_.IsOpen() && !heard_) {
     const std::string silent = SilentPortLine(port_.ComNumber(), port_.DevicePath());
     if (!silent.empty()) log_.AppendLine(silent);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The command cycle with the reader board: one command at a time, started by
 // PrepareForComs, advanced by the reply state machine on every arrival of
-// bytes, ended by rzReset, a time-out after ten silent ticks, or Stop.
+// bytes, ended by rzReset, a time-out after ten ticks without progress, or
+// Stop.
 
 #include <chrono>
 #include <cstddef>
@@ -35,6 +36,14 @@ inline constexpr int kStateStop = 1150;
 
 inline constexpr std::chrono::milliseconds kTickInterval{200};
 inline constexpr int kTimeOutTicks = 10;
+// Ticks without a byte before the bytes that end a stream are judged: the
+// first tick may fall between two pieces of the adapter.
+inline constexpr int kQuietTicks = 2;
+// What a board may still send after a stop code, besides its answer: two
+// seconds of the line at 19200 baud, far more than an adapter's latency holds.
+inline constexpr std::size_t kInFlightLimit = 3840;
+// More bytes after a stop code than the words in flight and the answer.
+inline bool PastInFlight(std::size_t bytesAfterStop) { return bytesAfterStop > kInFlightLimit + 1; }
 
 inline constexpr const char* kPortNotActive = "ERROR: Communication port not active";
 
@@ -52,16 +61,18 @@ class CommandCycle {
   void AddResultText(int iType);
   void doRecError();
   // The reply of the current state is complete: exactly `size` bytes, the
-  // first of them `first`. With fewer bytes the state waits; with more it does
-  // nothing and the command ends by time-out. A wrong first byte is an invalid
-  // reply (doRecError), and false.
+  // first of them `first`. With fewer bytes the state waits. A wrong first
+  // byte, or more bytes than the reply has, is an invalid reply (doRecError),
+  // and false.
   bool CompleteReply(std::size_t size, std::uint8_t first);
   // The last acknowledgement before the board sends on its own: true when the
-  // reply starts with `first`, whatever came after it in the same arrival. A
-  // single other byte is an invalid reply (doRecError), and false.
+  // reply starts with `first`, whatever came after it in the same arrival.
+  // Another first byte is an invalid reply (doRecError), and false.
   bool AcknowledgedAhead(std::uint8_t first);
   // The reply is consumed; the cycle waits for the next one in `state`.
   void NextState(int state);
+  // The current state has taken a byte it expects: the time-out counts anew.
+  void Progress() { iTimeOut = 0; }
 
   // Guards of the command buttons.
   bool TestSerial();
@@ -92,7 +103,8 @@ class CommandCycle {
   // State of the cycle, read and written by the transactions.
   int iRZindex = kStateIdle;
   std::string InStr;  // reply bytes received and not yet consumed
-  int iTimeOut = 0;
+  int iTimeOut = 0;     // ticks since the command last made progress
+  int iQuietTicks = 0;  // ticks since the last arrival of bytes
   bool bInitTest = false;   // the PC Connect query is due at the next idle tick
   bool bStopClose = false;  // the window closes once the board confirms Stop
   bool bClose = false;      // the window closes at the next tick
@@ -105,6 +117,7 @@ class CommandCycle {
   void ByteMonitor();
   void PcConnectReply();
   void StopReply();
+  void StopAnswered();
 
   SerialPort& port_;
   LogPane& log_;
@@ -112,6 +125,9 @@ class CommandCycle {
   BoardWindow& window_;
   std::vector<Transaction*> transactions_;
   std::function<void()> idle_;
+  bool heard_ = false;            // the command has received a byte
+  std::size_t stopBytes_ = 0;     // bytes received since Stop was sent
+  std::uint8_t stopLast_ = 0;     // the newest of them
 };
 
 // The binary digits of ED, most significant first, at least iLen of them.

@@ -1,11 +1,16 @@
 #include "board/microcode_of_read.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
   parameters_ = parameters;
   RestartRead();
-  return microcode_.buildFile(parameters.sCalcModel, true, parameters.sFileIdent);
+  // The comparison data of a chip starts at its 1024-word block.
+  const std::size_t linesNeeded = static_cast<std::uint32_t>(parameters.iRomStart) % kComparisonBlockWords +
+                                  static_cast<std::size_t>(std::max(parameters.iRomSize, 0));
+  return microcode_.buildFile(parameters.sCalcModel, true, parameters.sFileIdent, linesNeeded);
 }
 
 void MicrocodeOfRead::CreateComparisonFile(const std::vector<std::uint16_t>& words) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/chip_check.h"
 #include "platform/text.h"
 
 namespace vantrel {
@@ -26,14 +27,31 @@ constexpr std::uint8_t kReadWrong = 0x80;
 constexpr int kBankSize = 16;
 constexpr int kLastRegister = 15;
 constexpr int kLastReducedRegister = 8;
+constexpr int kPassCount = 2;
+
+// Each pass writes every register, then reads each back.
+std::size_t StatusBytesOfPasses(int lastRegister) {
+  return static_cast<std::size_t>(kPassCount * 2 * (lastRegister + 1));
+}
 
 }  // namespace
 
 void RamTest::WDbuttClick(const RamTestParameters& parameters, const std::function<bool()>& VoltWarning) {
-  if (!cycle_.TestSerial() || !VoltWarning()) return;
+  if (!cycle_.TestSerial()) return;
+  // A definition written elsewhere may hold a bank or size the board cannot take.
+  const char* outOfRange = parameters.iRamStart < 0 || parameters.iRamStart > kMaxRamStart ? kRamStartMessage
+                           : parameters.iRamSize < 0 || parameters.iRamSize > kMaxRamSize ? kRamSizeMessage
+                                                                                           : nullptr;
+  if (outOfRange) {
+    cycle_.Messages().ShowMessage(outOfRange);
+    return;
+  }
+  // The port may have gone while the question was open.
+  if (!VoltWarning() || !cycle_.TestPortOpen()) return;
   parameters_ = parameters;
   secondPass_ = false;
   failed_ = false;
+  statusBytes_ = 0;
   cycle_.PrepareForComs(cmdDATAchk, kCommandAcknowledged, "Cmd: Check Data...");
 }
 
@@ -71,10 +89,12 @@ void RamTest::Header() {
   log.AppendLine("");
   in.erase(0, 1);
   cycle_.iRZindex = kPasses;
+  cycle_.Progress();
   if (!in.empty()) Passes();
 }
 
-// Status bytes, as many as have come.
+// Status bytes, as many as have come: the passes have a known number of them,
+// and one more is invalid data.
 void RamTest::Passes() {
   LogPane& log = cycle_.Log();
   std::string& in = cycle_.InStr;
@@ -87,6 +107,8 @@ void RamTest::Passes() {
       cycle_.Port().PutChar(cmdStop);
       return;
     }
+    if (++statusBytes_ > StatusBytesOfPasses(last)) return cycle_.doRecError();
+    cycle_.Progress();
     if ((status & kHighBits) == kWritten) {
       log.AppendLine("Writing: " + std::to_string(n));
       if (n == last) log.AppendLine("");

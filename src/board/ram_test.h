@@ -9,9 +9,12 @@
 //   PC: RAM size, low 8 bits        board: 3
 //   board: status bytes of two passes, n = register within the bank:
 //          F0+n written; n read back right (bit 7 clear); 80+n (bit 7 set,
-//          high bits not C or F) read back wrong; C0 both passes done
+//          high bits not C or F) read back wrong; C0 both passes done.
+//          Each pass writes and reads every register once: one status byte
+//          more than two passes hold is invalid data
 //   PC: 4                           board: 4
 
+#include <cstddef>
 #include <functional>
 
 #include "board/command_cycle.h"
@@ -53,6 +56,7 @@ class RamTest final : public Transaction {
   RamTestParameters parameters_;
   bool secondPass_ = false;  // "Pass 2" has been announced
   bool failed_ = false;      // a register read back wrong
+  std::size_t statusBytes_ = 0;  // status bytes of the passes taken so far
 };
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "catalogue/chip_check.h"
 #include "platform/text.h"
 
 namespace vantrel {
@@ -22,9 +23,6 @@ enum State : int {
 
 constexpr int kAddressBits = 0x0FFF;
 constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
-// Ticks without a byte before the bytes after the last word are judged: the
-// first tick may fall between two pieces of the adapter.
-constexpr int kQuietTicks = 2;
 
 }  // namespace
 
@@ -46,7 +44,13 @@ void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
     cycle_.Messages().ShowMessage(kSelectRomMessage);
     return;
   }
-  if (!VoltWarning()) return;
+  // A definition written elsewhere may hold a start the board cannot take.
+  if (selected->iRomStart < 0 || selected->iRomStart > kMaxRomStart) {
+    cycle_.Messages().ShowMessage(kRomStartMessage);
+    return;
+  }
+  // The port may have gone while the question was open.
+  if (!VoltWarning() || !cycle_.TestPortOpen()) return;
   words_.clear();  // a read that cannot start leaves no words of the last one behind
   if (!microcode_.PrepareRead(*selected)) return;
   parameters_ = *selected;
@@ -111,6 +115,7 @@ void RomRead::Header() {
   log.AppendLine("");
   in.erase(0, 1);
   cycle_.iRZindex = kWords;
+  cycle_.Progress();
   if (!in.empty()) ReceiveWords();
 }
 
@@ -123,6 +128,7 @@ void RomRead::ReceiveWords() {
   const std::string& in = cycle_.InStr;
   while (in.size() - used >= 2) {
     if (words_.size() < wanted) {
+      cycle_.Progress();
       const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
       const auto word = static_cast<std::uint16_t>(pair >> kWordShift);
       const auto offset = static_cast<std::int32_t>(words_.size());
@@ -146,6 +152,7 @@ void RomRead::ReceiveWords() {
       afterLastWord_ = in.size() - used;
       lastByte_ = afterLastWord_ > 0 ? static_cast<std::uint8_t>(in.back()) : 0;
       cycle_.NextState(kAfterLastWord);
+      if (PastInFlight(afterLastWord_)) cycle_.doRecError();
       return;
     }
   }
@@ -155,15 +162,17 @@ void RomRead::ReceiveWords() {
 // Words still in flight, then the board's answer to the stop. Words come in
 // pairs, so the answer is the byte that leaves an odd count after the last
 // word read; a word cut between two arrivals leaves one too, so the count is
-// judged only once the line has been quiet for a whole tick.
+// judged only once the line has been quiet for a whole tick. A board that
+// sends more than a stop's worth in flight has not stopped: invalid data.
 void RomRead::Trailing() {
   afterLastWord_ += cycle_.InStr.size();
   lastByte_ = static_cast<std::uint8_t>(cycle_.InStr.back());
   cycle_.InStr.clear();
+  if (PastInFlight(afterLastWord_)) cycle_.doRecError();
 }
 
 void RomRead::OnTick() {
-  if (cycle_.iRZindex != kAfterLastWord || cycle_.iTimeOut < kQuietTicks || afterLastWord_ % 2 == 0) return;
+  if (cycle_.iRZindex != kAfterLastWord || cycle_.iQuietTicks < kQuietTicks || afterLastWord_ % 2 == 0) return;
   if (lastByte_ != cmdStop) return cycle_.doRecError();
   cycle_.AddResultText(iresOk);
   succeededLast_ = true;

@@ -211,6 +211,7 @@ bool Catalogue::ModifySelected(const DefinitionRecord& record) {
     ReportDeleteFailure(sFilePath_ + ownFile);
     return false;
   }
+  const DefinitionRecord before = *selected;
   romDataList_[static_cast<std::size_t>(index)] = record;
   definitionFiles_[static_cast<std::size_t>(index)] = *fileName;
   ShowItems();
@@ -219,7 +220,18 @@ bool Catalogue::ModifySelected(const DefinitionRecord& record) {
   doRomParams();
   view_.SetButtsEnabled();
   doListROMdata();
+  if (identChanged) NoteComparisonLeftBehind(before, record);
   return true;
+}
+
+// The comparison file keeps the name of the definition's old ident: say so,
+// or the next read of the renamed chip offers to make a new one.
+void Catalogue::NoteComparisonLeftBehind(const DefinitionRecord& before, const DefinitionRecord& after) {
+  if (!ComparisonFileExists(before)) return;
+  const std::string oldName = CalcIdModel(before, bHyphen) + std::string(kComparisonExtension);
+  const std::string newName = CalcIdModel(after, bHyphen) + std::string(kComparisonExtension);
+  log_.AppendLine("The comparison file " + oldName + " keeps its name: rename it " + newName + " to use it for " +
+                  CalcIdModel(after, bSpace));
 }
 
 bool Catalogue::DeleteSelected() {

@@ -96,6 +96,8 @@ class Catalogue {
   void Reorder(const std::vector<std::size_t>& order);
 
   std::string sFilePath_;
+  void NoteComparisonLeftBehind(const DefinitionRecord& before, const DefinitionRecord& after);
+
   LogPane& log_;
   MessageBoxes& messages_;
   CatalogueView& view_;

@@ -71,7 +71,7 @@ bool HasFileIdentForm(std::string_view baseName) {
 }
 
 std::optional<DefinitionRecord> ReadDefinitionRecord(const TextList& fileLines) {
-  if (fileLines.empty()) return std::nullopt;
+  if (fileLines.empty() || fileLines.front().size() > kMaxDefinitionRecordBytes) return std::nullopt;
   return ReadDefinitionLine(fileLines.front());
 }
 

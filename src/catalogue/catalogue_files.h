@@ -47,9 +47,14 @@ void GetDirectoryFiles(const std::string& sFilePath, std::string_view extension,
 // last three characters (the model names have two or three).
 bool HasFileIdentForm(std::string_view baseName);
 
+// The longest definition record (the first line of its file) that loads:
+// far above what the dialog writes, far below what would burden the listing.
+inline constexpr std::size_t kMaxDefinitionRecordBytes = 4096;
+
 // The definition of a definition file's lines: its first line as
 // ReadDefinitionLine takes it (definition_line.h). Nothing when the file
-// holds no line or a check fails.
+// holds no line, its record is longer than kMaxDefinitionRecordBytes, or a
+// check fails.
 std::optional<DefinitionRecord> ReadDefinitionRecord(const TextList& fileLines);
 
 // Writes the definition as the definition file `fileName` (a name from

@@ -80,6 +80,33 @@ DefinitionRecord ChipRecord(const ChipFields& f) {
   };
 }
 
+ChipCheck CheckEditLengths(const ChipFields& fields, const ChipFields& loaded) {
+  struct Edit {
+    std::string ChipFields::*text;
+    const char* caption;
+    int length;
+    ChipControl control;
+  };
+  static constexpr Edit kEdits[] = {
+      {&ChipFields::romName, "ROM Name", kEditLength, ChipControl::romnamEdit},
+      {&ChipFields::romStart, "ROM Start Address", kEditLength, ChipControl::romStrtEdit},
+      {&ChipFields::romSize, "ROM Word Size", kEditLength, ChipControl::romSizeEdit},
+      {&ChipFields::ramStart, "RAM Start Address", kEditLength, ChipControl::ramStrtEdit},
+      {&ChipFields::ramSize, "RAM Size", kEditLength, ChipControl::ramSizeEdit},
+      {&ChipFields::bsInstr, "Bank Switch Instruction", kEditLength, ChipControl::bsInstrEdit},
+      {&ChipFields::note, "PCB Code / Note", kNoteEditLength, ChipControl::noteEdit},
+  };
+  for (const Edit& edit : kEdits) {
+    const std::string& text = fields.*edit.text;
+    if (text.size() <= static_cast<std::size_t>(edit.length) || text == loaded.*edit.text) continue;
+    ChipCheck check{kLengthStep, "", edit.control};
+    check.message = std::string("ERROR: ") + edit.caption + " takes at most " + std::to_string(edit.length) +
+                    " characters";
+    return check;
+  }
+  return {};
+}
+
 ChipCheck CheckData(ChipFields& f, const DefinitionList& romDataList, int iIndex) {
   const std::string& name = f.romName;
   if (name.size() < kMinRomName || name[name.size() - 3] == '-') {
@@ -95,10 +122,10 @@ ChipCheck CheckData(ChipFields& f, const DefinitionList& romDataList, int iIndex
       return Fail(4, "ERROR: ROM Name exists for this calculator model", ChipControl::romnamEdit);
     }
   }
-  if (!HexInRange(f.romStart, kMaxRomStart)) return Fail(5, "ERROR: Invalid ROM start address", ChipControl::romStrtEdit);
+  if (!HexInRange(f.romStart, kMaxRomStart)) return Fail(5, kRomStartMessage, ChipControl::romStrtEdit);
   if (!HexInRange(f.romSize, INT32_MAX)) return Fail(6, "ERROR: Invalid ROM word size", ChipControl::romSizeEdit);
-  if (!HexInRange(f.ramStart, kMaxRamStart)) return Fail(7, "ERROR: Invalid RAM start address", ChipControl::ramStrtEdit);
-  if (!HexInRange(f.ramSize, kMaxRamSize)) return Fail(8, "ERROR: Invalid RAM word size", ChipControl::ramSizeEdit);
+  if (!HexInRange(f.ramStart, kMaxRamStart)) return Fail(7, kRamStartMessage, ChipControl::ramStrtEdit);
+  if (!HexInRange(f.ramSize, kMaxRamSize)) return Fail(8, kRamSizeMessage, ChipControl::ramSizeEdit);
   if (StrToHexDef(f.ramSize, 0) > 0 && f.rom0) return Fail(9, "ERROR: ROM 0 with RAM is not allowed", ChipControl::rom0CB);
   if (f.initBS && f.bsInstr.empty()) return Fail(10, "ERROR: Missing Bank Switch instruction", ChipControl::bsInstrEdit);
   if (!HexInRange(f.bsInstr, kMaxBankSwitch)) return Fail(11, "ERROR: Invalid Bank Switch instruction", ChipControl::bsInstrEdit);

@@ -27,7 +27,7 @@ struct ChipFields {
   bool operator==(const ChipFields&) const = default;
 };
 
-// The ranges the dialog takes.
+// The ranges the dialog takes, and a read or a RAM test sends to the board.
 inline constexpr std::int32_t kMaxRomStart = 0x1FFFF;
 inline constexpr std::int32_t kMaxRamStart = 0x3F;
 inline constexpr std::int32_t kMaxRamSize = 0x10;
@@ -52,9 +52,24 @@ struct ChipCheck {
   bool Passed() const { return step == 0; }
 };
 
+// The messages of the fields that a read or a RAM test sends to the board.
+inline constexpr const char* kRomStartMessage = "ERROR: Invalid ROM start address";
+inline constexpr const char* kRamStartMessage = "ERROR: Invalid RAM start address";
+inline constexpr const char* kRamSizeMessage = "ERROR: Invalid RAM word size";
+
 inline constexpr const char* kNoteTildeMessage = "ERROR: Invalid PCB Code / Note, \"~\" is not allowed";
 inline constexpr const char* kNoteControlMessage =
     "ERROR: Invalid PCB Code / Note, line breaks and other control characters are not allowed";
+
+// How many characters each edit of the dialog takes as typed.
+inline constexpr int kEditLength = 10;  // the ROM name and the hexadecimal edits
+inline constexpr int kNoteEditLength = 20;
+inline constexpr int kLengthStep = 14;  // the step CheckEditLengths fails with
+
+// A text loaded longer than its edit takes (a file written elsewhere) is
+// shown whole and kept as it is; once edited it must fit. Fails, with its
+// message and control, at the first edited text that does not.
+ChipCheck CheckEditLengths(const ChipFields& fields, const ChipFields& loaded);
 
 // CheckData: the checks of the dialog in order, up to the first that fails.
 // A hexadecimal text that passes is rewritten in `fields` at once, in upper

@@ -68,7 +68,7 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
 
 void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text) const {
   if (compList.empty()) return;
-  const std::int64_t n = static_cast<std::int64_t>(static_cast<std::uint32_t>(read_.iRomStart) % 1024u) + offset;
+  const std::int64_t n = static_cast<std::int64_t>(static_cast<std::uint32_t>(read_.iRomStart) % kComparisonBlockWords) + offset;
   if (n < 0 || n >= static_cast<std::int64_t>(compList.size())) return;
   const auto line = static_cast<std::size_t>(n);
   text = PadString(text, kMarkColumn);

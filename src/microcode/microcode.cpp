@@ -30,10 +30,11 @@ std::optional<std::string> Microcode::ComparisonFileName(std::string_view sFileI
   return CatalogueFilePath(sFilePath_, sFileIdent, kComparisonExtension);
 }
 
-bool Microcode::buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent) {
+bool Microcode::buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent,
+                          std::size_t linesNeeded) {
   compList.clear();
   if (!LoadOpcodeTable(sCalc)) return false;
-  return LoadComparisonData(bProgMode, sFileIdent);
+  return LoadComparisonData(bProgMode, sFileIdent, linesNeeded);
 }
 
 bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
@@ -54,11 +55,21 @@ bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
   return true;
 }
 
-bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent) {
+bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
   TextList lines;
-  if (fileName && LoadBinaryFile(*fileName, lines)) {
+  // A read compares only the lines of its words: a huge file costs no more.
+  const bool loaded = fileName && (linesNeeded > 0 ? LoadBinaryFileHead(*fileName, linesNeeded, lines)
+                                                   : LoadBinaryFile(*fileName, lines));
+  if (loaded) {
     compList = ReferenceWords(lines);
+    // Said before a read, whose marks depend on the form; a listing shows
+    // every line as it is.
+    const std::string report = bProgMode ? compList.FormReport(linesNeeded) : std::string();
+    if (!report.empty()) {
+      log_.AppendLine("Comparison file " + std::filesystem::path(*fileName).filename().string() +
+                      " is not in the form the program writes: " + report);
+    }
     return true;
   }
   compList.clear();

@@ -41,6 +41,10 @@ struct SelectedRom {
 void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName);
 
+// The comparison data of a chip holds its words from the start of its
+// 1024-word block.
+inline constexpr std::uint32_t kComparisonBlockWords = 1024;
+
 class Microcode {
  public:
   // `programFolder` holds the codes file and the comparison files; it ends
@@ -54,8 +58,11 @@ class Microcode {
   // read is about to start (a missing comparison file may be accepted) rather
   // than a listing. False means the caller does not go on; the user has been
   // told why. A codes record with a bad carry field is shown in an error box
-  // (CodesFileError's text) and leaves the table as it was.
-  bool buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent);
+  // (CodesFileError's text) and leaves the table as it was. Before a read, a
+  // comparison file not as the program writes it, or of fewer than
+  // `linesNeeded` lines, is named in the log with what is off; a read loads
+  // only the `linesNeeded` lines it compares.
+  bool buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded = 0);
 
   // Writes `words` (a read's, in read order) as the comparison file of the
   // definition whose file ident is sFileIdent (empty when none is selected),
@@ -85,7 +92,7 @@ class Microcode {
 
  private:
   bool LoadOpcodeTable(std::string_view sCalc);
-  bool LoadComparisonData(bool bProgMode, std::string_view sFileIdent);
+  bool LoadComparisonData(bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded);
   std::string InstructionText(std::uint16_t word, std::int32_t offset);
   void setOK(std::uint16_t word, std::int32_t offset, std::string& text) const;
 

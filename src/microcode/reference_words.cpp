@@ -9,9 +9,24 @@ namespace {
 
 constexpr std::size_t kWrittenDigits = 3;
 
-bool WrittenForm(std::string_view text) {
-  return text.size() == kWrittenDigits &&
-         std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; });
+bool HasLowerCase(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; });
+}
+
+// The text of a line that is no word, safe for a log line: a control
+// character would break it or the pane.
+std::string Shown(std::string_view text) {
+  std::string shown(text.substr(0, kShownTextLength));
+  for (char& c : shown) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) c = '?';
+  }
+  return shown;
+}
+
+// "3 lines in lower case", "1 line that is no word".
+std::string Counted(std::size_t count, std::string_view what) {
+  return std::to_string(count) + (count == 1 ? " line " : " lines ") + std::string(what);
 }
 
 }  // namespace
@@ -49,15 +64,28 @@ ReferenceWords::ReferenceWords(const TextList& lines) {
     Line line;
     if (word) {
       line.word = static_cast<std::int16_t>(*word);
-      line.written = WrittenForm(lines[i]);
+      const bool lowerCase = HasLowerCase(lines[i]);
+      const bool threeDigits = lines[i].size() == kWrittenDigits;
+      line.written = threeDigits && !lowerCase;
+      lowerCase_ += lowerCase ? 1 : 0;
+      otherDigits_ += threeDigits ? 0 : 1;
+    } else {
+      ++noWord_;
     }
-    if (!line.written) otherText_.emplace_back(i, lines[i]);
+    if (!line.written) otherText_.emplace_back(i, word ? lines[i] : Shown(lines[i]));
     lines_.push_back(line);
   }
 }
-void ReferenceWords::clear() {
-  lines_.clear();
-  otherText_.clear();
+void ReferenceWords::clear() { *this = ReferenceWords(); }
+
+std::string ReferenceWords::FormReport(std::size_t linesNeeded) const {
+  std::string report;
+  auto add = [&report](const std::string& part) { report += (report.empty() ? "" : ", ") + part; };
+  if (lowerCase_ > 0) add(Counted(lowerCase_, "in lower case"));
+  if (otherDigits_ > 0) add(Counted(otherDigits_, "of other than three digits"));
+  if (noWord_ > 0) add(Counted(noWord_, noWord_ == 1 ? "that is no word" : "that are no word"));
+  if (lines_.size() < linesNeeded) add(Counted(lines_.size(), "where the read needs " + std::to_string(linesNeeded)));
+  return report;
 }
 
 bool ReferenceWords::Matches(std::size_t line, std::uint16_t word) const {

@@ -39,7 +39,13 @@ class ReferenceWords {
   // The word line `line` holds, in hex digits of either case; no value when
   // the line holds none or there is no such line.
   std::optional<std::uint16_t> Word(std::size_t line) const;
-  // The line as the file holds it.
+  // What is off in the file, as a log line says it after the file's name
+  // ("2 lines in lower case, 1 line that is no word"); empty when every line
+  // is as the program writes it and there are at least `linesNeeded`.
+  std::string FormReport(std::size_t linesNeeded) const;
+
+  // The line as the file holds it; a line that is no word with its control
+  // characters shown as "?", and cut after kShownTextLength characters.
   std::string Text(std::size_t line) const;
   // Appends it to `text`, without a string of its own.
   void AppendText(std::size_t line, std::string& text) const;
@@ -52,6 +58,12 @@ class ReferenceWords {
   std::vector<Line> lines_;
   // The lines not as the program writes them, by line number in order.
   std::vector<std::pair<std::size_t, std::string>> otherText_;
+  std::size_t lowerCase_ = 0;     // words with a lower-case digit
+  std::size_t otherDigits_ = 0;   // words of more or fewer than three digits
+  std::size_t noWord_ = 0;        // lines that are no word
 };
+
+// How much of a line that is no word a mark shows.
+inline constexpr std::size_t kShownTextLength = 16;
 
 }  // namespace vantrel

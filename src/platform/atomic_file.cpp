@@ -168,13 +168,19 @@ bool WriteNewFile(const std::string& target, const struct stat* existing, std::s
 }
 
 // The folder would not take a temporary file, but the file may be written:
-// write it where it is. The new bytes go in before the file is cut to their
-// length, so a failure part way never leaves less than was there.
+// write it where it is. The room for the new bytes is reserved first, so a
+// full disk fails before a byte of the file changes; the new bytes go in
+// before the file is cut to their length.
 bool WriteInPlace(const std::string& target, std::string_view bytes) {
   Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) return false;
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (!bytes.empty()) {
+    const int reserved = ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size()));
+    // A file system that cannot reserve is written as before.
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return false;
+  }
   const bool written = WriteAll(file.get(), bytes) &&
                        ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(file.get()) == 0;
   return file.Close() && written;

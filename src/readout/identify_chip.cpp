@@ -78,7 +78,8 @@ TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string
   TextList unreadable;
   TextList lines;  // one list for every file: its lines keep their buffers
   for (const std::string& fileName : fileNames) {
-    if (!LoadBinaryFile(sFilePath + fileName, lines)) {
+    // Only the lines the read is compared with: a huge file costs no more.
+    if (!LoadBinaryFileHead(sFilePath + fileName, words.size(), lines)) {
       unreadable.push_back(fileName);
       continue;
     }

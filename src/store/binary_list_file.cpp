@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -104,6 +105,85 @@ bool LoadBinaryFile(const std::string& sFileName, TextList& aList) {
   std::string bytes;
   if (!ReadWholeFile(sFileName, bytes)) return false;
   return DecodeReadBytes(bytes, aList);
+}
+
+namespace {
+
+// Lines as SplitLines finds them (a CR LF, a CR or an LF ends each), fed in
+// pieces: a CR at the end of a piece waits for the next one's first byte.
+class LineSplitter {
+ public:
+  LineSplitter(TextList& lines, std::size_t maxLines) : lines_(lines), maxLines_(maxLines) {}
+
+  bool Full() const { return lines_.size() >= maxLines_; }
+  void Feed(std::string_view piece) {
+    for (const char c : piece) {
+      if (Full()) return;
+      if (afterCR_) {
+        afterCR_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r' || c == '\n') {
+        lines_.push_back(std::move(line_));
+        line_.clear();
+        afterCR_ = c == '\r';
+      } else {
+        line_.push_back(c);
+      }
+    }
+  }
+  void End() {
+    if (!line_.empty() && !Full()) lines_.push_back(std::move(line_));
+  }
+
+ private:
+  TextList& lines_;
+  std::size_t maxLines_;
+  std::string line_;
+  bool afterCR_ = false;
+};
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+}  // namespace
+
+bool LoadBinaryFileHead(const std::string& sFileName, std::size_t maxLines, TextList& aList) {
+  std::error_code error;
+  const auto status = std::filesystem::status(sFileName, error);
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+  aList.clear();
+  if (!std::filesystem::is_regular_file(status)) return false;
+  const std::uintmax_t fileSize = std::filesystem::file_size(sFileName, error);
+  if (error || fileSize > kMaxDataFileBytes) return false;
+  std::ifstream file(sFileName, std::ios::binary);
+  if (!file) return false;
+
+  // The tag line and the count line, each ended by a scrambled CR.
+  const char scrambledCR = Unscramble(kCR);
+  std::string tagLine;
+  std::string countLine;
+  if (!std::getline(file, tagLine, scrambledCR) || !std::getline(file, countLine, scrambledCR)) return false;
+  UnscrambleInPlace(countLine.data(), countLine.size());
+  const std::int32_t count = StrToIntDef(countLine, -1);
+  const std::streamoff bodyStart = file.tellg();
+  if (count < 0 || bodyStart < 0) return false;
+  std::uintmax_t left = static_cast<std::uintmax_t>(count);
+  if (fileSize - static_cast<std::uintmax_t>(bodyStart) < left) return false;  // cut short
+
+  LineSplitter lines(aList, maxLines);
+  std::string piece(kPieceBytes, '\0');
+  while (left > 0 && !lines.Full()) {
+    const auto size = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, piece.size()));
+    if (!file.read(piece.data(), size)) {
+      aList.clear();
+      return false;
+    }
+    UnscrambleInPlace(piece.data(), static_cast<std::size_t>(size));
+    lines.Feed(std::string_view(piece.data(), static_cast<std::size_t>(size)));
+    left -= static_cast<std::uintmax_t>(size);
+  }
+  if (left == 0) lines.End();
+  return true;
 }
 
 void DeleteComments(TextList& L) {

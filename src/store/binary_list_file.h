@@ -39,6 +39,12 @@ bool SaveBinaryFile(const std::string& sFileName, const TextList& aList);
 // `aList` empty.
 bool LoadBinaryFile(const std::string& sFileName, TextList& aList);
 
+// Loads the first `maxLines` lines of `sFileName` into `aList`, as
+// LoadBinaryFile would give them, reading the file only as far as they go:
+// a huge file costs no more than its first lines. The file must be whole as
+// for LoadBinaryFile (its header and the body it declares).
+bool LoadBinaryFileHead(const std::string& sFileName, std::size_t maxLines, TextList& aList);
+
 // Strips "//" comments, turns TABs into blanks, trims trailing blanks and
 // deletes lines left empty.
 void DeleteComments(TextList& L);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,51 @@ void BM_IdentifyChip2000Files(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);  // files compared
 }
 BENCHMARK(BM_IdentifyChip2000Files)->Arg(0)->Arg(1)->ArgName("matching")->Unit(benchmark::kMillisecond);
+
+// One comparison file of 60 MB: the chip's 1024 words, then lines of junk.
+// Identify reads only the lines it compares; the counter gives how far the
+// process's peak memory rose while it did (VmHWM, reset before the run).
+struct HugeFile {
+  HugeFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern + "/";
+    std::string body = vantrel::ListText(vantrel::bench::OwnRomWords(3));
+    words = Words(vantrel::bench::OwnRomWords(3));
+    const std::string junk = std::string(58, 'x') + "\r\n";
+    while (body.size() + junk.size() < kBytes) body += junk;
+    std::string bytes = "NeWe\r" + std::to_string(body.size()) + "\r" + body;
+    for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ vantrel::iDecryptVal);
+    std::ofstream(folder + "VT-HUGE-67.hfl", std::ios::binary) << bytes;
+  }
+  ~HugeFile() {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+  static constexpr std::size_t kBytes = std::size_t{60} << 20;
+  std::string folder;
+  std::vector<std::uint16_t> words;
+};
+
+// The process's peak resident memory in KB (Linux).
+long PeakKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+void BM_IdentifyChipOneHugeFile(benchmark::State& state) {
+  static const HugeFile file;
+  const vantrel::DefinitionList none;
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const long before = PeakKb();
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::IdentifyChip(file.words, file.folder, none));
+  state.counters["peak_memory_rise_MB"] = static_cast<double>(PeakKb() - before) / 1024.0;
+}
+BENCHMARK(BM_IdentifyChipOneHugeFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

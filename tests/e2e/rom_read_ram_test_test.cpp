@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -348,6 +349,38 @@ class RomReadRamTestTest : public QObject {
       QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
       QCOMPARE(board->Stop(), 0);
     }
+  }
+
+  // A board that streams past every stop code, at the speed of the line: the
+  // read ends after the words a stop may leave in flight, the Stop after it
+  // likewise, and the program stays idle while the board talks on.
+  void aBoardThatNeverStopsStreamingEndsTheReadInBoundedTime() {
+    ProgramFolder folder;
+    SetUp(folder);
+    WriteComparison(folder, ChipWords());
+    auto board = StartBoard(folder, 1,
+                            {"--pace", "--fault", "endless-stream", "--rom", "400=" + WriteImage(folder, ChipWords())});
+    ScriptedBoxes boxes;
+    auto form = StartWithChip(folder);
+    QVERIFY(form);
+
+    PressReadRom(*form);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Success!"); }, kPatienceMs));
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    QVERIFY(QTest::qWaitFor([&] { return form->Cycle().IsIdle(); }, kPatienceMs));
+    // Two stops' worth of the line, two seconds each, and the timer's ticks.
+    QVERIFY2(sinceStop.elapsed() < 8000, qPrintable(QString::number(sinceStop.elapsed())));
+    QVERIFY(HasLine(*form, "ERROR: Received invalid data at index: 1106"));
+    QVERIFY(HasLine(*form, "Trying to stop operating hardware functions... >FAIL"));
+    QVERIFY(HasLine(*form, "ERROR: Received invalid data at index: 1150"));
+    QCOMPARE(WordLines(*form).size(), std::size_t{kWords});
+    QTest::qWait(1000);
+    QVERIFY(form->Cycle().IsIdle());
+    QVERIFY(Control<QWidget>(*form, "rzPanel")->isEnabled());
+    QCOMPARE(ReceivedBytes(folder).back(), QStringLiteral("04"));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
   }
 
   void aBoardThatHangsUpMidReadLeavesTheWordsReadAndTheProgramResponsive() {

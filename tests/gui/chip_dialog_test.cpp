@@ -39,6 +39,7 @@ class ChipDialogTest : public QObject {
   void modifyShowsTheRecordAndKeepsItsIndex();
   void cloneKeepsAllButTheName();
   void cancelNeverChecks();
+  void aLongerNoteIsShownWholeAndKeptUntilEdited();
 };
 
 void ChipDialogTest::controlsAsDesigned() {
@@ -256,6 +257,42 @@ void ChipDialogTest::cancelNeverChecks() {
   QTest::mouseClick(Control<QToolButton>(dialog, "SpeedButton2"), Qt::LeftButton);
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   QVERIFY(!dialog.isVisible());
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+// A note longer than the edit takes (a file written elsewhere) is shown and
+// kept whole; once edited, OK holds the dialog's length with a message.
+void ChipDialogTest::aLongerNoteIsShownWholeAndKeptUntilEdited() {
+  const std::string note = "PCB A, rev C, from the second batch";
+  const DefinitionList catalogue = {DefinitionOfLine("1818-0229~67~0~400~0~10~-1~0~230~0~" + note + "~-1~0~0~")};
+  ScriptedBoxes boxes;
+  QtMessageBoxes messages(nullptr);
+  TromedFM unchanged(nullptr, catalogue, messages);
+  unchanged.SetIndex(0);
+  unchanged.show();
+  QCOMPARE(Edit(unchanged, "noteEdit")->text(), QString::fromStdString(note));
+  ClickOk(unchanged);
+  QCOMPARE(unchanged.result(), int(QDialog::Accepted));
+  QCOMPARE(unchanged.getRomData().note, note);
+
+  MessageScript::Expect(BoxKind::Message);
+  TromedFM edited(nullptr, catalogue, messages);
+  edited.SetIndex(0);
+  edited.show();
+  QLineEdit* noteEdit = Edit(edited, "noteEdit");
+  noteEdit->setFocus();
+  noteEdit->end(false);
+  QTest::keyClick(noteEdit, Qt::Key_Backspace);
+  ClickOk(edited);
+  QVERIFY(edited.isVisible());
+  QCOMPARE(QString::fromStdString(MessageScript::Shown().back().text),
+           QStringLiteral("ERROR: PCB Code / Note takes at most 20 characters"));
+  QCOMPARE(edited.focusWidget(), noteEdit);
+  QCOMPARE(noteEdit->text(), QString::fromStdString(note.substr(0, note.size() - 1)));  // nothing is cut
+  noteEdit->setText(QStringLiteral("PCB A, rev C"));
+  ClickOk(edited);
+  QCOMPARE(edited.result(), int(QDialog::Accepted));
+  QCOMPARE(edited.getRomData().note, std::string("PCB A, rev C"));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 

@@ -183,6 +183,8 @@ std::string UsageText() {
          "                     stall-after=N       fall silent after N words or status bytes\n"
          "                     wrong-final=BYTE    answer the stop code that ends them with BYTE\n"
          "                     silent-final        do not answer the stop code that ends them\n"
+         "                     endless-stream      never end them: stream on past every stop code,\n"
+         "                                         repeat the RAM test's passes without end\n"
          "  --seed S         seed for the faults' random choices (default: drawn, and printed)\n"
          "  --pace           hear and write no faster than a 19200 baud line (unpaced,\n"
          "                   replies go at once and a stream at eight times that speed)\n"

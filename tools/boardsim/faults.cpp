@@ -13,7 +13,7 @@ constexpr std::uint64_t kLongestGapMs = 60'000;
 
 const char* const kFaultList =
     "silence, wrong-first-byte[=BYTE], split-reply[=MS], double-reply, hangup-after=N, "
-    "wrong-ack=STEP, stall-after=N, wrong-final=BYTE or silent-final";
+    "wrong-ack=STEP, stall-after=N, wrong-final=BYTE, silent-final or endless-stream";
 constexpr std::uint64_t kLastParameterStep = 4;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -80,6 +80,10 @@ std::optional<std::string> AddFault(std::string_view text, FaultSettings& faults
     faults.silentFinal = true;
     return noValue();
   }
+  if (name == "endless-stream") {
+    faults.endlessStream = true;
+    return noValue();
+  }
   if (name == "wrong-final") {
     auto byte = hasValue ? ParseUnsigned(value, 255) : std::nullopt;
     if (!byte) return "the fault wrong-final needs a byte value from 0 to 255, as in wrong-final=7";
@@ -109,6 +113,7 @@ std::string DescribeFaults(const FaultSettings& faults) {
   if (faults.stallAfterItems) add("stall-after=" + std::to_string(*faults.stallAfterItems));
   if (faults.wrongFinalByte) add("wrong-final=" + std::to_string(*faults.wrongFinalByte));
   if (faults.silentFinal) add("silent-final");
+  if (faults.endlessStream) add("endless-stream");
   return text.empty() ? "none" : text;
 }
 

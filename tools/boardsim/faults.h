@@ -35,6 +35,9 @@ struct FaultSettings {
   std::optional<std::size_t> stallAfterItems;
   std::optional<std::uint8_t> wrongFinalByte;
   bool silentFinal = false;  // ...or with nothing at all
+  // ...or never end the stream: a read streams on past every stop code, the
+  // passes of a RAM test start again instead of completing.
+  bool endlessStream = false;
   // ROM read: words whose chosen bits flip on every n-th read (--flaky).
   std::vector<FlakyBits> flakyBits;
 

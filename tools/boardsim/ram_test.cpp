@@ -58,6 +58,7 @@ Step RamTest::Receive(std::uint8_t byte) {
     }
     case Stage::Passes: {
       if (byte != kStopCode) return {{}, Step::Outcome::NotExpected};
+      if (faults_.endlessStream) return {};  // heard, and tested on
       Step stop{FinalReply(faults_), Step::Outcome::Finished};
       stop.endsStream = true;
       return stop;
@@ -79,12 +80,16 @@ Bytes RamTest::StatusBytes(bool reduced) {
       bytes.push_back(static_cast<std::uint8_t>((fails ? kRegisterFailed : 0) | n));
     }
   }
-  bytes.push_back(kPassesComplete);
+  if (!faults_.endlessStream) bytes.push_back(kPassesComplete);
   if (faults_.stallAfterItems && *faults_.stallAfterItems < bytes.size()) {
     bytes.resize(*faults_.stallAfterItems);
     stage_ = Stage::Silent;
   }
   return bytes;
+}
+
+Bytes RamTest::MoreStream() {
+  return stage_ == Stage::Passes && faults_.endlessStream ? StatusBytes(reduced_) : Bytes{};
 }
 
 }  // namespace vantrel::boardsim

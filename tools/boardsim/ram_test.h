@@ -29,6 +29,7 @@ class RamTest final : public CommandHandler {
   std::string Describe() const override;
   Step Start() override;
   Step Receive(std::uint8_t byte) override;
+  Bytes MoreStream() override;
 
  private:
   enum class Stage { RamStart, Reduced, RamSize, Passes, Silent };

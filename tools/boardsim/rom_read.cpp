@@ -76,6 +76,7 @@ Step RomRead::Receive(std::uint8_t byte) {
     }
     case Stage::Streaming: {
       if (byte != kStopCode) return {{}, Step::Outcome::NotExpected};
+      if (faults_.endlessStream) return {};  // heard, and streamed past
       Step stop{FinalReply(faults_), Step::Outcome::Finished};
       stop.endsStream = true;
       return stop;

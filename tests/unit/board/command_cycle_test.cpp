@@ -33,7 +33,7 @@ TEST_F(CommandCycleTest, EndingACommandReturnsToIdleWithOrWithoutAnEmptyLine) {
   for (bool line : {false, true}) {
     rig.log.Clear();
     rig.cycle.PrepareForComs(cmdInit, kStatePcConnect, "");
-    rig.Receive("x");
+    rig.Receive(Bytes({1}));
     rig.cycle.rzReset(line);
     ExpectIdle();
     EXPECT_EQ(rig.log.lines, line ? std::vector<std::string>{""} : std::vector<std::string>{});
@@ -74,10 +74,11 @@ TEST_F(CommandCycleTest, PcConnectReplyFraming) {
       {"two events", {Bytes({1}), Bytes({5})}, Version},
       {"empty arrival then reply", {"", Bytes({1, 5})}, Version},
       {"first byte only", {Bytes({1})}, Waits},
-      {"one byte too many", {Bytes({1, 5, 0})}, Waits},
-      {"one byte too many, split", {Bytes({1}), Bytes({5, 0})}, Waits},
+      {"one byte too many", {Bytes({1, 5, 0})}, InvalidData},
+      {"one byte too many, split", {Bytes({1}), Bytes({5, 0})}, InvalidData},
+      {"noise behind the reply", {Bytes({1, 5, 0x55, 0x55, 0x55})}, InvalidData},
       {"wrong first byte", {Bytes({2, 5})}, InvalidData},
-      {"wrong first byte, split", {Bytes({0}), Bytes({5})}, InvalidData},
+      {"wrong first byte, judged before the second comes", {Bytes({0})}, InvalidData},
       {"stop code instead of 1", {Bytes({4, 5})}, InvalidData},
   };
   for (const Case& c : cases) {
@@ -112,16 +113,29 @@ TEST_F(CommandCycleTest, PcConnectReplyFraming) {
   }
 }
 
-TEST_F(CommandCycleTest, EveryArrivalRestartsTheTimeOut) {
+// The time-out counts from the start of the command or its last step: the
+// first byte of a reply is no step, and a board that goes on talking without
+// one ends as an invalid reply.
+TEST_F(CommandCycleTest, AnArrivalWithoutProgressDoesNotRestartTheTimeOut) {
   rig.cycle.modeButtClick();
-  rig.Ticks(kTimeOutTicks - 1);
+  rig.Ticks(kTimeOutTicks - 4);
   rig.Receive(Bytes({1}));
-  EXPECT_EQ(rig.Ticks(kTimeOutTicks - 1), kTimeOutTicks - 1);
-  ExpectRunning(kStatePcConnect);
-
-  rig.Receive(Bytes({9}));
+  rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
+  EXPECT_EQ(rig.Ticks(kTimeOutTicks), 4);
   ExpectIdle();
-  EXPECT_TRUE(rig.messages.shown.empty());
+  EXPECT_EQ(rig.log.lines.at(2), "ERROR: Communications reception timed out at index: 10");
+}
+
+TEST_F(CommandCycleTest, ABoardThatTalksWithoutProgressEndsAsAnInvalidReply) {
+  rig.cycle.PrepareForComs(cmdROMrd, 1106, "Cmd: Read ROM...");
+  for (int tick = 0; tick < kTimeOutTicks; ++tick) {
+    rig.Receive(Bytes({0x8C}));
+    rig.Ticks(1);
+  }
+  ExpectRunning(kStateStop);
+  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Cmd: Read ROM... >FAIL", "",
+                                                     "ERROR: Received invalid data at index: 1106", "",
+                                                     "Trying to stop operating hardware functions..."}));
 }
 
 TEST_F(CommandCycleTest, TenSilentTicksEndTheCommandWithTheNotRespondingMessage) {
@@ -148,17 +162,21 @@ TEST(CommandCycleTimeOutTest, OnAnOpenPortNamesItsDevice) {
     bool stillOpen;
     std::string device;
     std::vector<std::string> after;  // the lines after the time-out line
+    std::string heard;               // what the board sent, if anything
   };
   for (const Case& c : {Case{true, "/dev/ttyUSB0",
                              {"COM3 is /dev/ttyUSB0, which opened but did not answer: is the board powered and "
                               "linked at this port?",
-                              ""}},
-                        Case{false, "/dev/ttyUSB0", {""}},
-                        Case{true, "", {""}}}) {
+                              ""},
+                             ""},
+                        Case{false, "/dev/ttyUSB0", {""}, ""},
+                        Case{true, "", {""}, ""},
+                        Case{true, "/dev/ttyUSB0", {""}, Bytes({1})}}) {
     fakes::BoardRig rig;
     rig.port.comNumber = 3;
     rig.port.device = c.device;
     rig.cycle.modeButtClick();
+    rig.Receive(c.heard);
     rig.port.open = c.stillOpen;
     rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
     EXPECT_EQ(rig.Ticks(kTimeOutTicks + 1), kTimeOutTicks);

@@ -97,12 +97,13 @@ TEST_F(LoopbackTest, WrongFirstByteStopsTheBoardWhichConfirms) {
   }
 }
 
-TEST_F(LoopbackTest, DoubledReplyIsTooLongAndEndsByTimeOut) {
+// The Stop that follows is answered twice as well: its last byte is the 4.
+TEST_F(LoopbackTest, DoubledReplyIsTooLongAndAnInvalidReplyAtOnce) {
   Start(WithFault("double-reply"));
   rig().cycle.modeButtClick();
-  rig().messages.Expect(Kind::Message);
   ASSERT_TRUE(rig().RunUntilIdle());
-  EXPECT_EQ(rig().log.lines, (Lines{"Query: PC Connect... >FAIL", "", kTimedOut10, ""}));
+  EXPECT_EQ(rig().log.lines, (Lines{"Query: PC Connect... >FAIL", "", "ERROR: Received invalid data at index: 10", "",
+                                    "Trying to stop operating hardware functions... >OK", "", ""}));
 }
 
 TEST_F(LoopbackTest, HangUpMidReplyClosesThePortReportsItOnceAndTheCommandTimesOut) {

@@ -35,7 +35,7 @@ TEST_F(RamTestTest, SendsTheLowBytesOfItsParametersOneAcknowledgementAtATime) {
   const Case cases[] = {
       {{0x10, 0x10, false}, Bytes({3, 0x10, 0, 0x10}), "RAM Memory Bank: 1,   Size = $10"},
       {{0x00, 0x08, true}, Bytes({3, 0x00, 1, 0x08}), "RAM Memory Bank: 0,   Size = $08"},
-      {{0x123, 0x140, false}, Bytes({3, 0x23, 0, 0x40}), "RAM Memory Bank: 18,   Size = $140"},
+      {{0x3F, 0x10, false}, Bytes({3, 0x3F, 0, 0x10}), "RAM Memory Bank: 3,   Size = $10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bankLine);
@@ -91,12 +91,14 @@ TEST_F(RamTestTest, PassTwoIsAnnouncedOnceAfterTheLastRegisterOfTheTest) {
     std::string pass;
     for (int n = 0; n <= last; ++n) pass.push_back(static_cast<char>(0xF0 | n));
     for (int n = 0; n <= last; ++n) pass.push_back(static_cast<char>(n));
-    rig.Receive(pass + pass);
-    rig.Receive(Bytes({last}));  // the last register read once more
+    // The second pass without its first write, and the last register read
+    // once more in its place.
+    rig.Receive(pass + pass.substr(1));
+    rig.Receive(Bytes({last}));
 
     Lines expected;
     for (int round = 0; round < 2; ++round) {
-      for (int n = 0; n <= last; ++n) expected.push_back("Writing: " + std::to_string(n));
+      for (int n = round; n <= last; ++n) expected.push_back("Writing: " + std::to_string(n));
       expected.push_back("");
       for (int n = 0; n <= last; ++n) expected.push_back("Reading: " + std::to_string(n) + (n < 10 ? "   OK" : "  OK"));
       if (round == 0) expected.insert(expected.end(), {"", "Pass 2 - Write $5A", ""});
@@ -162,14 +164,14 @@ TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSame
                                "Pass 1 - Write $A5", "", "Writing: 0", "Reading: 0   OK"}));
   ExpectRunning(1125);
 
-  // Two bytes that do not start with the acknowledgement wait, as ever.
+  // Bytes that do not start with the acknowledgement are an invalid reply
+  // at once, whatever follows.
   rig.Receive(Bytes({4}));
   ramTest.WDbuttClick({0x10, 0x10, false}, [] { return true; });
   for (int i = 0; i < 3; ++i) rig.Receive(Bytes({3}));
   rig.Receive(Bytes({0xF0, 0x00}));
-  ExpectRunning(1123);
-  rig.messages.Expect(Kind::Message);
-  EXPECT_EQ(rig.Ticks(20), kTimeOutTicks);
+  ExpectRunning(kStateStop);
+  EXPECT_EQ(rig.log.lines.at(rig.log.lines.size() - 3), "ERROR: Received invalid data at index: 1123");
 }
 
 TEST_F(RamTestTest, NothingIsSentWhenThePortIsClosedABoardCommandRunsOrTheVoltageQuestionIsCancelled) {
@@ -190,6 +192,39 @@ TEST_F(RamTestTest, NothingIsSentWhenThePortIsClosedABoardCommandRunsOrTheVoltag
   ramTest.WDbuttClick({0x10, 0x10, false}, cancel);
   EXPECT_EQ(asked, 1);  // not asked while the port or a command stands in the way
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+}
+
+// Fields beyond the dialog's ranges (a definition written elsewhere) stop the
+// test before the question, with the dialog's message; a port lost while the
+// question was open stops it after.
+TEST_F(RamTestTest, FieldsOutOfRangeOrAPortLostDuringTheQuestionSendNothing) {
+  struct Case {
+    RamTestParameters parameters;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{0x40, 0x10, false}, "ERROR: Invalid RAM start address"},
+      {{0xFFFF, 0xFFFF, false}, "ERROR: Invalid RAM start address"},
+      {{0x3F, 0x11, true}, "ERROR: Invalid RAM word size"},
+      {{0x10, -1, false}, "ERROR: Invalid RAM word size"},
+  };
+  int asked = 0;
+  for (const Case& c : cases) {
+    rig.messages.Expect(Kind::Message);
+    ramTest.WDbuttClick(c.parameters, [&] { return ++asked > 0; });
+    EXPECT_EQ(rig.messages.shown.back(), c.message);
+  }
+  EXPECT_EQ(asked, 0);
+
+  ramTest.WDbuttClick({0x3F, 0x10, false}, [&] {
+    ++asked;
+    rig.port.open = false;
+    return true;
+  });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
+  EXPECT_TRUE(rig.port.sent.empty());
+  ExpectIdle();
 }
 
 }  // namespace

@@ -238,12 +238,12 @@ TEST_F(ReflashTest, ClosedPortOrRunningCommandStartsNothing) {
   ASSERT_TRUE(rig().RunUntilIdle());
 }
 
-TEST_F(ReflashTest, TwoBytesInAOneByteStateWaitForTheTimeOut) {
+TEST_F(ReflashTest, TwoBytesInAOneByteStateAreAnInvalidReply) {
   Begin(WithFault("double-reply"));
   ChosenFile(Blocks(1));
-  FlashToTheEnd({Kind::Message});
-  EXPECT_EQ(rig().log.lines.at(4), "ERROR: Communications reception timed out at index: 100");
-  EXPECT_EQ(rig().port.sent, Sent({cmdBoot}));
+  FlashToTheEnd();
+  EXPECT_EQ(rig().log.lines.at(4), "ERROR: Received invalid data at index: 100");
+  EXPECT_EQ(rig().port.sent, Sent({cmdBoot, cmdStop}));
 }
 
 TEST_F(ReflashTest, WrongReplyGoesTheInvalidReplyWayAndLeavesFugDat) {
@@ -310,6 +310,9 @@ TEST_F(ReflashTest, InterruptedAtEveryStepRemovesFugDatOnceABlockHasGone) {
       // Stop code for the first one; only the answer already on its way, if
       // not lost, ends the Stop.
       const bool stopUnanswered = (state == 101 || state == 108) && end == End::WrongReply;
+      // A Stop or close there gets only that answer, which is no 4: the Stop
+      // fails, and the window waits for a close of its own.
+      const bool stopRefused = (state == 101 || state == 108) && (end == End::Stop || end == End::Close);
       if (stopUnanswered) rig().messages.Expect(Kind::Message);  // the Stop times out
       const std::size_t linesBefore = rig().log.lines.size();
       bool closeRefused = false;
@@ -349,8 +352,9 @@ TEST_F(ReflashTest, InterruptedAtEveryStepRemovesFugDatOnceABlockHasGone) {
       }
       if (end == End::Close) {
         EXPECT_TRUE(closeRefused);  // the board is stopped first
-        EXPECT_TRUE(rig().window.closed);
+        EXPECT_EQ(rig().window.closed, !stopRefused);
       }
+      EXPECT_EQ(LogCount("ERROR: Received invalid data at index: 1150"), stopRefused ? 1u : 0u);
       const bool adviceBox = stopUnanswered || (!blockGone && (end == End::TimeOut || end == End::HangUp));
       EXPECT_EQ(rig().messages.shown.size(), adviceBox ? 2u : 1u);  // the confirmation, and that advice
       EXPECT_EQ(bootLoader->Exits(), state == 110 ? 1u : 0u);  // 110 waits for the answer to the exit

@@ -259,6 +259,28 @@ TEST_F(RomReadTest, NothingIsSentWhenAGuardSaysNo) {
   ExpectIdle();
 }
 
+// A start beyond the dialog's range (a definition written elsewhere) stops
+// the read before the question; a port lost while the question was open
+// stops it after.
+TEST_F(RomReadTest, AStartOutOfRangeOrAPortLostDuringTheQuestionSendsNothing) {
+  int asked = 0;
+  rig.messages.Expect(Kind::Message);
+  romRead.StartROMread(Chip(0x20000, 1), [&] { return ++asked > 0; });
+  EXPECT_EQ(rig.messages.shown, Lines{"ERROR: Invalid ROM start address"});
+  EXPECT_EQ(asked, 0);
+
+  romRead.StartROMread(Chip(0x400, 1), [&] {
+    ++asked;
+    rig.port.open = false;
+    return true;
+  });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
+  EXPECT_EQ(microcode.prepared, 0);
+  EXPECT_TRUE(rig.port.sent.empty());
+  ExpectIdle();
+}
+
 TEST_F(RomReadTest, ShiftOnTheButtonAsksTheVoltageQuestionAgain) {
   for (bool shift : {false, true}) {
     bool bIgnrMsgs = true;

@@ -9,17 +9,44 @@ namespace {
 using StopAndCloseTest = CommandCycleFixture;
 using Kind = fakes::ScriptedMessages::Kind;
 
-TEST_F(StopAndCloseTest, StopWhileIdleWaitsForAnyReplyThenReturnsToIdle) {
-  rig.cycle.stopButtClick();
-  ExpectRunning(kStateStop);
-  EXPECT_EQ(rig.port.sent, Bytes({cmdStop}));
-  EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Stop all..."});
+// The board answers Stop with 4, after whatever was still in flight; any
+// other answer is an invalid reply, and Stop is not sent again.
+TEST_F(StopAndCloseTest, StopIsOkOnlyOnTheBoardsFour) {
+  const std::string words(kInFlightLimit, static_cast<char>(0x80));
+  struct Case {
+    const char* name;
+    std::vector<std::string> arrivals;
+    int ticksToEnd;  // 0: at once
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a lone 4", {Bytes({4})}, 0, true},
+      {"words in flight, then 4", {Bytes({0x8C, 0x80, 4})}, kQuietTicks, true},
+      {"the 4 in a later arrival", {Bytes({0x8C}), Bytes({0x80, 4})}, kQuietTicks, true},
+      {"a stop's worth in flight, then 4", {words, Bytes({4})}, kQuietTicks, true},
+      {"another byte", {Bytes({7})}, kQuietTicks, false},
+      {"bytes without a 4", {Bytes({0xEE, 0x00, 0x7F})}, kQuietTicks, false},
+      {"a 4 with more behind it", {Bytes({4, 0x80})}, kQuietTicks, false},
+      {"a stop's worth in flight, then no 4", {words, Bytes({0x80})}, kQuietTicks, false},
+      {"more than a stop's worth", {words, Bytes({0x80, 0x80})}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig.log.Clear();
+    rig.port.sent.clear();
+    rig.cycle.stopButtClick();
+    EXPECT_EQ(rig.port.sent, Bytes({cmdStop}));
+    EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Stop all..."});
+    for (const std::string& bytes : c.arrivals) rig.Receive(bytes);
+    EXPECT_EQ(rig.Ticks(kTimeOutTicks), c.ticksToEnd);
 
-  rig.Receive(Bytes({0xEE, 0x00, 0x7F}));
-
-  ExpectIdle();
-  EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Cmd: Stop all... >OK", "", ""}));
-  EXPECT_EQ(rig.window.closeCalls, 0);
+    ExpectIdle();
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(rig.log.lines, (c.ok ? Lines{"Cmd: Stop all... >OK", "", ""}
+                                   : Lines{"Cmd: Stop all... >FAIL", "", "ERROR: Received invalid data at index: 1150", ""}));
+    EXPECT_EQ(rig.port.sent, Bytes({cmdStop}));
+    EXPECT_EQ(rig.window.closeCalls, 0);
+  }
 }
 
 TEST_F(StopAndCloseTest, StopInterruptsARunningCommand) {
@@ -28,7 +55,7 @@ TEST_F(StopAndCloseTest, StopInterruptsARunningCommand) {
   ExpectRunning(kStateStop);
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop}));
 
-  rig.Receive(Bytes({1}));  // would have been half a PC Connect reply
+  rig.Receive(Bytes({4}));
 
   ExpectIdle();
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"Query: PC Connect...", "Cmd: Stop all... >OK", "", ""}));

@@ -81,7 +81,7 @@ TEST(CommandLineTest, MistakesAreExplained) {
        "the seed must be a whole number of at most 64 bits, not \"18446744073709551616\""},
       {{"--folder", ".", "--fault", "hangup"},
        "unknown fault \"hangup\"; the faults are silence, wrong-first-byte[=BYTE], split-reply[=MS], "
-       "double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N, wrong-final=BYTE or silent-final"},
+       "double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N, wrong-final=BYTE, silent-final or endless-stream"},
       {{"--folder", ".", "--record="}, "the option --record needs a file name"},
       {{"--folder", ".", "--speed", "9600"}, "unknown option \"--speed\" (see --help)"},
       {{"--folder", ".", "extra"}, "unknown option \"extra\" (see --help)"},

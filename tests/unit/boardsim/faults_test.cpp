@@ -152,6 +152,7 @@ TEST(FaultTest, FaultsAreTypedByNameWithTheirValues) {
       {"stall-after=0", With([](FaultSettings& f) { f.stallAfterItems = 0; })},
       {"stall-after=512", With([](FaultSettings& f) { f.stallAfterItems = 512; })},
       {"wrong-final=0x07", With([](FaultSettings& f) { f.wrongFinalByte = 7; })},
+      {"endless-stream", With([](FaultSettings& f) { f.endlessStream = true; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -172,7 +173,7 @@ TEST(FaultTest, AMistypedFaultIsExplained) {
   };
   const Case cases[] = {
       {"silent", "unknown fault \"silent\"; the faults are silence, wrong-first-byte[=BYTE], "
-                 "split-reply[=MS], double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N, wrong-final=BYTE or silent-final"},
+                 "split-reply[=MS], double-reply, hangup-after=N, wrong-ack=STEP, stall-after=N, wrong-final=BYTE, silent-final or endless-stream"},
       {"", "unknown fault \"\""},
       {"silence=1", "the fault \"silence\" takes no value"},
       {"double-reply=2", "the fault \"double-reply\" takes no value"},

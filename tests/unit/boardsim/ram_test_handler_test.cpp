@@ -108,6 +108,18 @@ TEST(RamTestHandlerTest, EachFaultOfATestShowsWhereItIsMeant) {
     EXPECT_EQ(board.Receive(kStopCode).AllBytes(), Bytes({0x55}));
     EXPECT_TRUE(board.Idle());
   }
+  {
+    SCOPED_TRACE("endless-stream");
+    Board board(WithFailing({}, {"endless-stream"}));
+    board.Receive(Bytes{kRamTestCode, 0x10, 0});
+    Bytes passes = Passes(15);
+    passes.pop_back();  // never complete
+    EXPECT_EQ(board.Receive(0x10).writes.back().bytes, passes);
+    EXPECT_EQ(board.MoreStream().AllBytes(), passes);
+    EXPECT_TRUE(board.Receive(kStopCode).Empty());  // heard, and tested on
+    EXPECT_EQ(board.MoreStream().AllBytes(), passes);
+    EXPECT_TRUE(board.Unexpected().empty());
+  }
 }
 
 }  // namespace

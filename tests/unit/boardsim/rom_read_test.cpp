@@ -191,6 +191,17 @@ TEST(RomReadTest, EachFaultOfAReadShowsWhereItIsMeant) {
     EXPECT_TRUE(board.Idle());
   }
   {
+    SCOPED_TRACE("endless-stream");
+    Board board(WithRoms({{0x400, words}}, {"endless-stream"}));
+    Bytes acknowledgements;
+    StartRead(board, Parameters(0x400, false), acknowledgements);
+    const Response stop = board.Receive(kStopCode);
+    EXPECT_TRUE(stop.Empty());
+    EXPECT_FALSE(stop.endsStream);
+    EXPECT_FALSE(board.MoreStream().Empty());  // the stream goes on
+    EXPECT_TRUE(board.Unexpected().empty());
+  }
+  {
     SCOPED_TRACE("hangup-after=8");  // five acknowledgements and a word and a half
     Board board(WithRoms({{0x400, words}}, {"hangup-after=8"}));
     Bytes acknowledgements;

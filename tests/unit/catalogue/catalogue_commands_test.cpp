@@ -119,12 +119,16 @@ TEST(ModifySelected, NoteOnlyRewritesTheSameFile) {
   Rig rig;
   rig.WriteDefinition(Record("AAA", "67", "0", "old"));
   rig.WriteDefinition(Record("BBB", "67"));
+  fixtures::WriteBytes(rig.folder.File("BBB-67.hfl"), "");
   rig.Start();
   rig.catalogue.romCBClick(1);
 
   ASSERT_TRUE(rig.catalogue.ModifySelected(Def(Record("BBB", "67", "0", "new"))));
   EXPECT_EQ(rig.ReadList("BBB-67.rdf"), TextList{Record("BBB", "67", "0", "new")});
-  EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.rdf"}));
+  EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.hfl", "BBB-67.rdf"}));
+  EXPECT_TRUE(std::none_of(rig.log.lines.begin(), rig.log.lines.end(), [](const std::string& line) {
+    return line.starts_with("The comparison file");
+  })) << "the comparison file keeps its ident";
   EXPECT_EQ(rig.view.itemIndex, 1);
   EXPECT_EQ(rig.view.panels[8], "new");
 }
@@ -140,6 +144,7 @@ TEST(ModifySelected, ModelChangeMovesTheFileAndSurvivesARestart) {
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "AAA-67.hfl"}));
   EXPECT_EQ(rig.view.items, TextList{"AAA 21"});
   EXPECT_EQ(rig.view.panels[7], "File=N") << "the comparison data stays under the old ident";
+  EXPECT_EQ(rig.log.lines.back(), "The comparison file AAA-67.hfl keeps its name: rename it AAA-21.hfl to use it for AAA 21");
 
   Rig::Restart(rig);
   EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{Record("AAA", "21")});

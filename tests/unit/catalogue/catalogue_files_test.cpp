@@ -33,6 +33,10 @@ TEST(LoadRomsFile, LoadsGoodFilesByNameAndReportsTheBadOnes) {
   fixtures::WriteBytes(rig.folder.File("PLAIN-67.rdf"), "X~67~0~400~0~0~0~0~230~0~~0~0~0~\r\n");
   rig.WriteList("BADHEX-67.rdf", {"BADHEX~67~0x10~400~0~0~0~0~230~0~~0~0~0~"});
   rig.WriteList("WIDE-67.rdf", {"WIDE~67~0~400~FFF~0~0~0~230~0~~0~0~0~"});  // out of the dialog's range: loads
+  // A record up to 4 KB loads; a longer one is a file error.
+  const std::string noteOf4K(kMaxDefinitionRecordBytes - std::string("FULL~67~0~400~0~0~0~0~230~0~~0~0~0~").size(), 'n');
+  rig.WriteList("FULL-67.rdf", {"FULL~67~0~400~0~0~0~0~230~0~" + noteOf4K + "~0~0~0~"});
+  rig.WriteList("HUGE-67.rdf", {"HUGE~67~0~400~0~0~0~0~230~0~" + noteOf4K + "n~0~0~0~"});
   rig.WriteList("ESCAPE-67.rdf", {"../../evil~67~0~400~0~0~0~0~230~0~~0~0~0~"});
   rig.WriteList("notes.rdf", {kGood});  // no file ident form: skipped silently
   rig.WriteList("X-ABCD.rdf", {kGood});
@@ -47,11 +51,13 @@ TEST(LoadRomsFile, LoadsGoodFilesByNameAndReportsTheBadOnes) {
       Record("BBB", "29C"),
       "ELEVEN~21~0~400~0~0~0~0~230~0~note~0~0~0~",
       "../../evil~67~0~400~0~0~0~0~230~0~~0~0~0~",
+      "FULL~67~0~400~0~0~0~0~230~0~" + noteOf4K + "~0~0~0~",
       "TWELVE~21~0~400~0~0~0~0~230~0~note~-1~0~0~",
       "WIDE~67~0~400~FFF~0~0~0~230~0~~0~0~0~",
   }));
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{
-      "ERROR: ROM data file(s) has errors", "BADHEX-67.rdf", "EMPTY-67.rdf", "FLAGYES-67.rdf", "PLAIN-67.rdf",
+      "ERROR: ROM data file(s) has errors", "BADHEX-67.rdf", "EMPTY-67.rdf", "FLAGYES-67.rdf", "HUGE-67.rdf",
+      "PLAIN-67.rdf",
       "ESCAPE-67.rdf holds the definition ../../evil-67, not ESCAPE-67"}));
   EXPECT_TRUE(rig.messages.shown.empty());
   // A completed record stays completed in memory only.

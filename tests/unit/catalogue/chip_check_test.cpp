@@ -132,6 +132,39 @@ TEST(CheckData, ModifyingSkipsItselfButNotOthers) {
   EXPECT_EQ(CheckData(fields, catalogue, 1).step, 0);
 }
 
+// A text loaded longer than its edit takes is kept while unedited; edited,
+// it must fit, and the message names the edit and its length.
+TEST(CheckEditLengths, ALongerLoadedTextIsKeptUntilEdited) {
+  ChipFields loaded = Valid();
+  loaded.note = std::string(30, 'n');
+  loaded.romStart = "00000000000400";
+  struct Case {
+    const char* what;
+    std::function<void(ChipFields&)> change;
+    const char* message;  // empty: passes
+    ChipControl focus;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](ChipFields&) {}, "", ChipControl::None},
+      {"the note edited, still long", [](ChipFields& f) { f.note += 'x'; },
+       "ERROR: PCB Code / Note takes at most 20 characters", ChipControl::noteEdit},
+      {"the note cut to its edit", [](ChipFields& f) { f.note.resize(20); }, "", ChipControl::None},
+      {"the start edited, still long", [](ChipFields& f) { f.romStart = "00000000000401"; },
+       "ERROR: ROM Start Address takes at most 10 characters", ChipControl::romStrtEdit},
+      {"a name typed too long", [](ChipFields& f) { f.romName = "1818-0229-01"; },
+       "ERROR: ROM Name takes at most 10 characters", ChipControl::romnamEdit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChipFields fields = loaded;
+    c.change(fields);
+    const ChipCheck check = CheckEditLengths(fields, loaded);
+    EXPECT_EQ(check.message, c.message);
+    EXPECT_EQ(check.step, *c.message ? kLengthStep : 0);
+    EXPECT_EQ(check.focus, c.focus);
+  }
+}
+
 TEST(ChipFields, RecordRoundTripAndMapping) {
   const std::string record = "1818-0229~67~0~400~0~10~-1~0~230~0~PCB A~-1~0~-1~";
   const ChipFields fields = ChipFieldsFromRecord(Def(record));

@@ -94,6 +94,33 @@ TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
             (TextList{"001", "3ff", "ABC"}));
 }
 
+// A file not in the form the program writes is named at load with what is
+// off; the marks of a read keep their rule.
+TEST_F(MicrocodeTest, AComparisonFileNotInTheWrittenFormIsNamedAtLoad) {
+  struct Case {
+    TextList lines;
+    std::size_t linesNeeded;
+    std::string report;  // empty: no line
+  };
+  const Case cases[] = {
+      {{"001", "3FF", "2BC"}, 3, ""},
+      {{"001", "3ff", "2bc"}, 3, "2 lines in lower case"},
+      {{"001", "3FF", "2BC"}, 1024, "3 lines where the read needs 1024"},
+      {{"1", "x\x1b[2J", "", "400"}, 4, "1 line of other than three digits, 3 lines that are no word"},
+      {{"0a3", "\t"}, 1024, "1 line in lower case, 1 line that is no word, 2 lines where the read needs 1024"},
+  };
+  WriteCodes({CodeRecord("1", "one")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    log.Clear();
+    WriteComparison(kIdent, c.lines);
+    ASSERT_TRUE(microcode.buildFile("67", true, kIdent, c.linesNeeded));
+    EXPECT_EQ(log.lines, c.report.empty() ? TextList{}
+                                          : TextList{"Comparison file 1818-0229-67.hfl is not in the form the "
+                                                     "program writes: " + c.report});
+  }
+}
+
 struct MissingCase {
   const char* name;
   bool bProgMode;

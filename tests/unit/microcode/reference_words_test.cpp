@@ -35,6 +35,17 @@ TEST(ReferenceWordsTest, EachLineIsReadOnceForItsWordItsMatchAndItsText) {
   }
 }
 
+// A line that is no word shows in a mark as it is, but for its control
+// characters and its length: the log pane gets neither.
+TEST(ReferenceWordsTest, ALineThatIsNoWordIsShownWithoutControlCharacters) {
+  const ReferenceWords words(TextList{"x\x1b[2J\r\ny", std::string(100, 'z') + "\x07", "zz\x7f\x85", "0a3\x01"});
+  EXPECT_EQ(words.Text(0), "x?[2J??y");
+  EXPECT_EQ(words.Text(1), std::string(kShownTextLength, 'z'));
+  EXPECT_EQ(words.Text(2), "zz??");
+  EXPECT_EQ(words.Text(3), "0a3?");
+  EXPECT_EQ(words.Word(0), std::nullopt);
+}
+
 TEST(ReferenceWordsTest, LinesBeyondTheEndHoldNothing) {
   const ReferenceWords words(TextList{"001"});
   EXPECT_EQ(words.Word(1), std::nullopt);

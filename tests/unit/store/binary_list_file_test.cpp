@@ -219,6 +219,39 @@ TEST(BinaryListFileTest, ADamagedFileEmptiesTheList) {
   }
 }
 
+// The head of a file is its first lines as the whole load gives them, however
+// the lines end and wherever a piece of the reading ends.
+TEST(BinaryListFileTest, TheHeadOfAFileIsItsFirstLinesAsTheWholeLoadGivesThem) {
+  TempFolder folder;
+  const std::string path = folder.File("words.hfl");
+  // A CR LF across the first 64 KB piece, then every kind of line end, and a
+  // last line without one.
+  const std::string body = std::string(65535, 'a') + "\r\n" + "0A3\r1FF\n\n2B\r\n\r\rlast";
+  WriteBytes(path, Scrambled("NeWe\r" + std::to_string(body.size()) + "\r" + body));
+  TextList whole;
+  ASSERT_TRUE(LoadBinaryFile(path, whole));
+  ASSERT_EQ(whole.size(), 8u);
+  for (std::size_t maxLines : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{7},
+                               std::size_t{8}, std::size_t{100}}) {
+    SCOPED_TRACE(maxLines);
+    TextList head{"stale"};
+    ASSERT_TRUE(LoadBinaryFileHead(path, maxLines, head));
+    EXPECT_EQ(head, TextList(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(maxLines, whole.size()))));
+  }
+
+  TextList kept{"kept"};
+  EXPECT_FALSE(LoadBinaryFileHead(folder.File("missing.dat"), 3, kept));
+  EXPECT_FALSE(LoadBinaryFileHead(folder.Path().string(), 3, kept));
+  EXPECT_EQ(kept, TextList{"kept"});
+  for (const std::string& damaged :
+       {std::string(), EncodeBinaryList({"first line", "second line"}).substr(0, 20), std::string("NeWe\r6\ra\r\nb\r\n")}) {
+    WriteBytes(path, damaged);
+    TextList list{"stale"};
+    EXPECT_FALSE(LoadBinaryFileHead(path, 1, list));
+    EXPECT_TRUE(list.empty());
+  }
+}
+
 TEST(BinaryListFileTest, AFailedSaveReturnsFalseAndLeavesNoFile) {
   TempFolder folder;
   EXPECT_FALSE(SaveBinaryFile(folder.File("missing/list.dat"), {"a"}));

@@ -218,6 +218,31 @@ TEST_F(ListFileToolAsNobodyTest, AWritableFileInAFolderThatRefusesNewFilesIsWrit
   EXPECT_EQ(Mode(path), 0640u);
 }
 
+// On a full file system the in-place save reserves the new size before it
+// writes: it fails before a byte of the file changes, and the file stays
+// whole. The file system is a small tmpfs, mounted where only this test sees it.
+TEST_F(ListFileToolAsNobodyTest, AnInPlaceSaveOnAFullFileSystemLeavesTheFileWhole) {
+  const std::string disk = folder_.File("disk");
+  std::filesystem::create_directory(disk);
+  std::string lines;
+  for (int i = 0; i < 500; ++i) lines += "a line of the new list, number " + std::to_string(i) + "\n";
+  WriteBytes(folder_.File("stdin"), lines);
+  const std::string file = disk + "/vnt.dat";
+  // Every path is the test's own temporary folder: no quote inside.
+  const std::string script =
+      "mount -t tmpfs -o size=64k,mode=0755 vantrel-full " + disk + " || exit 99; "
+      "printf old >" + file + " && chown nobody:nogroup " + file + " && chmod 0640 " + file + " || exit 98; "
+      "dd if=/dev/zero of=" + disk + "/filler bs=4096 2>/dev/null; "
+      "setpriv --reuid=nobody --regid=nogroup --clear-groups " + folder_.File("vantrel-listfile") + " encode " + file +
+      " <" + folder_.File("stdin") + "; echo $? >" + folder_.File("status") + "; cp " + file + " " +
+      folder_.File("after");
+  const int exitCode = Run("unshare -m sh -c '" + script + "'").exitCode;
+  if (exitCode == 99 || exitCode == 127) GTEST_SKIP() << "no small file system can be mounted here";
+  ASSERT_EQ(exitCode, 0);
+  EXPECT_EQ(ReadBytes(folder_.File("status")), "5\n");
+  EXPECT_EQ(ReadBytes(folder_.File("after")), "old");
+}
+
 TEST_F(ListFileToolAsNobodyTest, AReplacedFileKeepsItsPermissions) {
   const std::string path = OwnFile("shared/vnt.dat", 0640);
   EXPECT_EQ(EncodeAsNobody(path), 0);
