@@ -84,6 +84,7 @@ void TForm2::ConnectControls() {
 
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });
+  cycle_.OnPortClosed([this] { return ports_.ReopenComPort(); });
 }
 
 // The start-up runs at the first activation: by then a window manager has

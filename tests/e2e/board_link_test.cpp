@@ -129,9 +129,45 @@ class BoardLinkTest : public QObject {
     QVERIFY(!form->Port().IsOpen());
     QVERIFY(form->Cycle().IsIdle());
 
-    // Later commands only report the closed port.
+    // Later commands try the port again, and report it closed while it is gone.
     QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
     QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 2);
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  // An adapter unplugged and plugged back: the port closes when its line goes,
+  // PC Connect reports it as the start does while it is gone, and opens it
+  // again once it is back, and asks the board.
+  void pcConnectReopensAPortThatCameBack() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--version", "42"});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 42") && form->Cycle().IsIdle(); },
+                            kTimeOutMs));
+    QCOMPARE(board->Stop(), 0);  // the line goes, and the link with it
+    board.reset();
+    QVERIFY(QTest::qWaitFor([&] { return !form->Port().IsOpen(); }, kTimeOutMs));
+    QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 1);
+
+    QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    std::vector<std::string> lines = form->Log().Lines();
+    QCOMPARE(CountLines(lines, kPortNotActive), 2);
+    QVERIFY2(lines[lines.size() - 2].starts_with("COM1 is ") || lines.back().starts_with("COM1 is "),
+             lines.back().c_str());
+    QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
+    QVERIFY(form->Cycle().IsIdle());
+
+    board = StartBoard(folder, 1, {"--version", "43"});
+    QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    QVERIFY(form->Port().IsOpen());
+    QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 43") && form->Cycle().IsIdle(); },
+                            kTimeOutMs));
+    QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 2);
+    QCOMPARE(CountLines(form->Log().Lines(), "Query: PC Connect... >OK"), 2);
+    QTest::qWait(600);  // no second query follows
+    QCOMPARE(ReceivedBytes(folder), (QStringList{QStringLiteral("01"), QStringLiteral("01")}));
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   }
 };
