@@ -147,8 +147,13 @@ void TForm2::GetPutAdmin(bool bLoadType) {
   catalogue_.SetItemIndex(settings.iSelIndex);
   bIgnrMsgs = settings.bIgnrMsgs;
   // A place no screen shows (a monitor unplugged since, a damaged file) leaves
-  // the window at its designed size in the centre; the close saves that.
-  if (geometry && ShowableOnScreens(*geometry, ScreenAreas())) SetOuterGeometry(*geometry);
+  // the window at its designed size in the centre; the close saves that. One
+  // that a screen shows only in part comes onto that screen.
+  if (geometry) {
+    if (const std::optional<WindowGeometry> placed = PlacedOnScreens(*geometry, ScreenAreas())) {
+      SetOuterGeometry(*placed);
+    }
+  }
   settingsToWrite_ = !closedGeometry_;
 }
 
