@@ -21,6 +21,9 @@ cp -u build/bin/OCM.dat "$folder/"  # a codes file edited there since the build 
 # A folder without definition files gets the demo catalogue; a user's catalogue is never touched.
 if ! compgen -G "$folder/*.rdf" >/dev/null; then
   cp -n build/demo_catalogue/*.rdf build/demo_catalogue/*.hfl "$folder/"
+  # A first start shows the first demo chip selected: settings item 001 is the
+  # selection; the program fills in the rest when it closes.
+  [ -e "$folder/vnt.dat" ] || echo "0010" | build/bin/vantrel-listfile encode "$folder/vnt.dat"
 fi
 
 # The port the program opens: the last item 000 of its settings; a value that
