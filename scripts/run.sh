@@ -61,21 +61,6 @@ else
   grep '^ready' "$log" || { echo "The board simulator did not start:" >&2; cat "$log" >&2; exit 1; }
 fi
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  number_file=$(mktemp)
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$number_file" ] && break
-    sleep 0.1
-  done
-  display=":$(head -n 1 "$number_file")"
-  rm -f "$number_file"
-  [ "$display" != ":" ] || { echo "The virtual X server (Xvfb) did not start." >&2; exit 1; }
-  echo "$display" >"$root/build/run-display"
-  echo "No display found: the program runs on the virtual X display $display, which you cannot see."
-  echo "  To look at its window:  bash scripts/look.sh   (saves build/look.png)"
-  echo "  To stop it:             press Ctrl+C; it closes as its window would, saving its settings."
-  export DISPLAY=$display QT_QPA_PLATFORM=xcb
-fi
+source scripts/display.sh
+choose_display pids "$root/build/run-display"
 (cd "$folder" && ./vantrel)
