@@ -1,8 +1,10 @@
 // The main window in this process, with the real serial port, against the
 // board simulator on a pseudo-terminal.
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <chrono>
 
 #include "e2e_support.h"
 
@@ -16,6 +18,13 @@ using gui_test::StartForm2;
 using namespace e2e_test;
 
 constexpr int kTimeOutMs = 6000;  // ten ticks of 200 ms and some slack
+
+// The log, a line a line, for a failure's report.
+std::string LogText(TForm2& form) {
+  std::string text;
+  for (const std::string& line : form.Log().Lines()) text += line + '\n';
+  return text;
+}
 
 }  // namespace
 
@@ -129,9 +138,12 @@ class BoardLinkTest : public QObject {
     QVERIFY(!form->Port().IsOpen());
     QVERIFY(form->Cycle().IsIdle());
 
-    // Later commands try the port again, and report it closed while it is gone.
+    // Later commands try the port again, and report it closed while it is
+    // gone: its link stays behind, as the by-id link of an unplugged adapter.
+    QVERIFY(board->WaitForExit(std::chrono::milliseconds(kTimeOutMs)).has_value());
+    QVERIFY(QFile::link(folder.FilePath(QStringLiteral("unplugged")), folder.FilePath(QStringLiteral("COM1"))));
     QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
-    QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 2);
+    QVERIFY2(CountLines(form->Log().Lines(), kPortNotActive) == 2, LogText(*form).c_str());
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   }
 
@@ -145,14 +157,15 @@ class BoardLinkTest : public QObject {
     auto form = StartForm2(folder);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 42") && form->Cycle().IsIdle(); },
                             kTimeOutMs));
-    QCOMPARE(board->Stop(), 0);  // the line goes, and the link with it
+    QCOMPARE(board->Stop(), 0);  // the line goes; the link stays, as the by-id link of an unplugged adapter
     board.reset();
-    QVERIFY(QTest::qWaitFor([&] { return !form->Port().IsOpen(); }, kTimeOutMs));
-    QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 1);
+    QVERIFY(QFile::link(folder.FilePath(QStringLiteral("unplugged")), folder.FilePath(QStringLiteral("COM1"))));
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, kPortNotActive); }, kTimeOutMs));
+    QVERIFY(!form->Port().IsOpen());
 
     QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
     std::vector<std::string> lines = form->Log().Lines();
-    QCOMPARE(CountLines(lines, kPortNotActive), 2);
+    QVERIFY2(CountLines(lines, kPortNotActive) == 2, LogText(*form).c_str());
     QVERIFY2(lines[lines.size() - 2].starts_with("COM1 is ") || lines.back().starts_with("COM1 is "),
              lines.back().c_str());
     QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
