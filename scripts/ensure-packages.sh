@@ -13,12 +13,12 @@ set -euo pipefail
 run=(
   cmake ninja-build g++
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
-  xvfb fonts-dejavu-core fonts-liberation
+  xvfb x11-utils fonts-dejavu-core fonts-liberation
 )
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" clang libclang-rt-14-dev lld libgtest-dev libgmock-dev libbenchmark-dev
-                  openbox x11-utils imagemagick gputils) ;;
+                  openbox imagemagick gputils) ;;
   look) packages=(x11-utils imagemagick) ;;
   *) echo "usage: $0 run|test|look" >&2; exit 2 ;;
 esac

@@ -22,6 +22,9 @@ install -m 644 build/bin/known_chips.txt "$folder/known_chips.txt"  # the progra
 # A folder without definition files gets the demo catalogue; a user's catalogue is never touched.
 if ! compgen -G "$folder/*.rdf" >/dev/null; then
   cp -n build/demo_catalogue/*.rdf build/demo_catalogue/*.hfl "$folder/"
+  # A first start shows the first demo chip selected: settings item 001 is the
+  # selection; the program fills in the rest when it closes.
+  [ -e "$folder/vnt.dat" ] || echo "0010" | build/bin/vantrel-listfile encode "$folder/vnt.dat"
 fi
 
 # The port the program opens: the last item 000 of its settings; a value that
@@ -59,21 +62,6 @@ else
   grep '^ready' "$log" || { echo "The board simulator did not start:" >&2; cat "$log" >&2; exit 1; }
 fi
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  number_file=$(mktemp)
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$number_file" ] && break
-    sleep 0.1
-  done
-  display=":$(head -n 1 "$number_file")"
-  rm -f "$number_file"
-  [ "$display" != ":" ] || { echo "The virtual X server (Xvfb) did not start." >&2; exit 1; }
-  echo "$display" >"$root/build/run-display"
-  echo "No display found: the program runs on the virtual X display $display, which you cannot see."
-  echo "  To look at its window:  bash scripts/look.sh   (saves build/look.png)"
-  echo "  To stop it:             press Ctrl+C; it closes as its window would, saving its settings."
-  export DISPLAY=$display QT_QPA_PLATFORM=xcb
-fi
+source scripts/display.sh
+choose_display pids "$root/build/run-display"
 (cd "$folder" && ./vantrel)

@@ -84,6 +84,7 @@ void TForm2::ConnectControls() {
 
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });
+  cycle_.OnPortClosed([this] { return ports_.ReopenComPort(); });
 }
 
 // The start-up runs at the first activation: by then a window manager has
@@ -147,8 +148,13 @@ void TForm2::GetPutAdmin(bool bLoadType) {
   catalogue_.SetItemIndex(settings.iSelIndex);
   bIgnrMsgs = settings.bIgnrMsgs;
   // A place no screen shows (a monitor unplugged since, a damaged file) leaves
-  // the window at its designed size in the centre; the close saves that.
-  if (geometry && ShowableOnScreens(*geometry, ScreenAreas())) SetOuterGeometry(*geometry);
+  // the window at its designed size in the centre; the close saves that. One
+  // that a screen shows only in part comes onto that screen.
+  if (geometry) {
+    if (const std::optional<WindowGeometry> placed = PlacedOnScreens(*geometry, ScreenAreas())) {
+      SetOuterGeometry(*placed);
+    }
+  }
   settingsToWrite_ = !closedGeometry_;
 }
 

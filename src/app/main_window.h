@@ -61,7 +61,11 @@ class TForm2 final : public QWidget, public BoardWindow {
   int ChosenComPort() const { return ports_.iSerialPort; }
   void ChooseComPort(int number);
   bool IgnoresVoltageQuestion() const { return bIgnrMsgs; }
-  void IgnoreVoltageQuestion(bool ignore) { bIgnrMsgs = ignore; }
+  // As the settings set it: where the link was when the box was ticked is not known.
+  void IgnoreVoltageQuestion(bool ignore) {
+    bIgnrMsgs = ignore;
+    ignoredLinkMinus12V_.reset();
+  }
   const Catalogue& RomCatalogue() const { return catalogue_; }
 
  signals:
@@ -95,6 +99,9 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   bool bNew = true;
   bool bIgnrMsgs = false;
+  // The Phi voltage link position "Ignore these messages" holds for (-12V or
+  // GND); unknown until a chip has been asked about.
+  std::optional<bool> ignoredLinkMinus12V_;
   std::string sFilePath;  // the program folder, with a trailing separator
   std::optional<WindowGeometry> closedGeometry_;  // the outer geometry when the close was granted
   bool settingsToWrite_ = false;  // the settings were read while the window was open

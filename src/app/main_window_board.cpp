@@ -58,7 +58,8 @@ void TForm2::WDbuttClick() {
 
 bool TForm2::VoltWarning() {
   const DefinitionRecord* record = catalogue_.SelectedRecord();
-  return vantrel::VoltWarning(bIgnrMsgs, record != nullptr && NeedsMinus12V(*record), voltageDialog_);
+  return vantrel::VoltWarning(bIgnrMsgs, ignoredLinkMinus12V_, record != nullptr && NeedsMinus12V(*record),
+                              voltageDialog_);
 }
 
 }  // namespace vantrel

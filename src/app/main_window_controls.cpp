@@ -53,13 +53,20 @@ QWidget* MakeStatusBar(QWidget* parent, std::array<QLabel*, kStatusPanelCount>& 
   for (int i = 0; i < kStatusPanelCount; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("panel%1").arg(i));
-    panel->setFixedWidth(kStatusPanelWidths[static_cast<std::size_t>(i)]);
+    const int width = kStatusPanelWidths[static_cast<std::size_t>(i)];
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setToolTip(QString::fromLatin1(kStatusPanelHints[static_cast<std::size_t>(i)]));
-    row->addWidget(panel);
+    const bool note = i == kStatusPanelCount - 1;
+    if (note) {
+      // The note is free text: it takes the room the bar has left.
+      panel->setMinimumWidth(width);
+      panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    } else {
+      panel->setFixedWidth(width);
+    }
+    row->addWidget(panel, note ? 1 : 0);
     panels[static_cast<std::size_t>(i)] = panel;
   }
-  row->addStretch();
   return bar;
 }
 

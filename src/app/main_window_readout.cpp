@@ -91,16 +91,16 @@ QMenu* TForm2::CreateLogContextMenu() {
   return menu;
 }
 
-// None runs while a board command runs; most of them need a read.
+// None runs while a board command runs.
 void TForm2::UpdateReadoutCommands() {
   if (readoutActions_.saveLog == nullptr) return;
   const bool idle = ui_.rzPanel->isEnabledTo(this);
-  const bool haveRead = afterRead_.HaveRead();
+  // Without a read, those that need one say so.
   readoutActions_.saveLog->setEnabled(idle);
-  readoutActions_.exportRead->setEnabled(idle && haveRead);
-  readoutActions_.compareReads->setEnabled(idle && haveRead);
-  readoutActions_.checkChecksum->setEnabled(idle && haveRead);
-  readoutActions_.identifyChip->setEnabled(idle && haveRead);
+  readoutActions_.exportRead->setEnabled(idle);
+  readoutActions_.compareReads->setEnabled(idle);
+  readoutActions_.checkChecksum->setEnabled(idle);
+  readoutActions_.identifyChip->setEnabled(idle);
   readoutActions_.readThreeTimes->setEnabled(idle && ui_.RRbutt->isEnabledTo(ui_.rzPanel));
   readoutActions_.importComparison->setEnabled(idle);
 }
@@ -118,13 +118,16 @@ void TForm2::RecordFinishedRead(FinishedRead read) {
 
 void TForm2::saveLogAsClick() {
   if (!readoutActions_.saveLog->isEnabled()) return;
-  const std::optional<std::string> path = fileDialogs_.SaveFile(afterRead_.LogDialog(Now()));
+  const std::optional<std::string> path =
+      fileDialogs_.SaveFile(afterRead_.LogDialog(Now(), catalogue_.SelectedFileIdent()));
   if (path) afterRead_.SaveLog(log_.Lines(), *path, PathText(*path));
 }
 
 void TForm2::exportLastReadClick() {
   if (!readoutActions_.exportRead->isEnabled()) return;
-  const std::optional<std::string> path = fileDialogs_.SaveFile(afterRead_.ExportDialog());
+  const std::optional<OpenDialogSettings> dialog = afterRead_.ExportDialog();
+  if (!dialog) return;
+  const std::optional<std::string> path = fileDialogs_.SaveFile(*dialog);
   if (path) afterRead_.ExportLastRead(*path, PathText(*path));
 }
 

@@ -96,6 +96,8 @@ bool CommandCycle::TestSerial() { return iRZindex == kStateIdle && TestPortOpen(
 
 bool CommandCycle::TestPortOpen() {
   if (port_.IsOpen()) return true;
+  // A port that has come back opens again; one that has not is reported.
+  if (reopen_) return reopen_();
   log_.AppendLine(kPortNotActive);
   return false;
 }

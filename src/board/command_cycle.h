@@ -91,6 +91,10 @@ class CommandCycle {
   // Has the PC Connect query sent at the next tick (after the port opened).
   void ArmInitTest();
 
+  // How a command that finds the port closed opens it again; true when it
+  // did, and the command goes on. Without one it only logs kPortNotActive.
+  void OnPortClosed(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
+
   bool IsIdle() const { return iRZindex == kStateIdle; }
   // Told at the end of every rzReset: a command has ended, however it ended.
   void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
@@ -128,6 +132,7 @@ class CommandCycle {
   bool heard_ = false;            // the command has received a byte
   std::size_t stopBytes_ = 0;     // bytes received since Stop was sent
   std::uint8_t stopLast_ = 0;     // the newest of them
+  std::function<bool()> reopen_;
 };
 
 // The binary digits of ED, most significant first, at least iLen of them.

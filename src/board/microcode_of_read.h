@@ -19,6 +19,7 @@ class MicrocodeOfRead final : public ReadMicrocode {
     return microcode_.FindCalcCode(word, offset);
   }
   bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
+  const std::vector<std::int32_t>& FailedOffsets() const override { return microcode_.FailedOffsets(); }
   void CreateComparisonFile(const std::vector<std::uint16_t>& words) override;
   // Told after every attempt to write the comparison file, so that what shows
   // whether the chip has comparison data can look again.

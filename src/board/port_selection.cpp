@@ -8,18 +8,21 @@
 namespace vantrel {
 
 void PortSelection::SetComPort() {
+  // PC Connect goes out at the next tick, when the board has had 200 ms.
+  if (ReopenComPort()) cycle_.ArmInitTest();
+}
+
+bool PortSelection::ReopenComPort() {
   SerialPort& port = cycle_.Port();
   bool opened = port.SetComNumber(iSerialPort);
   if (opened && !port.IsOpen()) opened = port.Open();
-
-  if (opened) {
-    failureShown_ = false;
-    cycle_.Window().SetPortLabel(std::to_string(iSerialPort));
-    // PC Connect goes out at the next tick, when the board has had 200 ms.
-    cycle_.ArmInitTest();
-    return;
+  if (!opened) {
+    ReportPortNotActive(true);
+    return false;
   }
-  ReportPortNotActive(true);
+  failureShown_ = false;
+  cycle_.Window().SetPortLabel(std::to_string(iSerialPort));
+  return true;
 }
 
 std::string OpenFailureLine(int number, const PortOpenFailure& failure) {

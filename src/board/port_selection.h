@@ -17,6 +17,11 @@ class PortSelection {
   // Opens port iSerialPort: on success shows its number and has PC Connect sent
   // at the next tick; on failure logs the port error and shows "???".
   void SetComPort();
+  // Opens port iSerialPort and shows its number, or reports why not, as
+  // SetComPort does, without arming PC Connect: a command that found the
+  // port closed (a hang-up, an adapter unplugged and plugged back) goes on
+  // when this is true.
+  bool ReopenComPort();
   // The open port failed (device unplugged, peer gone): the owner has closed
   // it. Logged once; a running command then ends by time-out.
   void OnPortFailed();

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "catalogue/chip_check.h"
+#include "board/voltage_warning.h"
 #include "platform/text.h"
+#include "readout/read_verdict.h"
 
 namespace vantrel {
 namespace {
@@ -27,8 +29,9 @@ constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
 }  // namespace
 
 RomReadParameters ReadParameters(const RomParams& params, const DefinitionRecord& record) {
-  return {params.iRomStart, params.iRomSize,     params.iBScodeOut, params.iBScodeIn,
-          params.bBSinit,   params.bIfGotoModel, params.sCalcModel, CalcIdModel(record, bHyphen)};
+  return {params.iRomStart,  params.iRomSize,     params.iBScodeOut,
+          params.iBScodeIn,  params.bBSinit,      params.bIfGotoModel,
+          params.sCalcModel, CalcIdModel(record, bHyphen), NeedsMinus12V(record)};
 }
 
 void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
@@ -69,11 +72,16 @@ void RomRead::Start(std::function<void()> afterSuccess) {
   lastByte_ = 0;
   succeededLast_ = false;
   afterSuccess_ = std::move(afterSuccess);
+  // Just before the command line: a line after it would take its result word.
+  cycle_.Log().AppendLine(VoltageLinkLine(parameters_.bMinus12V));
   cycle_.PrepareForComs(cmdROMrd, kCommandAcknowledged, "Cmd: Read ROM...");
 }
 
 void RomRead::OfferComparisonFile() {
   if (microcode_.HasReferenceWords()) return;
+  // An empty socket reads one value throughout: kept, it would match every
+  // empty read to come.
+  if (const auto value = OneValueOfAll(words_)) return cycle_.Log().AppendLine(NoComparisonOfferLine(*value));
   if (cycle_.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile(words_);
 }
 
@@ -146,6 +154,7 @@ void RomRead::ReceiveWords() {
       log.AppendLine("");
       log.AppendLine("Success!");
       log.AppendLine("");
+      LogVerdict();
       cycle_.Port().PutChar(cmdStop);
       // The board streams on until the stop reaches it: what follows the last
       // word is counted, not kept.
@@ -157,6 +166,13 @@ void RomRead::ReceiveWords() {
     }
   }
   cycle_.InStr.erase(0, used);
+}
+
+// The words and their Fail marks in a line of their own after "Success!".
+void RomRead::LogVerdict() {
+  const TextList lines =
+      ReadVerdict(words_, parameters_.iRomStart, microcode_.HasReferenceWords(), microcode_.FailedOffsets());
+  for (const std::string& line : lines) cycle_.Log().AppendLine(line);
 }
 
 // Words still in flight, then the board's answer to the stop. Words come in

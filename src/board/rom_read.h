@@ -46,6 +46,7 @@ struct RomReadParameters {
   bool bIfGotoModel = false;
   std::string sCalcModel;
   std::string sFileIdent;  // names the chip's comparison data
+  bool bMinus12V = false;  // the chip needs the Phi voltage link at -12V, else at GND
 };
 
 // The read parameters of the selected definition `record`, whose parameters
@@ -65,6 +66,8 @@ class ReadMicrocode {
   virtual std::string FindCalcCode(std::uint16_t word, std::int32_t offset) = 0;
   // Reference words were loaded for the chip.
   virtual bool HasReferenceWords() const = 0;
+  // The offsets of the words of this read marked Fail so far, in order.
+  virtual const std::vector<std::int32_t>& FailedOffsets() const = 0;
   // Saves `words` (a read's) as the chip's comparison data, reporting in the log.
   virtual void CreateComparisonFile(const std::vector<std::uint16_t>& words) = 0;
   // Before the same chip is read again: forgets the IF and carry state of the
@@ -112,6 +115,7 @@ class RomRead final : public Transaction {
   void Parameter(int value, int byteCount);
   void Header();
   void ReceiveWords();
+  void LogVerdict();
   void Trailing();
 
   CommandCycle& cycle_;

@@ -1,8 +1,10 @@
 #pragma once
 // The question before a ROM read or a RAM test: is the board's Phi voltage
-// link set for this chip? Asked until the user ticks "Ignore these messages".
+// link set for this chip? Asked until the user ticks "Ignore these messages",
+// and again for a chip that needs the link in the other position.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "catalogue/definition_record.h"
@@ -29,8 +31,15 @@ inline constexpr const char* kGroundVoltQuestion =
 // +6 V, false for ground and +6 V.
 bool NeedsMinus12V(const DefinitionRecord& record);
 
-// True when the command may go on. `bIgnrMsgs` skips the question and is set
-// from the dialog's box on OK; `bMinus12V` is the chip's voltage option.
-bool VoltWarning(bool& bIgnrMsgs, bool bMinus12V, ConfirmationDialog& dialog);
+// True when the command may go on. `bMinus12V` is the chip's voltage option.
+// `bIgnrMsgs` skips the question while the chip needs the link where it was
+// when the box was ticked, `ignoredMinus12V`; a chip that needs the other
+// position is asked about whatever the tick. OK sets both from the dialog.
+// A tick from the settings holds for the position of the first chip asked
+// about: where the link was then is not stored.
+bool VoltWarning(bool& bIgnrMsgs, std::optional<bool>& ignoredMinus12V, bool bMinus12V, ConfirmationDialog& dialog);
+
+// The position a read was started with, logged just before its command line.
+std::string VoltageLinkLine(bool bMinus12V);
 
 }  // namespace vantrel

@@ -128,7 +128,11 @@ bool Catalogue::ComparisonFileExists(const DefinitionRecord& record) const {
 
 void Catalogue::doRomParams() {
   const DefinitionRecord* record = SelectedRecord();
-  if (!record) return;  // the parameters and the panels keep their values
+  if (!record) {
+    // The parameters and the other panels keep their values.
+    if (!romDataList_.empty()) view_.SetStatusPanel(kNotePanel, kPickAChipNote);
+    return;
+  }
   params_ = ReadRomParams(*record);
   const auto texts = StatusPanelTexts(*record, ComparisonFileExists(*record));
   for (int panel = 0; panel < kStatusPanelTexts; ++panel) view_.SetStatusPanel(panel, texts[static_cast<std::size_t>(panel)]);

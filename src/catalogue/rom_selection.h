@@ -11,6 +11,10 @@
 namespace vantrel {
 
 inline constexpr int kStatusPanelTexts = 9;
+// The last panel holds the selected definition's note, and what to do when
+// the catalogue has definitions but none is selected (a first start).
+inline constexpr int kNotePanel = 8;
+inline constexpr const char* kPickAChipNote = "Pick a chip in the list";
 
 struct RomParams {
   std::string sCalcModel;

@@ -46,6 +46,7 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
     return text;
   }
   if (word >= aOpCodes.size() || aOpCodes[word].acdValue != word) {
+    r.failedOffsets.push_back(offset);
     return PadString(kNoCodeFound, kMarkColumn) + "Fail";
   }
   const aCodeData& entry = aOpCodes[word];
@@ -66,7 +67,7 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
   return text;
 }
 
-void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text) const {
+void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text) {
   if (compList.empty()) return;
   const std::int64_t n = static_cast<std::int64_t>(static_cast<std::uint32_t>(read_.iRomStart) % kComparisonBlockWords) + offset;
   if (n < 0 || n >= static_cast<std::int64_t>(compList.size())) return;
@@ -75,6 +76,7 @@ void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text
   if (compList.Matches(line, word)) {
     text += "OK";
   } else {
+    read_.failedOffsets.push_back(offset);
     text.append("Fail  < ");
     compList.AppendText(line, text);
     text.append(" >");

@@ -78,6 +78,8 @@ class Microcode {
   // start, with its comparison mark. The words of a read come in order, each
   // once: the line of a word depends on the words before it.
   std::string FindCalcCode(std::uint16_t word, std::int32_t offset);
+  // The offsets of the words of this read marked Fail so far, in order.
+  const std::vector<std::int32_t>& FailedOffsets() const { return read_.failedOffsets; }
 
   // "List ROM opcodes": lists the reference words of the selected definition
   // (nothing selected: does nothing) as microcode in the log.
@@ -94,7 +96,7 @@ class Microcode {
   bool LoadOpcodeTable(std::string_view sCalc);
   bool LoadComparisonData(bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded);
   std::string InstructionText(std::uint16_t word, std::int32_t offset);
-  void setOK(std::uint16_t word, std::int32_t offset, std::string& text) const;
+  void setOK(std::uint16_t word, std::int32_t offset, std::string& text);
 
   // The state of the read under way, advanced by every word's line.
   struct ReadState {
@@ -103,6 +105,7 @@ class Microcode {
     bool bIfGoto = false;            // the next word is the target of an IF word
     bool bCarryIns = false;          // the word before can set the carry
     bool bAfterConditional = false;  // the line before shows a conditional jump
+    std::vector<std::int32_t> failedOffsets;  // the words marked Fail, for the verdict
   };
   ReadState read_;
 

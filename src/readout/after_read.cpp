@@ -27,20 +27,24 @@ void AfterRead::Record(FinishedRead read) { reads_.Record(std::move(read)); }
 
 void AfterRead::JudgeByPublicImages(const FinishedRead& read) { Append(PublicImageLines(knownChips_, read)); }
 
-OpenDialogSettings AfterRead::LogDialog(const LocalTime& now) const {
-  const std::string ident = HaveRead() ? reads_.Last()->fileIdent : kLogIdentWithoutRead;
+OpenDialogSettings AfterRead::LogDialog(const LocalTime& now, std::string_view selectedIdent) const {
+  const std::string ident = selectedIdent.empty() ? kLogIdentWithoutRead : std::string(selectedIdent);
   return {sFilePath_ + ProposedFileName(ident, now, ".txt"), "txt", kLogTypes, true, false};
 }
 
 void AfterRead::SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath) {
   if (!WriteFileAtomically(path, LogFileText(lines))) {
     messages_.ShowError("ERROR: Failed to save the log as " + std::string(shownPath));
+    return;
   }
+  log_.AppendLine("Log saved as " + std::string(shownPath));
 }
 
-OpenDialogSettings AfterRead::ExportDialog() const {
+std::optional<OpenDialogSettings> AfterRead::ExportDialog() {
+  if (!ReadFor("Export Last Read As")) return std::nullopt;
   const FinishedRead& read = *reads_.Last();
-  return {sFilePath_ + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes, true, false};
+  return OpenDialogSettings{sFilePath_ + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes,
+                            true, false};
 }
 
 void AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
@@ -52,15 +56,17 @@ void AfterRead::ExportLastRead(const std::string& path, std::string_view shownPa
   }
   if (!WriteFileAtomically(path, ExportBytes(*reads_.Last(), *format))) {
     messages_.ShowError("ERROR: Failed to export the read to " + std::string(shownPath));
+    return;
   }
+  log_.AppendLine("Last read exported as " + std::string(shownPath));
 }
 
 void AfterRead::CompareReads() {
-  if (HaveRead()) Append(CompareLines(reads_.Previous(), *reads_.Last()));
+  if (ReadFor("Compare Reads")) Append(CompareLines(reads_.Previous(), *reads_.Last()));
 }
 
 void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
-  if (!HaveRead()) return;
+  if (!ReadFor("Check ROM Checksum")) return;
   const FinishedRead& read = *reads_.Last();
   Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
     return FindBankPartner(read.model, address, bank, romDataList, reads_, sFilePath_, knownChips_);
@@ -68,7 +74,13 @@ void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
 }
 
 void AfterRead::IdentifyChip(const DefinitionList& romDataList) {
-  if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList, knownChips_));
+  if (ReadFor("Identify Chip")) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList, knownChips_));
+}
+
+bool AfterRead::ReadFor(std::string_view command) {
+  if (HaveRead()) return true;
+  log_.AppendLine(std::string(command) + " needs a read first: press Read ROM");
+  return false;
 }
 
 void AfterRead::Append(const TextList& lines) {

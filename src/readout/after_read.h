@@ -4,6 +4,7 @@
 // They decide every line, byte and message; the window asks for the file
 // names and shows what they log.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,19 +41,20 @@ class AfterRead {
   bool HaveRead() const { return reads_.Last() != nullptr; }
   const ReadHistory& Reads() const { return reads_; }
 
-  // Save Log As: what the save dialog offers at `now`, then the log's lines
-  // written to `path` (`shownPath` names it in a message).
-  OpenDialogSettings LogDialog(const LocalTime& now) const;
+  // Save Log As: what the save dialog offers at `now`, named after the
+  // selected chip (`selectedIdent`, empty when none), then the log's lines
+  // written to `path` (`shownPath` names it in the log or a message).
+  OpenDialogSettings LogDialog(const LocalTime& now, std::string_view selectedIdent) const;
   void SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath);
 
-  // Export Last Read As: what the save dialog offers (once a read has been
-  // recorded), then the last read written in the format the name of `path`
-  // asks for.
-  OpenDialogSettings ExportDialog() const;
+  // Export Last Read As: what the save dialog offers, or nothing without a
+  // read (the log says a read is needed), then the last read written in the
+  // format the name of `path` asks for.
+  std::optional<OpenDialogSettings> ExportDialog();
   void ExportLastRead(const std::string& path, std::string_view shownPath);
 
-  // The lines of each command, appended to the log. Without a read, and for
-  // an export, they do nothing.
+  // The lines of each command, appended to the log. Without a read they log
+  // that a read is needed first.
   void CompareReads();
   // A bank-switched block takes the other bank from the definitions of
   // `romDataList`, or learns of it from the known chips.
@@ -64,6 +66,8 @@ class AfterRead {
 
  private:
   void Append(const TextList& lines);
+  // True with a read; without one, logs that `command` needs one.
+  bool ReadFor(std::string_view command);
 
   std::string sFilePath_;
   LogPane& log_;

@@ -54,9 +54,15 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
   if (!files.empty() && !fileMatches) {
     lines.push_back("Identify: no comparison data matches the last read word for word");
     const std::string total = std::to_string(wordCount);
-    for (std::size_t i = 0; i < files.size() && i < kClosestShown; ++i) {
+    // A file that differs in more words is another chip, however it ranks.
+    const auto close = [wordCount](const ComparedFile& file) { return file.differing * kCloseFraction <= wordCount; };
+    for (std::size_t i = 0; i < files.size() && i < kClosestShown && close(files[i]); ++i) {
       lines.push_back("closest: " + files[i].displayName + ", " + std::to_string(files[i].differing) + " of " +
                       total + " words differ");
+    }
+    if (!close(files.front())) {
+      lines.push_back("Identify: nothing is close: every comparison data file differs in more than one word in " +
+                      std::to_string(kCloseFraction));
     }
   }
   if (!unreadable.empty()) lines.push_back("Identify: could not read " + Joined(unreadable));

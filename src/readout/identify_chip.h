@@ -13,6 +13,8 @@
 namespace vantrel {
 
 inline constexpr std::size_t kClosestShown = 3;
+// A file is named as close only when at most one word in this many differs.
+inline constexpr std::size_t kCloseFraction = 8;
 
 // One comparison data file against the read.
 struct ComparedFile {

@@ -7,6 +7,10 @@ namespace vantrel {
 namespace {
 
 constexpr int kWordBits = 10;
+// Compare Reads names this many words that differ from the comparison data,
+// so many a line.
+constexpr std::size_t kAddressesNamed = 32;
+constexpr std::size_t kAddressesPerLine = 8;
 
 std::string Address(const FinishedRead& read, std::size_t offset) {
   return AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(offset));
@@ -46,11 +50,16 @@ void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
   std::array<std::size_t, kWordBits> oneToZero{};
   std::array<std::size_t, kWordBits> zeroToOne{};
   std::size_t differ = 0;
+  TextList named;
   for (std::size_t i = 0; i < read.words.size(); ++i) {
     const std::size_t line = base + i;
     const std::optional<std::uint16_t> expected = read.reference.Word(line);
     const std::uint16_t word = read.words[i];
     if (expected == word) continue;
+    if (differ < kAddressesNamed) {
+      if (differ % kAddressesPerLine == 0) named.emplace_back("  at");
+      named.back() += ' ' + Address(read, i);
+    }
     ++differ;
     if (!expected) continue;  // no reference word: nothing to say about its bits
     for (int bit = 0; bit < kWordBits; ++bit) {
@@ -62,6 +71,8 @@ void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
   }
   lines.push_back("Against the comparison data: " + std::to_string(differ) + " of " +
                   std::to_string(read.words.size()) + " words differ");
+  lines.insert(lines.end(), named.begin(), named.end());
+  if (differ > kAddressesNamed) lines.push_back("  and " + std::to_string(differ - kAddressesNamed) + " more");
   for (int bit = kWordBits - 1; bit >= 0; --bit) {
     const std::size_t down = oneToZero[static_cast<std::size_t>(bit)];
     const std::size_t up = zeroToOne[static_cast<std::size_t>(bit)];

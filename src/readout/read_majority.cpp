@@ -34,7 +34,8 @@ SeriesVerdict ReadsVerdict(const ReadSeriesWords& reads, std::int32_t romStart) 
   if (unstable == 0) {
     verdict.lines.push_back(reads3 + " reads agree, SHA-256 " + WordsSha256(verdict.majority));
   } else {
-    verdict.lines.push_back("Majority of " + reads3 + " reads: " + std::to_string(unstable) + " unstable words");
+    verdict.lines.push_back("Majority of " + reads3 + " reads: " + std::to_string(unstable) +
+                            (unstable == 1 ? " unstable word" : " unstable words"));
   }
   verdict.lines.emplace_back();
   return verdict;

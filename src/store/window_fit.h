@@ -5,6 +5,7 @@
 // nobody can reach, one of gigabytes, or edges that overflow and are saved
 // back as nonsense.
 
+#include <optional>
 #include <vector>
 
 #include "store/settings.h"
@@ -24,5 +25,11 @@ struct ScreenArea {
 // as it. A size of 0 counts as one pixel: the window's minimum size gives it
 // its real size, at the stored place.
 bool ShowableOnScreens(const WindowGeometry& geometry, const std::vector<ScreenArea>& screens);
+
+// Where a stored window opens: as stored when the screens show all of it; at
+// its size, moved onto the screen that shows most of it, when they show only
+// part (a laptop after a wider monitor); nothing when it is not showable at
+// all, and the window opens as at a first start.
+std::optional<WindowGeometry> PlacedOnScreens(const WindowGeometry& geometry, const std::vector<ScreenArea>& screens);
 
 }  // namespace vantrel

@@ -36,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kAppendedLines = 10'000;
 // A line of a ROM listing, as wide as the real ones, and one of the byte monitor.
 constexpr const char* kLine = "0123  1010101010  0x2AA  A EXCHANGE C[W]         OK";
+// A word line marked Fail, as a read of the wrong chip fills the pane with.
+constexpr const char* kFailLine = "10123  2AA A EXCHANGE C[W]               Fail  < 3FF >";
 constexpr const char* kMonitorLine = "65 41 01000001";
 
 // Seconds of one timed round, by benchmark, for the ratio printed at the end.
@@ -58,18 +60,18 @@ std::unique_ptr<TForm2> StartedWindow(const QuietFolder& folder) {
   return form;
 }
 
-double AppendRound(TForm2& form) {
+double AppendRound(TForm2& form, const char* line) {
   const auto start = Clock::now();
-  for (int i = 0; i < kAppendedLines; ++i) form.Log().AppendLine(kLine);
+  for (int i = 0; i < kAppendedLines; ++i) form.Log().AppendLine(line);
   QCoreApplication::processEvents();  // layout and paint, as the program would
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void RunAppendRounds(benchmark::State& state, const std::string& key, TForm2& form,
-                     const std::function<void()>& restore) {
+                     const std::function<void()>& restore, const char* line = kLine) {
   double total = 0;
   for (auto _ : state) {
-    const double seconds = AppendRound(form);
+    const double seconds = AppendRound(form, line);
     state.SetIterationTime(seconds);
     total += seconds;
     restore();
@@ -85,22 +87,28 @@ void BM_AppendToEmptyLog(benchmark::State& state) {
   RunAppendRounds(state, "empty", *form, [&] { form->Log().Clear(); });
 }
 
-void BM_AppendToFullLog(benchmark::State& state) {
+// A pane filled to its limit with `line` at once, then `line` appended to it.
+void AppendToFullLog(benchmark::State& state, const std::string& key, const char* line) {
   QuietFolder folder;
   auto form = StartedWindow(folder);
   QPlainTextEdit& memo = *form->findChild<QPlainTextEdit*>(QStringLiteral("rzMemo"));
   std::string text;
-  text.reserve(static_cast<std::size_t>(kLogPaneLineLimit) * (std::char_traits<char>::length(kLine) + 1));
-  for (int i = 0; i < kLogPaneLineLimit; ++i) (text += kLine) += '\n';
+  text.reserve(static_cast<std::size_t>(kLogPaneLineLimit) * (std::char_traits<char>::length(line) + 1));
+  for (int i = 0; i < kLogPaneLineLimit; ++i) (text += line) += '\n';
   memo.setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   QCoreApplication::processEvents();
   if (form->Log().LineCount() != kLogPaneLineLimit) state.SkipWithError("the pane is not full");
   // A full pane stays full: every round drops as many lines as it appends.
-  RunAppendRounds(state, "full", *form, [] {});
+  RunAppendRounds(state, key, *form, [] {}, line);
 }
+
+void BM_AppendToFullLog(benchmark::State& state) { AppendToFullLog(state, "full", kLine); }
+// Fail lines stand out in the pane; they must not append slower for it.
+void BM_AppendFailLinesToFullLog(benchmark::State& state) { AppendToFullLog(state, "full of Fail", kFailLine); }
 
 BENCHMARK(BM_AppendToEmptyLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AppendToFullLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AppendFailLinesToFullLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Seconds since this process started, from the kernel's record of its start.
 double SecondsSinceProcessStart() {

@@ -75,7 +75,8 @@ class AfterAReadTest : public QObject {
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     memo->setFocus();
-    QVERIFY(!form->ReadoutCommands().compareReads->isEnabled());
+    QTest::keyClick(memo, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(HasLine(*form, "Compare Reads needs a read first: press Read ROM"));
 
     // The first read is kept as the chip's comparison data.
     MessageScript::Expect(BoxKind::YesNo, true);  // no comparison data: go on
@@ -105,6 +106,7 @@ class AfterAReadTest : public QObject {
         "Compare last two reads of SP-0001 33C: 1 of 2048 words differ",
         differs,
         "Against the comparison data: 1 of 2048 words differ",
+        "  at 001F",
         std::string("bit 6: ") + (bit6WasSet ? "1->0 1, 0->1 0" : "1->0 0, 0->1 1"),
         std::string("bit 0: ") + (bit0WasSet ? "1->0 1, 0->1 0" : "1->0 0, 0->1 1"),
         "",
@@ -114,14 +116,13 @@ class AfterAReadTest : public QObject {
     };
     QCOMPARE(added, expected);
 
-    // The chip's own comparison data comes closest, then the demo chips'.
+    // The chip's own comparison data comes closest.
     QTest::keyClick(memo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     const std::vector<std::string> now = form->Log().Lines();
     const std::vector<std::string> identified(now.begin() + before + static_cast<long>(added.size()), now.end());
-    QCOMPARE(identified.size(), std::size_t{6});
+    QCOMPARE(identified.size(), std::size_t{4});  // the demo chips differ in far more than one word in eight
     QCOMPARE(identified.at(1), std::string("Identify: no comparison data matches the last read word for word"));
     QCOMPARE(identified.at(2), std::string("closest: SP-0001 33C, 1 of 2048 words differ"));
-    QVERIFY(identified.at(3).starts_with("closest: VT-0") && identified.at(4).starts_with("closest: VT-0"));
 
     // The first read, unflipped, is sound in both blocks.
     std::vector<std::uint16_t> restored = second;
@@ -142,11 +143,14 @@ class AfterAReadTest : public QObject {
     QCOMPARE(objLines.at(1 + 0x1F), QByteArray("0037:") + QByteArray::number(second[0x1F], 8).rightJustified(4, '0'));
     QFile log(folder.FilePath(QStringLiteral("read.txt")));
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(log.readAll().count('\n'), static_cast<qsizetype>(form->Log().LineCount()));
+    // Every line but the one that says where the log went.
+    QCOMPARE(log.readAll().count('\n'), static_cast<qsizetype>(form->Log().LineCount() - 1));
+    QCOMPARE(form->Log().LastLine(), "Log saved as " + folder.FilePath(QStringLiteral("read.txt")).toStdString());
+    QVERIFY(HasLine(*form, "Last read exported as " + folder.FilePath(QStringLiteral("read.obj")).toStdString()));
 
     // Reads three, four and five of the board; the fourth is flipped.
     QTest::keyClick(memo, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Majority of 3 reads: 1 unstable words") && form->Cycle().IsIdle(); },
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Majority of 3 reads: 1 unstable word") && form->Cycle().IsIdle(); },
                             kPatienceMs));
     char unstable[64];
     std::snprintf(unstable, sizeof unstable, "001F  %03X  %03X  %03X  bits 6 0", first[0x1F], second[0x1F], first[0x1F]);

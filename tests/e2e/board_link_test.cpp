@@ -1,8 +1,10 @@
 // The main window in this process, with the real serial port, against the
 // board simulator on a pseudo-terminal.
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <chrono>
 
 #include "e2e_support.h"
 
@@ -16,6 +18,13 @@ using gui_test::StartForm2;
 using namespace e2e_test;
 
 constexpr int kTimeOutMs = 6000;  // ten ticks of 200 ms and some slack
+
+// The log, a line a line, for a failure's report.
+std::string LogText(TForm2& form) {
+  std::string text;
+  for (const std::string& line : form.Log().Lines()) text += line + '\n';
+  return text;
+}
 
 }  // namespace
 
@@ -129,9 +138,49 @@ class BoardLinkTest : public QObject {
     QVERIFY(!form->Port().IsOpen());
     QVERIFY(form->Cycle().IsIdle());
 
-    // Later commands only report the closed port.
+    // Later commands try the port again, and report it closed while it is
+    // gone: its link stays behind, as the by-id link of an unplugged adapter.
+    QVERIFY(board->WaitForExit(std::chrono::milliseconds(kTimeOutMs)).has_value());
+    QVERIFY(QFile::link(folder.FilePath(QStringLiteral("unplugged")), folder.FilePath(QStringLiteral("COM1"))));
     QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    QVERIFY2(CountLines(form->Log().Lines(), kPortNotActive) == 2, LogText(*form).c_str());
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  }
+
+  // An adapter unplugged and plugged back: the port closes when its line goes,
+  // PC Connect reports it as the start does while it is gone, and opens it
+  // again once it is back, and asks the board.
+  void pcConnectReopensAPortThatCameBack() {
+    ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--version", "42"});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 42") && form->Cycle().IsIdle(); },
+                            kTimeOutMs));
+    QCOMPARE(board->Stop(), 0);  // the line goes; the link stays, as the by-id link of an unplugged adapter
+    board.reset();
+    QVERIFY(QFile::link(folder.FilePath(QStringLiteral("unplugged")), folder.FilePath(QStringLiteral("COM1"))));
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, kPortNotActive); }, kTimeOutMs));
+    QVERIFY(!form->Port().IsOpen());
+
+    QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    std::vector<std::string> lines = form->Log().Lines();
+    QVERIFY2(CountLines(lines, kPortNotActive) == 2, LogText(*form).c_str());
+    QVERIFY2(lines[lines.size() - 2].starts_with("COM1 is ") || lines.back().starts_with("COM1 is "),
+             lines.back().c_str());
+    QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("???"));
+    QVERIFY(form->Cycle().IsIdle());
+
+    board = StartBoard(folder, 1, {"--version", "43"});
+    QTest::mouseClick(Control<QPushButton>(*form, "modeButt"), Qt::LeftButton);
+    QVERIFY(form->Port().IsOpen());
+    QCOMPARE(Control<QLabel>(*form, "portLabel")->text(), QStringLiteral("1"));
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Software Version         = 43") && form->Cycle().IsIdle(); },
+                            kTimeOutMs));
     QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 2);
+    QCOMPARE(CountLines(form->Log().Lines(), "Query: PC Connect... >OK"), 2);
+    QTest::qWait(600);  // no second query follows
+    QCOMPARE(ReceivedBytes(folder), (QStringList{QStringLiteral("01"), QStringLiteral("01")}));
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   }
 };

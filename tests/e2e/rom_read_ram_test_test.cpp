@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -179,31 +180,50 @@ class RomReadRamTestTest : public QObject {
       });
     };
 
-    // Every word of VT-0101 21 OK; the voltage question once, then ignored.
+    // Every word of VT-0101 21 OK; the voltage question, ticked to be ignored.
     QString question;
     AnswerVoltageQuestion(true, question);
     QVERIFY(read("VT-0101 21"));
-    QVERIFY(!question.isEmpty());
+    QCOMPARE(question, QStringLiteral("The Phi voltage link should be in the -12V position\n\nContinue?"));
     const std::vector<std::string> first = WordLines(*form, "00000");
     QCOMPARE(first.size(), std::size_t{0x400});
     QCOMPARE(marked(first, "OK"), 0x400);
+    QVERIFY(HasLine(*form, "1024 words, 0 Fail"));
 
-    // VT-0303 67, second bank: three words Fail with their reference word.
+    // VT-0303 67, second bank, needs the link at GND: asked again whatever
+    // the tick; three words Fail with their reference word.
+    question.clear();
+    AnswerVoltageQuestion(true, question);
     QVERIFY(read("VT-0303 67"));
+    QCOMPARE(question, QStringLiteral("The Phi voltage link should be in the -GND position\n\nContinue?"));
     const std::vector<std::string> second = WordLines(*form, "10000");
     QCOMPARE(second.size(), std::size_t{0x400});
     QCOMPARE(marked(second, "Fail  < "), 3);
     QCOMPARE(marked(second, "OK"), 0x400 - 3);
+    {
+      // The position just before the command line, the verdict after "Success!".
+      const std::vector<std::string> lines = form->Log().Lines();
+      const auto command = std::find(lines.rbegin(), lines.rend(), "Cmd: Read ROM... >OK");
+      QVERIFY(command != lines.rend() && *(command + 1) == "Phi voltage link in the GND position");
+      const auto success = std::find(lines.rbegin(), lines.rend(), "Success!");
+      QVERIFY(success != lines.rend());
+      QVERIFY(QRegularExpression("^1024 words, 3 Fail: 1[0-3][0-9A-F]{3} 1[0-3][0-9A-F]{3} 1[0-3][0-9A-F]{3}$")
+                  .match(QString::fromStdString(*(success - 2)))
+                  .hasMatch());
+    }
 
     // No comparison data: go on, and the first read is offered as such.
     std::vector<std::vector<std::string>> ownWords{WordsOf(first), WordsOf(second)};
     for (const auto& [chip, start, words] : {std::tuple{"VT-0202 25", "00400", 0x400}, {"VT-0404 29C", "00800", 0x800}}) {
+      question.clear();
+      AnswerVoltageQuestion(true, question);  // -12V, then GND: asked each time
       MessageScript::Expect(BoxKind::YesNo, true);   // no comparison data: go on
       MessageScript::Expect(BoxKind::YesNo, false);  // do not keep this read
       QVERIFY(read(chip));
       const std::vector<std::string> lines = WordLines(*form, start);
       QCOMPARE(lines.size(), static_cast<std::size_t>(words));
       QCOMPARE(marked(lines, "OK") + marked(lines, "Fail"), 0);
+      QVERIFY(!question.isEmpty());
       QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
       ownWords.push_back(WordsOf(lines));
     }
@@ -217,6 +237,8 @@ class RomReadRamTestTest : public QObject {
 
     // Check RAM passes on VT-0202 25 and fails register 5 on VT-0303 67.
     for (const auto& [chip, passes] : {std::pair{"VT-0202 25", true}, {"VT-0303 67", false}}) {
+      question.clear();
+      AnswerVoltageQuestion(true, question);  // -12V after GND, then GND again
       QVERIFY(SelectChip(*form, chip));
       const int before = CountLines(form->Log().Lines(), "Cmd: Check Data... >OK");
       QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
@@ -225,6 +247,7 @@ class RomReadRamTestTest : public QObject {
           kPatienceMs));
       const std::vector<std::string> lines = form->Log().Lines();
       QCOMPARE(lines[lines.size() - 2], std::string(passes ? "Completed - RAM Test Passed" : "Completed - RAM Test Failed"));
+      QVERIFY(!question.isEmpty());
     }
     QCOMPARE(CountLines(form->Log().Lines(), "Reading: 5   Fail"), 2);  // both passes
     QCOMPARE(CountLines(form->Log().Lines(), "Completed - RAM Test Failed"), 1);

@@ -150,6 +150,37 @@ class WindowManagerTest : public QObject {
     return false;
   }
 
+  // Starts the program of a new folder whose settings hold `stored` (left,
+  // top, height, width; none: no settings) and gives where the window
+  // manager shows its window; the close must save that place.
+  void RunOnce(const std::optional<QList<int>>& stored, std::optional<Placement>& shown) {
+    gui_test::ProgramFolder folder;
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_PROGRAM), folder.FilePath(QStringLiteral("vantrel"))));
+    // With no definition the start-up would wait for "No ROM files found" to be answered.
+    folder.AddDefinition("1LF2-0001~67~0~400~0~10~0~0~230~-1~~0~0~0~");
+    if (stored) {
+      const QList<int>& g = *stored;
+      QVERIFY(SaveBinaryFile(folder.FilePath(QStringLiteral("vnt.dat")).toStdString(),
+                             {"0001", "001-1", "0020", "003" + std::to_string(g[0]), "004" + std::to_string(g[1]),
+                              "005" + std::to_string(g[2]), "006" + std::to_string(g[3])}));
+    }
+    QProcess program;
+    StartProgram(program, folder);
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    const bool framed = QTest::qWaitFor(
+        [&] {
+          shown = FindMainWindow();
+          return shown && shown->Framed();
+        },
+        kPatienceMs);
+    QTest::qWait(500);  // a window the manager moves or resizes after framing it would show it now
+    shown = FindMainWindow();
+    const bool ended = Interrupt(program);
+    QVERIFY2(framed && shown, "no framed window");
+    QVERIFY2(ended, program.readAllStandardError().constData());
+    QCOMPARE(StoredGeometry(folder), shown->Outer());
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(managerHome_.isValid());
@@ -221,36 +252,8 @@ class WindowManagerTest : public QObject {
   // where and as large as a first start puts the window, and the close saves
   // that place.
   void aPlaceNoScreenShowsOpensTheWindowAsAtAFirstStart() {
-    const auto run = [&](const std::optional<QList<int>>& stored, std::optional<Placement>& shown) {
-      gui_test::ProgramFolder folder;
-      QVERIFY(QFile::copy(QStringLiteral(VANTREL_PROGRAM), folder.FilePath(QStringLiteral("vantrel"))));
-      // With no definition the start-up would wait for "No ROM files found" to be answered.
-      folder.AddDefinition("1LF2-0001~67~0~400~0~10~0~0~230~-1~~0~0~0~");
-      if (stored) {
-        const QList<int>& g = *stored;
-        QVERIFY(SaveBinaryFile(folder.FilePath(QStringLiteral("vnt.dat")).toStdString(),
-                               {"0001", "001-1", "0020", "003" + std::to_string(g[0]), "004" + std::to_string(g[1]),
-                                "005" + std::to_string(g[2]), "006" + std::to_string(g[3])}));
-      }
-      QProcess program;
-      StartProgram(program, folder);
-      QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-      const bool framed = QTest::qWaitFor(
-          [&] {
-            shown = FindMainWindow();
-            return shown && shown->Framed();
-          },
-          kPatienceMs);
-      QTest::qWait(500);  // a window the manager moves or resizes after framing it would show it now
-      shown = FindMainWindow();
-      const bool ended = Interrupt(program);
-      QVERIFY2(framed && shown, "no framed window");
-      QVERIFY2(ended, program.readAllStandardError().constData());
-      QCOMPARE(StoredGeometry(folder), shown->Outer());
-    };
-
     std::optional<Placement> first;
-    run(std::nullopt, first);
+    RunOnce(std::nullopt, first);
     QVERIFY(first);
     QCOMPARE(first->clientWidth, kDesignClientWidth);
     QCOMPARE(first->clientHeight, kDesignClientHeight);
@@ -258,11 +261,31 @@ class WindowManagerTest : public QObject {
     for (const QList<int>& stored : {QList<int>{10, 10, 30000, 30000}, QList<int>{maxInt, maxInt, maxInt, maxInt},
                                      QList<int>{3000, 100, 520, 960}}) {
       std::optional<Placement> shown;
-      run(stored, shown);
+      RunOnce(stored, shown);
       QVERIFY(shown);
       QCOMPARE(shown->Outer(), first->Outer());
       QCOMPARE(shown->clientWidth, kDesignClientWidth);
       QCOMPARE(shown->clientHeight, kDesignClientHeight);
+    }
+  }
+
+  // On the one screen of 2560 x 1600: a place that shows the window only in
+  // part (closed half past the right edge of a wider monitor, or past the
+  // bottom of a higher one) opens it on the screen at its size, moved as
+  // little as it can; the close saves that place.
+  void aPlaceAScreenShowsInPartComesOntoTheScreen() {
+    const struct {
+      QList<int> stored, placed;  // left, top, height, width of the frame
+    } cases[] = {
+        {{2000, 100, 520, 960}, {1600, 100, 520, 960}},
+        {{200, 1400, 520, 960}, {200, 1080, 520, 960}},
+        {{2200, 1300, 520, 960}, {1600, 1080, 520, 960}},
+    };
+    for (const auto& c : cases) {
+      std::optional<Placement> shown;
+      RunOnce(c.stored, shown);
+      QVERIFY(shown);
+      QCOMPARE(shown->Outer(), c.placed);
     }
   }
 

@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     Require(lines[2] == "Against the comparison data: " + std::to_string(differ) + " of " + std::to_string(count) +
                             " words differ");
-    Require(lines.size() <= 4 + 10);  // one line for each bit that changed
+    // Up to 32 addresses, eight a line, and how many more; a line for each bit that changed.
+    Require(lines.size() <= 4 + 4 + 1 + 10);
   }
   return 0;
 }

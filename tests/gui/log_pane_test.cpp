@@ -24,6 +24,7 @@ class LogPaneTest : public QObject {
   void newestLineStaysInView();
   void charactersBeyondEightBitsBecomeQuestionMarks();
   void aFullPaneDropsItsOldestLines();
+  void failLinesStandOutAndTheNextLineDoesNot();
 };
 
 namespace {
@@ -136,6 +137,24 @@ void LogPaneTest::aFullPaneDropsItsOldestLines() {
   // The result suffix still goes to the newest line.
   pane.ReplaceLastLine("Cmd: Stop all... >OK");
   QCOMPARE(pane.Lines().back(), std::string("Cmd: Stop all... >OK"));
+}
+
+// A Fail line is red; the line after it is not.
+void LogPaneTest::failLinesStandOutAndTheNextLineDoesNot() {
+  QPlainTextEdit widget;
+  QtLogPane pane(widget);
+  const Lines lines = {"0400  232 op OK", "0401  3FF No code found       Fail", "0402  000 op  Fail  < 001 >",
+                       "0403  155 op OK", "ERROR: Failed to load codes file", "Reading: 5   Fail"};
+  for (const std::string& line : lines) pane.AppendLine(line);
+  const QColor plain = widget.palette().color(QPalette::Text);
+  QTextBlock block = widget.document()->firstBlock();
+  for (const std::string& line : lines) {
+    const bool fail = line.ends_with("Fail") || line.ends_with(">");
+    const QTextCharFormat format = block.begin().fragment().charFormat();
+    QCOMPARE(format.hasProperty(QTextFormat::ForegroundBrush), fail);
+    if (fail) QVERIFY2(format.foreground().color() != plain, line.c_str());
+    block = block.next();
+  }
 }
 
 VANTREL_GUI_TEST_MAIN(LogPaneTest)

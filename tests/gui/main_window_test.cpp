@@ -37,6 +37,7 @@ class MainWindowTest : public QObject {
   void windowAsDesigned();
   void statusBarHasNinePanels();
   void statusPanelsNameWhatTheyShow();
+  void aFirstStartWithoutASelectionSaysToPickAChip();
   void rightAnchoredControlsFollowTheRightEdge();
   void tabOrderOfTheButtonPanel();
   void developerControlsFollowTheMarkerFile_data();
@@ -146,9 +147,14 @@ void MainWindowTest::statusBarHasNinePanels() {
     const auto* panel = Control<QLabel>(*form, qPrintable(QStringLiteral("panel%1").arg(i)));
     QVERIFY(panel != nullptr);
     QCOMPARE(panel->parentWidget()->objectName(), QStringLiteral("StatusBar1"));
-    QCOMPARE(panel->width(), widths[i]);
+    if (i < 8) QCOMPARE(panel->width(), widths[i]);
     QCOMPARE(panel->text(), QString());
   }
+  // The note panel takes the room the bar has left, so a note is not cut
+  // while there is room for it.
+  const auto* note = Control<QLabel>(*form, "panel8");
+  QCOMPARE(note->geometry().right(), Control<QWidget>(*form, "StatusBar1")->width() - 1);
+  QVERIFY(note->width() > 50);
 }
 
 // Each panel's tooltip says what its bare value is; the values stay as they were.
@@ -174,6 +180,22 @@ void MainWindowTest::statusPanelsNameWhatTheyShow() {
     QCOMPARE(panel->text(), shown[i].first);
     QCOMPARE(panel->toolTip(), shown[i].second);
   }
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+// Definitions but no selection (a new folder, settings of another catalogue):
+// the note panel says what to do, and has the room to say it whole.
+void MainWindowTest::aFirstStartWithoutASelectionSaysToPickAChip() {
+  ProgramFolder folder;
+  folder.AddDefinition("1818-0229~67~400~800~10~30~-1~0~230~0~PCB 7~0~0~0~");
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  const auto* note = Control<QLabel>(*form, "panel8");
+  QCOMPARE(note->text(), QStringLiteral("Pick a chip in the list"));
+  QVERIFY2(note->sizeHint().width() <= note->width(),
+           qPrintable(QStringLiteral("%1 > %2").arg(note->sizeHint().width()).arg(note->width())));
+  ChooseChip(*form, 0);
+  QCOMPARE(note->text(), QStringLiteral("PCB 7"));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 

@@ -69,6 +69,7 @@ class ReadoutCommandsTest : public QObject {
   void exportWritesTheFormatOfTheFileType();
   void exportRefusesAnotherFileTypeAndCancelWritesNothing();
   void saveLogWritesUtf8Lines();
+  void saveLogProposesTheSelectedChip();
   void compareAndChecksumAppendTheirLines();
 };
 
@@ -122,10 +123,23 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
                        c.checkChecksum->isEnabled(), c.identifyChip->isEnabled(),   c.readThreeTimes->isEnabled(),
                        c.importComparison->isEnabled()};
   };
+  // Without a read they run and say that a read is needed first.
   ChooseChip(*form, 1);  // no words to read
-  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, false, true}));
+  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, false, true}));
   ChooseChip(*form, 0);
-  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, true, true}));
+  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true, true}));
+  form->Log().Clear();
+  auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
+  QApplication::setActiveWindow(form.get());
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  memo->setFocus();
+  for (Qt::Key key : {Qt::Key_S, Qt::Key_D, Qt::Key_K, Qt::Key_I}) {
+    QTest::keyClick(memo, key, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  QCOMPARE(LogLines(*form), QStringList({"Export Last Read As needs a read first: press Read ROM",
+                                         "Compare Reads needs a read first: press Read ROM",
+                                         "Check ROM Checksum needs a read first: press Read ROM",
+                                         "Identify Chip needs a read first: press Read ROM"}));
   form->RecordFinishedRead(SpiceRead());
   QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true, true}));
   BoardWindow& asTheCycleSeesIt = *form;
@@ -242,13 +256,33 @@ void ReadoutCommandsTest::saveLogWritesUtf8Lines() {
   QVERIFY2(QRegularExpression(QStringLiteral("/vantrel-log-\\d{8}-\\d{6}\\.txt$")).match(proposed).hasMatch(),
            qPrintable(proposed));
   QCOMPARE(FileBytes(folder.FilePath("log.txt")), QByteArray("Cmd: Read ROM... >OK\n\nCaf\xC3\xA9 \xC2\xB5s\n"));
+  QCOMPARE(LogLines(*form).back(), QStringLiteral("Log saved as ") + folder.FilePath("log.txt"));
 
   // A log that cannot be written is reported, and the log stays.
   FileDialogScript::ExpectFile(folder.FilePath("missing/log.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
   form->saveLogAsClick();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
-  QCOMPARE(form->Log().LineCount(), 3);
+  QCOMPARE(form->Log().LineCount(), 4);
+}
+
+// The log goes by the chip selected, not the last one read.
+void ReadoutCommandsTest::saveLogProposesTheSelectedChip() {
+  ProgramFolder folder;
+  folder.AddDefinition("1820-2105~33C~400~400~0~0~0~0~0~0~x~0~0~0~");
+  folder.AddDefinition("VT-0101~21~0~400~0~0~0~0~230~-1~x~0~0~0~");
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  form->RecordFinishedRead(SpiceRead());  // of 1820-2105 33C
+  ChooseChip(*form, 1);  // VT-0101 21
+  ScriptedFileDialogs dialogs;
+  FileDialogScript::ExpectCancel();
+  form->saveLogAsClick();
+  QVERIFY(dialogs.AllAsExpected());
+  const QString proposed = QString::fromStdString(FileDialogScript::Shown().at(0).fileName);
+  QVERIFY2(QRegularExpression(QStringLiteral("/VT-0101-21-\\d{8}-\\d{6}\\.txt$")).match(proposed).hasMatch(),
+           qPrintable(proposed));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
 void ReadoutCommandsTest::compareAndChecksumAppendTheirLines() {

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "platform/fail_mark.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
 
@@ -21,6 +22,7 @@ void SetUpLogWidget(QPlainTextEdit& widget) {
 }
 
 QtLogPane::QtLogPane(QPlainTextEdit& widget) : widget_(widget) {
+  failLine_.setForeground(QColor(0xC0, 0x00, 0x00));
   scrollToEnd_.setSingleShot(true);
   scrollToEnd_.setInterval(0);
   QObject::connect(&scrollToEnd_, &QTimer::timeout, &widget_, [this] { widget_.moveCursor(QTextCursor::End); });
@@ -36,7 +38,15 @@ void QtLogPane::AppendLine(std::string_view line) {
   QTextCursor cursor(widget_.document());
   cursor.movePosition(QTextCursor::End);
   if (widget_.document()->lastBlock().length() > 1) cursor.insertBlock();
-  cursor.insertText(FromLatin1(line) + QLatin1Char('\n'));
+  // Text at the end takes the colour of the line before: only a change of
+  // colour costs a format.
+  const bool failed = MarkedFail(line);
+  if (failed == lastLineFailed_) {
+    cursor.insertText(FromLatin1(line) + QLatin1Char('\n'));
+  } else {
+    cursor.insertText(FromLatin1(line) + QLatin1Char('\n'), failed ? failLine_ : plainLine_);
+    lastLineFailed_ = failed;
+  }
   DropOldestLines();
   if (!scrollToEnd_.isActive()) scrollToEnd_.start();
 }
@@ -69,7 +79,10 @@ void QtLogPane::ReplaceLastLine(std::string_view line) {
   cursor.insertText(FromLatin1(line));
 }
 
-void QtLogPane::Clear() { widget_.clear(); }
+void QtLogPane::Clear() {
+  widget_.clear();
+  lastLineFailed_ = false;
+}
 
 void QtLogPane::BeginUpdate() {
   if (updateDepth_++ == 0) widget_.setUpdatesEnabled(false);

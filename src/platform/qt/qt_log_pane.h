@@ -4,7 +4,7 @@
 // caret rests on; the user may type into it, and what is typed counts as lines.
 // Every operation works at the end of the document, so it costs the same
 // however long the log has grown. Like the memo's caret, the view follows the
-// newest line.
+// newest line. Lines marked Fail are shown in red.
 //
 // The pane keeps at most the newest kLogPaneLineLimit lines and drops the
 // oldest, kLogPaneDropBatch at a time (one edit at the top of the document
@@ -13,6 +13,7 @@
 // about a megabyte a second.
 
 #include <QPlainTextEdit>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ class QtLogPane final : public LogPane {
   // once per line: each scroll moves the whole picture.
   QTimer scrollToEnd_;
   int updateDepth_ = 0;
+  // The colours of the lines, and which the newest line has.
+  QTextCharFormat plainLine_;
+  QTextCharFormat failLine_;
+  bool lastLineFailed_ = false;
 };
 
 }  // namespace vantrel

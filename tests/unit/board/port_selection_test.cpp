@@ -184,6 +184,44 @@ TEST_F(PortSelectionTest, ACommandCutOffByAFailedPortEndsOnceByTimeOut) {
   EXPECT_EQ(rig.messages.shown.size(), 1u);
 }
 
+// A command that finds the port closed opens it again as the start does:
+// when it opens, the command goes on at once (no second PC Connect is armed);
+// when not, the same lines as at the start, and nothing is sent.
+TEST_F(PortSelectionTest, ACommandReopensAPortThatCameBack) {
+  rig.cycle.OnPortClosed([this] { return ports.ReopenComPort(); });
+  ports.SetComPort();
+  rig.Ticks(1);
+  rig.Receive(Bytes({1, 9}));
+  rig.port.open = false;  // hung up
+  ports.OnPortFailed();
+  EXPECT_EQ(rig.window.portLabel, "???");
+
+  // still unplugged
+  rig.port.failOpen = true;
+  rig.port.openFailure = PortOpenFailure{"/dev/ttyUSB0", "No such file or directory", "", PortTrouble::Gone, ""};
+  MarkLog();
+  rig.cycle.modeButtClick();
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{kPortNotActive, "COM3 is /dev/ttyUSB0: No such file or directory",
+                                                  "Hint: the device is not there (unplugged?). Plug the adapter in, "
+                                                  "or pick its port in [Set Port]"}));
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
+  ExpectIdle();
+
+  // plugged back
+  rig.port.failOpen = false;
+  MarkLog();
+  rig.cycle.modeButtClick();
+  EXPECT_TRUE(rig.port.open);
+  EXPECT_EQ(rig.window.portLabel, "3");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Query: PC Connect..."}));
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdInit}));
+  EXPECT_FALSE(rig.cycle.bInitTest);
+  rig.Receive(Bytes({1, 9}));
+  ExpectIdle();
+  rig.Ticks(3);
+  EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdInit}));  // nothing more
+}
+
 TEST(PortDialogNumbers, TextToPortNumber) {
   struct Case {
     const char* text;

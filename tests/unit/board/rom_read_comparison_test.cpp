@@ -80,7 +80,8 @@ TEST_F(RomReadComparisonTest, AFirstReadBecomesTheComparisonDataAndASecondReadMa
 
   Read(ChipWords(), {});
   for (const std::string& line : WordLines()) EXPECT_EQ(line.substr(line.size() - 2), "OK") << line;
-  EXPECT_EQ(rig().log.lines.at(rig().log.lines.size() - 4), "Success!");
+  EXPECT_EQ(rig().log.lines.at(rig().log.lines.size() - 5), "Success!");
+  EXPECT_EQ(rig().log.lines.at(rig().log.lines.size() - 3), "1024 words, 0 Fail");
 }
 
 TEST_F(RomReadComparisonTest, WordsThatDifferFromTheComparisonDataAreMarkedFailWithTheReferenceWord) {
@@ -106,6 +107,24 @@ TEST_F(RomReadComparisonTest, WordsThatDifferFromTheComparisonDataAreMarkedFailW
     }
   }
   EXPECT_EQ(fixtures::ReadBytes(file), before);  // no question, file untouched
+  const auto& log = rig().log.lines;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "1024 words, 3 Fail: 0403 05F4 07FF"), 1);
+}
+
+// An empty socket reads 3FF throughout: the verdict warns, and the read is not
+// offered as the chip's comparison data (kept, it would match every empty read).
+TEST_F(RomReadComparisonTest, AnEmptySocketIsWarnedOfAndNotOfferedAsComparisonData) {
+  const std::string file = folder.File(std::string(kIdent) + ".hfl");
+  Read(std::vector<std::uint16_t>(kSize, 0x3FF), {true});  // only: go on without reference words
+  EXPECT_FALSE(std::filesystem::exists(file));
+  const auto& lines = rig().log.lines;
+  const auto success = std::find(lines.begin(), lines.end(), "Success!");
+  ASSERT_NE(success, lines.end());
+  EXPECT_EQ(std::vector<std::string>(success, lines.end()),
+            (std::vector<std::string>{
+                "Success!", "", "1024 words, no comparison data to mark them OK or Fail",
+                "WARNING: all 1024 words read 3FF: the socket may be empty, or the chip sits at another address", "",
+                "", "Not offered as comparison data: every word of the read is 3FF"}));
 }
 
 TEST_F(RomReadComparisonTest, ADamagedComparisonFileIsKeptBesideWhenTheReadReplacesIt) {

@@ -67,13 +67,13 @@ TEST_F(RomReadLoopbackTest, AWholeChipIsReadWordForWordHoweverTheBytesArrive) {
     rig().messages.Expect(Kind::YesNo, false);
     ASSERT_TRUE(rig().RunUntilIdle());
 
-    Lines expected{"Cmd: Read ROM... >OK", "", "Calculator Model:        = HP-67", "ROM Read Start Address:  = $00400", ""};
+    Lines expected{"Phi voltage link in the GND position", "Cmd: Read ROM... >OK", "", "Calculator Model:        = HP-67", "ROM Read Start Address:  = $00400", ""};
     TextList hex;
     for (std::size_t i = 0; i < words.size(); ++i) {
       hex.push_back(Hex(words[i], 3));
       expected.push_back(Hex(0x400 + static_cast<unsigned>(i), 4) + "  " + hex.back() + " op" + hex.back());
     }
-    expected.insert(expected.end(), {"", "Success!", "", "", ""});
+    expected.insert(expected.end(), {"", "Success!", "", "1024 words, no comparison data to mark them OK or Fail", "", ""});
     EXPECT_EQ(rig().log.lines, expected);
     EXPECT_EQ(romRead->Words(), words);
     EXPECT_EQ(rig().board.Received(), boardsim::Bytes({2, 0x04, 0x00, 0x02, 0x30, 0x8C, 0x00, 0, 4}));
@@ -105,7 +105,8 @@ TEST_F(RomReadLoopbackTest, TheAnswerIsFoundBehindTheWordsInFlightHoweverTheyAre
       rig().messages.Expect(Kind::YesNo, false);
       ASSERT_TRUE(rig().RunUntilIdle());
       ASSERT_EQ(Count("Success!"), 1u);
-      ASSERT_EQ(rig().log.lines.size(), 5 + words.size() + 5);  // nothing after the last word is logged
+      // The position line, the header, the words, "Success!" and the verdict: nothing after the last word.
+      ASSERT_EQ(rig().log.lines.size(), 6 + words.size() + 6);
       EXPECT_EQ(rig().log.lines.back(), "");
       EXPECT_EQ(romRead->Words(), words);
       EXPECT_TRUE(rig().board.Idle());

@@ -91,7 +91,7 @@ TEST_F(RomReadSeriesTest, AFlakyWordIsOutvotedAndTheMajorityBecomesTheLastRead) 
   EXPECT_EQ(succeeded[1], flipped);
   char unstable[64];
   std::snprintf(unstable, sizeof unstable, "041F  %03X  %03X  %03X  bits 6 0", sound[0x1F], flipped[0x1F], sound[0x1F]);
-  EXPECT_EQ(From(unstable), (std::vector<std::string>{unstable, "Majority of 3 reads: 1 unstable words", ""}));
+  EXPECT_EQ(From(unstable), (std::vector<std::string>{unstable, "Majority of 3 reads: 1 unstable word", ""}));
   EXPECT_EQ(majority, sound);
   EXPECT_EQ(romRead->Words(), sound);
   EXPECT_FALSE(series->Running());

@@ -61,7 +61,7 @@ TEST_F(RomReadTest, SendsItsParametersHighByteFirstOneAcknowledgementAtATime) {
       rig.Receive(Bytes({2}));
     }
     EXPECT_EQ(rig.port.sent, c.sent);
-    EXPECT_EQ(rig.log.lines, (Lines{"Cmd: Read ROM... >OK", "", "Calculator Model:        = HP-" + c.chip.sCalcModel,
+    EXPECT_EQ(rig.log.lines, (Lines{"Phi voltage link in the GND position", "Cmd: Read ROM... >OK", "", "Calculator Model:        = HP-" + c.chip.sCalcModel,
                                     c.addressLine, ""}));
     ExpectRunning(1105);
     rig.cycle.stopButtClick();
@@ -72,7 +72,8 @@ TEST_F(RomReadTest, SendsItsParametersHighByteFirstOneAcknowledgementAtATime) {
 TEST_F(RomReadTest, EveryTwoBytesAreAWordShownAtItsAddress) {
   StartWords(Chip(0x10400, 3));
   rig.Receive(Bytes({0x8C, 0x80, 0xFF, 0xFF, 0x00, 0x3F}));
-  EXPECT_EQ(NewLines(), (Lines{"10400  232 op232", "10401  3FF op3FF", "10402  000 op000", "", "Success!", ""}));
+  EXPECT_EQ(NewLines(), (Lines{"10400  232 op232", "10401  3FF op3FF", "10402  000 op000", "", "Success!", "",
+                               "3 words, no comparison data to mark them OK or Fail"}));
   EXPECT_EQ(romRead.Words(), (Words{0x232, 0x3FF, 0x000}));
   EXPECT_EQ(rig.port.sent.back(), cmdStop);
   ExpectRunning(1106);
@@ -110,7 +111,7 @@ TEST_F(RomReadTest, AChipOfNoWordsEndsAtTheFirstPair) {
   rig.Receive(Bytes({0x8C}));
   EXPECT_TRUE(NewLines().empty());
   rig.Receive(Bytes({0x80, 0x11, 0x22}));
-  EXPECT_EQ(NewLines(), (Lines{"", "Success!", ""}));
+  EXPECT_EQ(NewLines(), (Lines{"", "Success!", "", "0 words, no comparison data to mark them OK or Fail"}));
   EXPECT_TRUE(romRead.Words().empty());
   EXPECT_TRUE(rig.cycle.InStr.empty());  // the rest of the stream is dropped
   ExpectRunning(1106);
@@ -135,7 +136,9 @@ TEST_F(RomReadTest, TheEndAsksToKeepTheWordsOnlyWhenTheChipHadNone) {
     StartWords(Chip(0x000, 2));
     rig.Receive(Bytes({0x04, 0x00, 0x08, 0x00}));
     EXPECT_EQ(NewLines(), (Lines{"0000  010 op010" + std::string(c.reference.empty() ? "" : " OK"),
-                                 "0001  020 op020" + std::string(c.reference.empty() ? "" : " OK"), "", "Success!", ""}));
+                                 "0001  020 op020" + std::string(c.reference.empty() ? "" : " OK"), "", "Success!", "",
+                                 c.reference.empty() ? "2 words, no comparison data to mark them OK or Fail"
+                                                     : "2 words, 0 Fail"}));
     if (c.answer) rig.messages.Expect(Kind::YesNo, *c.answer);
     rig.Receive(Bytes({4}));
     rig.Ticks(kQuiet);
@@ -204,7 +207,7 @@ TEST_F(RomReadTest, TheAnswerIsFoundBehindTheWordsStillInFlight) {
       EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(c.errorLine)), 1);
       if (!timesOut) rig.Receive(Bytes({4}));  // the board answers the Stop
     } else {
-      EXPECT_EQ(lines, (Lines{"0400  010 op010 OK", "", "Success!", "", "", ""}));
+      EXPECT_EQ(lines, (Lines{"0400  010 op010 OK", "", "Success!", "", "1 word, 0 Fail", "", ""}));
     }
     ExpectIdle();
   }

@@ -16,6 +16,7 @@ class StandInMicrocode : public ReadMicrocode {
  public:
   bool PrepareRead(const RomReadParameters& parameters) override {
     ++prepared;
+    failedOffsets.clear();
     iRomStart = parameters.iRomStart;
     return prepareResult;
   }
@@ -24,11 +25,17 @@ class StandInMicrocode : public ReadMicrocode {
     std::snprintf(text, sizeof text, "op%03X", static_cast<unsigned>(word));
     const std::size_t n = static_cast<std::size_t>(iRomStart % 1024 + offset);
     if (n >= reference.size()) return text;
-    return std::string(text) + (reference[n] == std::string(text + 2) ? " OK" : " Fail");
+    if (reference[n] == std::string(text + 2)) return std::string(text) + " OK";
+    failedOffsets.push_back(offset);
+    return std::string(text) + " Fail";
   }
   bool HasReferenceWords() const override { return !reference.empty(); }
+  const std::vector<std::int32_t>& FailedOffsets() const override { return failedOffsets; }
   void CreateComparisonFile(const std::vector<std::uint16_t>& words) override { created.push_back(words); }
-  void RestartRead() override { ++restarted; }
+  void RestartRead() override {
+    ++restarted;
+    failedOffsets.clear();
+  }
 
   TextList reference;
   bool prepareResult = true;
@@ -36,6 +43,7 @@ class StandInMicrocode : public ReadMicrocode {
   int restarted = 0;
   int iRomStart = 0;
   std::vector<std::vector<std::uint16_t>> created;
+  std::vector<std::int32_t> failedOffsets;
 };
 
 }  // namespace vantrel::fakes

@@ -51,10 +51,61 @@ TEST(VoltWarningTest, AsksForTheChipsLinkAndKeepsTheIgnoreBoxOnOk) {
     SCOPED_TRACE(c.name);
     AnsweringDialog dialog(c.answer);
     bool bIgnrMsgs = c.ignoring;
-    EXPECT_EQ(VoltWarning(bIgnrMsgs, c.minus12V, dialog), c.goesOn);
+    std::optional<bool> ignoredMinus12V;
+    EXPECT_EQ(VoltWarning(bIgnrMsgs, ignoredMinus12V, c.minus12V, dialog), c.goesOn);
     EXPECT_EQ(bIgnrMsgs, c.ignoringAfter);
     EXPECT_EQ(dialog.shown, c.shown);
   }
+}
+
+// The tick holds while the link stays where it was: a chip that needs the
+// other position is asked about whatever the tick, and its answer holds next.
+TEST(VoltWarningTest, TheIgnoreBoxHoldsOnlyForTheLinkPositionItWasTickedFor) {
+  struct Step {
+    bool minus12V;
+    std::optional<bool> answer;  // the ignore box on OK; nothing: Cancel
+    bool asked;
+    bool goesOn;
+  };
+  const struct {
+    const char* name;
+    bool tickedInSettings;  // else nothing is ticked at first
+    std::vector<Step> steps;
+  } cases[] = {
+      {"ticked at -12V, then a GND chip, then -12V again",
+       false,
+       {{true, true, true, true}, {true, {}, false, true}, {false, true, true, true}, {false, {}, false, true},
+        {true, true, true, true}}},
+      {"the other position cancelled: nothing goes, the tick stays for -12V",
+       false,
+       {{true, true, true, true}, {false, std::nullopt, true, false}, {true, {}, false, true}}},
+      {"unticked at GND: asked every time after",
+       false,
+       {{true, true, true, true}, {false, false, true, true}, {false, false, true, true}, {true, false, true, true}}},
+      {"a tick from the settings holds for the first chip's position",
+       true,
+       {{false, {}, false, true}, {false, {}, false, true}, {true, true, true, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool bIgnrMsgs = c.tickedInSettings;
+    std::optional<bool> ignoredMinus12V;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      AnsweringDialog dialog(step.answer);
+      EXPECT_EQ(VoltWarning(bIgnrMsgs, ignoredMinus12V, step.minus12V, dialog), step.goesOn);
+      EXPECT_EQ(dialog.shown.size(), step.asked ? 1u : 0u);
+      if (step.asked && !dialog.shown.empty()) {
+        EXPECT_EQ(dialog.shown[0], step.minus12V ? kMinus12VoltQuestion : kGroundVoltQuestion);
+      }
+    }
+  }
+}
+
+TEST(VoltWarningTest, TheReadLogsItsLinkPosition) {
+  EXPECT_EQ(VoltageLinkLine(true), "Phi voltage link in the -12V position");
+  EXPECT_EQ(VoltageLinkLine(false), "Phi voltage link in the GND position");
 }
 
 }  // namespace
@@ -74,6 +125,7 @@ TEST(SelectedChipTest, TheReadAndTheVoltageQuestionTakeTheirPartsOfTheDefinition
   EXPECT_TRUE(read.bIfGotoModel);
   EXPECT_EQ(read.sCalcModel, "67");
   EXPECT_EQ(read.sFileIdent, "1818-0229-67");
+  EXPECT_TRUE(read.bMinus12V);
 
   EXPECT_TRUE(NeedsMinus12V(record));
   EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~0~~0~0~0~")));

@@ -62,13 +62,14 @@ TEST(doRomParams, AppliesTheSelectionAndLooksForItsComparisonFile) {
   EXPECT_EQ(rig.view.panels[8], "PCB A");
 }
 
-TEST(doRomParams, WithoutASelectionChangesNothing) {
+TEST(doRomParams, WithoutASelectionChangesNothingButTheNote) {
   Rig rig;
   rig.WriteDefinition(Record("AAA", "67", "400"));
   rig.Start();
   rig.catalogue.romCBClick(0);
   const RomParams before = rig.catalogue.Params();
-  const auto panels = rig.view.panels;
+  auto panels = rig.view.panels;
+  panels[kNotePanel] = "Pick a chip in the list";  // what to do instead of the note
 
   for (const int index : {-1, 5}) {
     rig.catalogue.SetItemIndex(index);
@@ -79,6 +80,12 @@ TEST(doRomParams, WithoutASelectionChangesNothing) {
     EXPECT_EQ(rig.catalogue.Params(), before);
     EXPECT_EQ(rig.view.panels, panels);
   }
+}
+
+TEST(doRomParams, AnEmptyCatalogueSelectsNothingAndSaysNothing) {
+  Rig rig;
+  rig.catalogue.doRomParams();  // nothing loaded
+  EXPECT_EQ(rig.view.panels[kNotePanel], "");
 }
 
 TEST(doRomParams, UnsafeIdentHasNoComparisonFile) {

@@ -33,33 +33,41 @@ class AfterReadTest : public ::testing::Test {
   const LocalTime now{2026, 12, 14, 9, 8, 7, 0};
 };
 
-TEST_F(AfterReadTest, WithoutAReadOnlyTheLogCanBeSaved) {
+TEST_F(AfterReadTest, WithoutAReadOnlyTheLogCanBeSavedAndTheOthersSaySo) {
   EXPECT_FALSE(commands.HaveRead());
   commands.CompareReads();
   commands.CheckChecksum({});
   commands.IdentifyChip({});
+  EXPECT_FALSE(commands.ExportDialog().has_value());
   commands.ExportLastRead(folder.File("words.obj"), "words.obj");
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Compare Reads needs a read first: press Read ROM",
+                                                 "Check ROM Checksum needs a read first: press Read ROM",
+                                                 "Identify Chip needs a read first: press Read ROM",
+                                                 "Export Last Read As needs a read first: press Read ROM"}));
   EXPECT_FALSE(std::filesystem::exists(folder.File("words.obj")));
 
-  const OpenDialogSettings dialog = commands.LogDialog(now);
+  log.Clear();
+  const OpenDialogSettings dialog = commands.LogDialog(now, "");
   EXPECT_EQ(dialog.fileName, folder.File("vantrel-log-20261214-090807.txt"));
   EXPECT_EQ(dialog.defaultExtension, "txt");
   commands.SaveLog({"one", "two"}, folder.File("log.txt"), "log.txt");
   EXPECT_EQ(fixtures::ReadBytes(folder.File("log.txt")), "one\ntwo\n");
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Log saved as log.txt"}));
 }
 
 TEST_F(AfterReadTest, TheLastReadNamesTheFilesAndIsExportedInTheFormatOfItsName) {
   const FinishedRead read = fixtures::MadeUpRead({0x232, 0x3FF, 0x001});
   commands.Record(read);
   EXPECT_TRUE(commands.HaveRead());
-  EXPECT_EQ(commands.LogDialog(now).fileName, folder.File("1820-2105-33C-20261214-090807.txt"));
-  const OpenDialogSettings dialog = commands.ExportDialog();
+  // The log goes by the selected chip, which need not be the last read's.
+  EXPECT_EQ(commands.LogDialog(now, "VT-0101-21").fileName, folder.File("VT-0101-21-20261214-090807.txt"));
+  const OpenDialogSettings dialog = commands.ExportDialog().value();
   EXPECT_EQ(dialog.fileName, folder.File("1820-2105-33C-20261213-010203.obj"));  // the time of the read
   EXPECT_EQ(dialog.defaultExtension, "obj");
 
   commands.ExportLastRead(folder.File("words.BIN"), "words.BIN");
   EXPECT_EQ(fixtures::ReadBytes(folder.File("words.BIN")), BinBytes(read));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Last read exported as words.BIN"}));
 
   messages.Expect(Kind::Error);
   commands.ExportLastRead(folder.File("words.txt"), "words.txt");

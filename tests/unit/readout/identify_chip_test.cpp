@@ -59,9 +59,18 @@ TEST(IdentifyLinesTest, WithoutAMatchTheThreeClosestTiesByFileName) {
             (TextList{"", "Identify: no comparison data matches the last read word for word",
                       "closest: C, 3 of 1024 words differ", "closest: A, 9 of 1024 words differ",
                       "closest: D, 9 of 1024 words differ", ""}));
-  EXPECT_EQ(IdentifyLines(4, {{"A", "a.hfl", 1}}, {}),
-            (TextList{"", "Identify: no comparison data matches the last read word for word",
-                      "closest: A, 1 of 4 words differ", ""}));
+}
+
+// Only a file that differs in at most one word in eight is close: 128 of 1024.
+TEST(IdentifyLinesTest, AFileThatDiffersInMoreThanOneWordInEightIsNotClose) {
+  const std::string noMatch = "Identify: no comparison data matches the last read word for word";
+  const std::string nothingClose =
+      "Identify: nothing is close: every comparison data file differs in more than one word in 8";
+  EXPECT_EQ(IdentifyLines(1024, {{"A", "a.hfl", 128}, {"B", "b.hfl", 129}, {"C", "c.hfl", 1021}}, {}),
+            (TextList{"", noMatch, "closest: A, 128 of 1024 words differ", ""}));
+  EXPECT_EQ(IdentifyLines(1024, {{"B", "b.hfl", 129}, {"C", "c.hfl", 1021}}, {}),
+            (TextList{"", noMatch, nothingClose, ""}));
+  EXPECT_EQ(IdentifyLines(4, {{"A", "a.hfl", 1}}, {}), (TextList{"", noMatch, nothingClose, ""}));
 }
 
 TEST(IdentifyLinesTest, NoComparisonDataSaysSo) {
@@ -85,12 +94,11 @@ TEST(IdentifyChipTest, ComparesEveryComparisonFileOfTheFolder) {
                                     DefinitionOfLine("VT-0303~67~10000~400~0~0~0~0~230~0~x~0~0~0~")};
 
   const TextList lines = IdentifyChip(read, folder.WithSeparator(), catalogue);
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[1], "Identify: no comparison data matches the last read word for word");
   EXPECT_EQ(lines[2], "closest: ORPHAN-25, 1 of 1024 words differ");
-  EXPECT_EQ(lines[3], "closest: VT-0101 21, 3 of 1024 words differ");
-  EXPECT_TRUE(lines[4].starts_with("closest: VT-0303 67, ")) << lines[4];
-  EXPECT_EQ(lines[5], "Identify: could not read damaged.hfl");
+  EXPECT_EQ(lines[3], "closest: VT-0101 21, 3 of 1024 words differ");  // VT-0303 67 is another chip
+  EXPECT_EQ(lines[4], "Identify: could not read damaged.hfl");
 
   ASSERT_TRUE(SaveBinaryFile(folder.File("VT-0303-67.hfl"), LinesOf(read)));
   EXPECT_EQ(IdentifyChip(read, folder.WithSeparator(), catalogue)[1],

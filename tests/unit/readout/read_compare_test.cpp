@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "readout_fixtures.h"
 
 namespace vantrel {
@@ -45,16 +46,24 @@ TEST(CompareLinesTest, AStuckDataLineShowsAsOnesTurnedToZero) {
   FinishedRead read = MadeUpRead(good);
   read.reference = ReferenceWords(ReferenceOf(good));
   std::size_t ones = 0;
-  for (std::uint16_t& word : read.words) {
-    ones += (word >> 6) & 1;
+  TextList named;  // the first 32 words that differ, eight a line
+  for (std::size_t i = 0; i < read.words.size(); ++i) {
+    std::uint16_t& word = read.words[i];
+    if ((word >> 6) & 1) {
+      if (ones < 32 && ones % 8 == 0) named.emplace_back("  at");
+      if (ones < 32) named.back() += " " + IntToHex(static_cast<std::uint32_t>(read.romStart) + i, 4);
+      ++ones;
+    }
     word &= static_cast<std::uint16_t>(~(1u << 6));  // data line 6 held low
   }
-  ASSERT_GT(ones, 0u);
-  EXPECT_EQ(CompareLines(&read, read),
-            (TextList{"",
-                      "Compare last two reads of 1820-2105 33C: identical, SHA-256 " + WordsSha256(read.words),
-                      "Against the comparison data: " + std::to_string(ones) + " of 1024 words differ",
-                      "bit 6: 1->0 " + std::to_string(ones) + ", 0->1 0", ""}));
+  ASSERT_GT(ones, 32u);
+  TextList expected = {"", "Compare last two reads of 1820-2105 33C: identical, SHA-256 " + WordsSha256(read.words),
+                       "Against the comparison data: " + std::to_string(ones) + " of 1024 words differ"};
+  expected.insert(expected.end(), named.begin(), named.end());
+  expected.insert(expected.end(), {"  and " + std::to_string(ones - 32) + " more",
+                                   "bit 6: 1->0 " + std::to_string(ones) + ", 0->1 0", ""});
+  EXPECT_EQ(CompareLines(&read, read), expected);
+  EXPECT_EQ(named.size(), 4u);
 }
 
 TEST(CompareLinesTest, ComparisonDataIsFoundLikeTheReadFindsIt) {
@@ -67,7 +76,8 @@ TEST(CompareLinesTest, ComparisonDataIsFoundLikeTheReadFindsIt) {
   read.reference = ReferenceWords(reference);
   EXPECT_EQ(CompareLines(nullptr, read),
             (TextList{"", "Compare last two reads of 1820-2105 33C: only one read so far",
-                      "Against the comparison data: 3 of 4 words differ", "bit 0: 1->0 0, 0->1 1", ""}));
+                      "Against the comparison data: 3 of 4 words differ", "  at 2101 2102 2103",
+                      "bit 0: 1->0 0, 0->1 1", ""}));
   read.reference = ReferenceWords();  // none loaded: no such lines
   EXPECT_EQ(CompareLines(nullptr, read).size(), 3u);
 }

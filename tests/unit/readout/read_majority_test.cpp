@@ -40,7 +40,7 @@ TEST(ReadsVerdictTest, TheMajorityWhicheverReadIsTheOddOne) {
                                        ReadSeriesWords{good, good, bad}}) {
     const SeriesVerdict verdict = ReadsVerdict(reads, 0);
     EXPECT_EQ(verdict.majority, good);
-    EXPECT_EQ(verdict.lines.at(verdict.lines.size() - 2), "Majority of 3 reads: 1 unstable words");
+    EXPECT_EQ(verdict.lines.at(verdict.lines.size() - 2), "Majority of 3 reads: 1 unstable word");
   }
 }
 

@@ -46,5 +46,29 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"NoScreenAtAll", {60, 50, 464, 877}, &kNoScreen, false}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// A place the screens show whole stays exactly; one shown in part moves onto
+// the screen that shows most of it, at its size, as little as it can.
+TEST(PlacedOnScreensTest, MovesAPartlyShownWindowOntoItsScreen) {
+  const struct {
+    const char* name;
+    WindowGeometry stored;  // left, top, height, width
+    const std::vector<ScreenArea>* screens;
+    std::optional<WindowGeometry> placed;
+  } cases[] = {
+      {"shown whole", {60, 50, 464, 877}, &kTwoScreens, WindowGeometry{60, 50, 464, 877}},
+      {"across both monitors", {1500, 100, 464, 877}, &kTwoScreens, WindowGeometry{1500, 100, 464, 877}},
+      {"half past the right edge", {1500, 100, 464, 877}, &kLeftScreenOnly, WindowGeometry{1043, 100, 464, 877}},
+      {"below the bottom edge", {100, 900, 464, 877}, &kLeftScreenOnly, WindowGeometry{100, 616, 464, 877}},
+      {"above and left of the screen", {-300, -40, 464, 877}, &kLeftScreenOnly, WindowGeometry{0, 0, 464, 877}},
+      {"below the shorter second monitor", {2000, 800, 464, 877}, &kTwoScreens, WindowGeometry{2000, 560, 464, 877}},
+      {"mostly on the second monitor, past its bottom", {1800, 600, 464, 877}, &kTwoScreens,
+       WindowGeometry{1920, 560, 464, 877}},
+      {"filling the screen", {0, 0, 1080, 1920}, &kLeftScreenOnly, WindowGeometry{0, 0, 1080, 1920}},
+      {"on a screen that is gone", {2000, 100, 600, 1000}, &kLeftScreenOnly, std::nullopt},
+      {"too large for every screen", {0, 0, 30000, 30000}, &kTwoScreens, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlacedOnScreens(c.stored, *c.screens), c.placed) << c.name;
+}
+
 }  // namespace
 }  // namespace vantrel
