@@ -220,12 +220,13 @@ class AfterAReadTest : public QObject {
     int fail = 0;
     for (auto line = all.begin() + before; line != all.end(); ++line) {
       // A word's line: its address, a blank, its word, its instruction and the mark.
-      const bool wordLine = line->size() > 9 && (*line)[4] == ' ' &&
+      const bool wordLine = line->size() > 9 && (*line)[4] == ' ' && line->find(" words, ") == std::string::npos &&
                             std::all_of(line->begin(), line->begin() + 4, [](char c) { return std::isxdigit(c) != 0; });
       if (wordLine && line->ends_with("OK")) ++ok;
-      if (line->find("Fail") != std::string::npos) ++fail;
+      if (wordLine && line->find("Fail") != std::string::npos) ++fail;
     }
     QCOMPARE(fail, 0);
+    QVERIFY(HasLine(*form, "1024 words, 0 Fail"));
     QCOMPARE(ok, 1024);
     QCOMPARE(form->Reads().Last()->words, words);
 

@@ -87,7 +87,7 @@ class KnownChipsTest : public QObject {
     std::vector<std::string> read = LinesFrom(*form, from);
     const auto success = std::find(read.begin(), read.end(), "Success!");
     QVERIFY(success != read.end());
-    QCOMPARE(std::vector<std::string>(success, read.end()), (std::vector<std::string>{"Success!", "", "", "", kMatch, ""}));
+    QCOMPARE(std::vector<std::string>(success, read.end()), (std::vector<std::string>{"Success!", "", "1024 words, no comparison data to mark them OK or Fail", "", "", kMatch, ""}));
 
     from = form->Log().LineCount();
     QTest::keyClick(memo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
@@ -110,9 +110,9 @@ class KnownChipsTest : public QObject {
              (std::vector<std::string>{*verdict, "", kMatch, ""}));
 
     // A chip the board does not hold: the words are not its public image.
+    // The board holds nothing there: every word reads 3FF, so keeping the read is not offered.
     QVERIFY(SelectChip(*form, "1818-0153 25"));
     MessageScript::Expect(BoxKind::YesNo, true);
-    MessageScript::Expect(BoxKind::YesNo, false);
     from = form->Log().LineCount();
     QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, kDiffer) && form->Cycle().IsIdle(); }, kPatienceMs));
