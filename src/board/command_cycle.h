@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,9 @@ class CommandCycle {
   void ArmInitTest();
 
   bool IsIdle() const { return iRZindex == kStateIdle; }
+  // The firmware version of the board's last PC Connect reply; nothing
+  // before one, or while a PC Connect waits for its reply.
+  std::optional<int> FirmwareVersion() const { return firmwareVersion_; }
   // Told at the end of every rzReset: a command has ended, however it ended.
   void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
@@ -112,6 +116,7 @@ class CommandCycle {
   BoardWindow& window_;
   std::vector<Transaction*> transactions_;
   std::function<void()> idle_;
+  std::optional<int> firmwareVersion_;
 };
 
 // The binary digits of ED, most significant first, at least iLen of them.

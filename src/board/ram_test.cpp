@@ -34,6 +34,7 @@ void RamTest::WDbuttClick(const RamTestParameters& parameters, const std::functi
   parameters_ = parameters;
   secondPass_ = false;
   failed_ = false;
+  completed_ = false;
   cycle_.PrepareForComs(cmdDATAchk, kCommandAcknowledged, "Cmd: Check Data...");
 }
 
@@ -110,6 +111,7 @@ void RamTest::End() {
   if (static_cast<std::uint8_t>(cycle_.InStr.back()) != cmdStop) return cycle_.doRecError();
   cycle_.Log().AppendLine("");
   cycle_.Log().AppendLine(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
+  completed_ = true;
   cycle_.rzReset(true);
 }
 

@@ -43,6 +43,11 @@ class RamTest final : public Transaction {
   }
   void OnReply() override;
 
+  // The last test started ran to the board's final answer; and whether a
+  // register read back wrong in it.
+  bool Completed() const { return completed_; }
+  bool Failed() const { return failed_; }
+
  private:
   void Parameter(int value);
   void Header();
@@ -53,6 +58,7 @@ class RamTest final : public Transaction {
   RamTestParameters parameters_;
   bool secondPass_ = false;  // "Pass 2" has been announced
   bool failed_ = false;      // a register read back wrong
+  bool completed_ = false;
 };
 
 }  // namespace vantrel

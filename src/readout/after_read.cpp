@@ -39,16 +39,18 @@ OpenDialogSettings AfterRead::ExportDialog() const {
   return {sFilePath_ + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes, true, false};
 }
 
-void AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
-  if (!HaveRead()) return;
+bool AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
+  if (!HaveRead()) return false;
   const std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) {
     messages_.ShowError(kExportTypeMessage);
-    return;
+    return false;
   }
   if (!WriteFileAtomically(path, ExportBytes(*reads_.Last(), *format))) {
     messages_.ShowError("ERROR: Failed to export the read to " + std::string(shownPath));
+    return false;
   }
+  return true;
 }
 
 void AfterRead::CompareReads() {

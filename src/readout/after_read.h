@@ -41,7 +41,8 @@ class AfterRead {
   // recorded), then the last read written in the format the name of `path`
   // asks for.
   OpenDialogSettings ExportDialog() const;
-  void ExportLastRead(const std::string& path, std::string_view shownPath);
+  // False when nothing was written (the error box has said why).
+  bool ExportLastRead(const std::string& path, std::string_view shownPath);
 
   // The lines of each command, appended to the log. Without a read, and for
   // an export, they do nothing.

@@ -1,0 +1,180 @@
+// The commands of vantrel-cli on the session's core objects: each starts what
+// the window's button starts and judges the result once the link is idle.
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+
+#include "catalogue/definition_record.h"
+#include "cli/cli_session.h"
+#include "microcode/microcode.h"
+#include "platform/qt/latin1.h"
+#include "readout/read_compare.h"
+#include "readout/read_verdict.h"
+
+namespace vantrel {
+namespace {
+
+// A JSON string of 8-bit text.
+std::string JsonString(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : FromLatin1(text).toUtf8().toStdString()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+void WriteOut(const std::string& line) {
+  const QByteArray text = FromLatin1(line).toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void CliSession::StartCommand() {
+  if (request_.command == CliCommand::List) {
+    catalogue_.doListROMdata();
+    return Finish(kStatusDone);
+  }
+  for (const std::string& chip : request_.chips) {
+    if (FindChip(chip) < 0) {
+      WriteMessage("vantrel-cli: no chip '" + chip + "' in the catalogue (see vantrel-cli list)");
+      return Finish(kStatusUsage);
+    }
+  }
+  if (request_.command == CliCommand::Read) {
+    messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
+    messages_.Answer(kCreateComparisonQuestion, request_.keep);
+    romRead_.OnSucceeded([this](const RomReadParameters& chip) {
+      if (request_.times == 1) lastRead_ = FinishedReadOf(chip, romRead_.Words());
+    });
+    romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
+      lastRead_ = FinishedReadOf(chip, words);
+    });
+  }
+  if (!OpenPort()) return Finish(kStatusBoard);
+  WhenIdle([this] { AfterConnect(); });
+}
+
+void CliSession::AfterConnect() {
+  if (!cycle_.FirmwareVersion()) return Finish(kStatusBoard);
+  switch (request_.command) {
+    case CliCommand::Read: return ReadNext();
+    case CliCommand::RamTest: return RamTestStart();
+    default: return Finish(kStatusDone);
+  }
+}
+
+// A command the board link did not start: the voltage link refused, a file
+// missing, or the port gone.
+int CliSession::NotStartedStatus() const {
+  return linkQuestion_.refused || port_.IsOpen() ? kStatusUsage : kStatusBoard;
+}
+
+void CliSession::ReadNext() {
+  if (nextChip_ == request_.chips.size()) return Finish(status_);
+  const std::string& chip = request_.chips[nextChip_++];
+  if (request_.chips.size() > 1 && CanAsk() && !WaitForEnter("Insert " + chip + " and press Enter ")) {
+    return Finish(std::max(status_, static_cast<int>(kStatusUsage)));
+  }
+  SelectChip(FindChip(chip));
+  if (catalogue_.Params().iRomSize <= 0) {
+    WriteMessage("vantrel-cli: " + chip + " has no ROM words to read");
+    return Finish(kStatusUsage);
+  }
+  lastRead_.reset();
+  linkQuestion_.refused = false;
+  const RomReadParameters chipParameters = ReadParameters(catalogue_.Params(), *catalogue_.SelectedRecord());
+  const auto voltWarning = [this] { return VoltWarning(); };
+  if (request_.times == 3) {
+    romReadSeries_.Start(chipParameters, voltWarning);
+  } else {
+    romRead_.StartROMread(chipParameters, voltWarning);
+  }
+  if (cycle_.IsIdle()) return Finish(std::max(status_, NotStartedStatus()));
+  progress_.start();
+  WhenIdle([this] { ReadEnded(); });
+}
+
+void CliSession::ReadEnded() {
+  const std::string chip = CalcIdModel(*catalogue_.SelectedRecord(), bSpace);
+  int status = kStatusBoard;
+  std::vector<std::int64_t> fails;
+  std::optional<std::string> written;
+  if (lastRead_) {
+    fails = FailAddresses(*lastRead_);
+    status = fails.empty() ? kStatusDone : kStatusMismatch;
+    afterRead_.Record(*lastRead_);
+    if (request_.output) {
+      if (afterRead_.ExportLastRead(*request_.output, *request_.output)) {
+        written = request_.output;
+      } else {
+        status = kStatusUsage;
+      }
+    }
+  }
+  status_ = std::max(status_, status);
+  log_.Flush();
+
+  const std::string sha = lastRead_ ? WordsSha256(lastRead_->words) : std::string();
+  const std::size_t count = lastRead_ ? lastRead_->words.size() : 0;
+  if (request_.json) {
+    std::string json = "{\"chip\":" + JsonString(chip) + ",\"words\":" + std::to_string(count) +
+                       ",\"fails\":" + std::to_string(fails.size()) + ",\"failAddresses\":[";
+    for (std::size_t i = 0; i < fails.size(); ++i) json += (i > 0 ? ",\"" : "\"") + AddressText(fails[i]) + "\"";
+    json += "],\"sha256\":" + (lastRead_ ? "\"" + sha + "\"" : std::string("null"));
+    const char* verdict = !lastRead_                       ? "board"
+                          : !fails.empty()                 ? "fail"
+                          : lastRead_->reference.empty()   ? "no comparison data"
+                                                           : "ok";
+    json += ",\"verdict\":\"" + std::string(verdict) + "\",\"file\":" + (written ? JsonString(*written) : "null") + "}";
+    WriteOut(json);
+  } else {
+    std::string line = chip + ": ";
+    if (!lastRead_) {
+      line += "the read did not succeed";
+    } else {
+      if (!fails.empty()) {
+        line += std::to_string(fails.size()) + " of " + std::to_string(count) + " words Fail (";
+        for (std::size_t i = 0; i < fails.size(); ++i) line += (i > 0 ? " " : "") + AddressText(fails[i]);
+        line += ")";
+      } else {
+        line += (lastRead_->reference.empty() ? "no comparison data, " : "OK, ") + std::to_string(count) + " words";
+      }
+      line += ", SHA-256 " + sha;
+      if (written) line += ", written to " + *written;
+    }
+    WriteOut(line);
+  }
+  ReadNext();
+}
+
+void CliSession::RamTestStart() {
+  const std::string& chip = request_.chips.front();
+  SelectChip(FindChip(chip));
+  const RomParams& params = catalogue_.Params();
+  if (params.iRamSize <= 0) {
+    WriteMessage("vantrel-cli: " + chip + " has no RAM to test");
+    return Finish(kStatusUsage);
+  }
+  linkQuestion_.refused = false;
+  ramTest_.WDbuttClick({params.iRamStart, params.iRamSize, false}, [this] { return VoltWarning(); });
+  if (cycle_.IsIdle()) return Finish(NotStartedStatus());
+  WhenIdle([this] {
+    Finish(!ramTest_.Completed() ? kStatusBoard : ramTest_.Failed() ? kStatusMismatch : kStatusDone);
+  });
+}
+
+}  // namespace vantrel
