@@ -1,0 +1,260 @@
+// vantrel-cli, the built program, in a program folder of its own with the
+// demo catalogue and the board simulator as COM1: no display, the real port.
+
+#include <signal.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include "e2e_support.h"
+
+namespace vantrel {
+namespace {
+
+using e2e_test::StartBoard;
+
+struct Run {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// The tool copied into `folder`, which is then its program folder.
+QString InstallCli(const gui_test::ProgramFolder& folder) {
+  const QString program = folder.FilePath(QStringLiteral("vantrel-cli"));
+  if (!QFileInfo::exists(program)) QFile::copy(QStringLiteral(VANTREL_CLI), program);
+  e2e_test::AddDemoCatalogue(folder);
+  return program;
+}
+
+void WithoutDisplay(QProcess& process) {
+  auto environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  process.setProcessEnvironment(environment);
+}
+
+Run RunCli(const gui_test::ProgramFolder& folder, const QStringList& arguments) {
+  QProcess process;
+  WithoutDisplay(process);
+  process.setWorkingDirectory(folder.Path());
+  process.start(InstallCli(folder), arguments);
+  process.closeWriteChannel();  // no terminal: nothing to answer questions
+  if (!process.waitForFinished(60000)) process.kill();
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Report(const Run& run) { return QStringLiteral("status %1\nout:\n%2\nerr:\n%3").arg(run.status).arg(run.out, run.err); }
+
+// The demo board of the run command, paced as a real line.
+std::vector<std::string> DemoBoard(std::vector<std::string> extra = {}) {
+  std::vector<std::string> options = e2e_test::DemoBoardOptions();
+  options.insert(options.end(), extra.begin(), extra.end());
+  return options;
+}
+
+// The words of a text file of hex words, one a line.
+std::vector<std::uint16_t> WordsOfFile(const QString& path) {
+  QFile file(path);
+  std::vector<std::uint16_t> words;
+  if (!file.open(QIODevice::ReadOnly)) return words;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.trimmed().isEmpty()) words.push_back(static_cast<std::uint16_t>(line.trimmed().toUInt(nullptr, 16)));
+  }
+  return words;
+}
+
+}  // namespace
+
+class CliTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void connectPrintsTheFirmwareVersion() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--version", "42"});
+    const Run run = RunCli(folder, {QStringLiteral("connect")});
+    QVERIFY2(run.status == 0, qPrintable(Report(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("Query: PC Connect... >OK\n")), qPrintable(Report(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("Software Version         = 42\n")), qPrintable(Report(run)));
+  }
+
+  void listShowsTheCatalogueWithoutABoard() {
+    gui_test::ProgramFolder folder;
+    const Run run = RunCli(folder, {QStringLiteral("list")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("VT-0303    67    10000  400")), qPrintable(Report(run)));
+  }
+
+  // The tool writes the words, and the file gives back the words the board
+  // holds, one for one.
+  void readWritesTheWordsOfTheChip() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    const QString dump = folder.FilePath(QStringLiteral("dump.bin"));
+    const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"), dump,
+                                    QStringLiteral("--link-ok")});
+    QVERIFY2(run.status == 0, qPrintable(Report(run)));
+    QVERIFY(run.out.contains(QStringLiteral("0000  338 ")));
+    QVERIFY(run.out.contains(QStringLiteral("\nSuccess!\n")));
+    QVERIFY2(run.out.contains(QStringLiteral("VT-0101 21: OK, 1024 words, SHA-256 ")), qPrintable(Report(run)));
+    QVERIFY(run.err.contains(QStringLiteral("The Phi voltage link should be in the -12V position")));
+
+    QFile file(dump);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const std::vector<std::uint16_t> expected =
+        WordsOfFile(QStringLiteral(VANTREL_SOURCE_DIR "/data/demo_catalogue/VT-0101-21.hfl.txt"));
+    QCOMPARE(static_cast<std::size_t>(bytes.size()), 2 * expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto word = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                                   static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+      QCOMPARE(word, expected[i]);
+    }
+  }
+
+  void quietReadWithFailMarksEndsWithOne() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0303-67"), QStringLiteral("--quiet"),
+                                    QStringLiteral("--link-ok")});
+    QVERIFY2(run.status == 1, qPrintable(Report(run)));
+    QVERIFY2(run.out.startsWith(QStringLiteral("VT-0303 67: 3 of 1024 words Fail (")), qPrintable(Report(run)));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
+  }
+
+  void silentBoardEndsWithTwoAndTheTimeOutLines() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--fault", "silence"});
+    const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--link-ok")});
+    QVERIFY2(run.status == 2, qPrintable(Report(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("Query: PC Connect... >FAIL\n\n"
+                                             "ERROR: Communications reception timed out at index: 10\n")),
+             qPrintable(Report(run)));
+    QVERIFY(run.err.contains(QStringLiteral("ERROR: The board is not responding")));
+    QVERIFY(!e2e_test::ReceivedBytes(folder).contains(QStringLiteral("02")));
+  }
+
+  // Without --link-ok and without a terminal to ask, nothing is read.
+  void refusedLinkEndsWithThreeBeforeTheRead() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    for (const char* command : {"read", "ramtest"}) {
+      const Run run = RunCli(folder, {QString::fromLatin1(command), QStringLiteral("VT-0202 25")});
+      QVERIFY2(run.status == 3, qPrintable(Report(run)));
+      QVERIFY2(run.err.contains(QStringLiteral("The Phi voltage link should be in the -12V position: set it")),
+               qPrintable(Report(run)));
+    }
+    QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList({QStringLiteral("01"), QStringLiteral("01")}));
+  }
+
+  void ramTestStatusFollowsTheRegisters() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    const Run passed = RunCli(folder, {QStringLiteral("ramtest"), QStringLiteral("VT-0202 25"), QStringLiteral("--link-ok")});
+    QVERIFY2(passed.status == 0, qPrintable(Report(passed)));
+    QVERIFY(passed.out.contains(QStringLiteral("Completed - RAM Test Passed")));
+    const Run failed = RunCli(folder, {QStringLiteral("ramtest"), QStringLiteral("VT-0303 67"), QStringLiteral("--link-ok")});
+    QVERIFY2(failed.status == 1, qPrintable(Report(failed)));
+    QVERIFY(failed.out.contains(QStringLiteral("Reading: 5   Fail")));
+  }
+
+  // Ctrl+C in the middle of a read sends Stop, waits for the board's answer
+  // and ends with 130.
+  void interruptStopsTheBoardAndEndsWith130() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    QProcess process;
+    WithoutDisplay(process);
+    process.start(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--link-ok")});
+    QVERIFY(process.waitForStarted(10000));
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          out += process.readAllStandardOutput();
+          return out.contains("0100  ");
+        },
+        20000));
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(10000));
+    out += process.readAllStandardOutput();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QVERIFY2(out.contains("Cmd: Stop all... >OK"), out.constData());
+    QVERIFY(!out.contains("Success!"));
+    QCOMPARE(e2e_test::ReceivedBytes(folder).last(), QStringLiteral("04"));
+  }
+
+  // A tray of chips in a row: one JSON object a chip, the worst status.
+  void batchReadWithJson() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101-21"), QStringLiteral("VT-0303 67"),
+                                    QStringLiteral("VT-0202 25"), QStringLiteral("--json"), QStringLiteral("--link-ok")});
+    QVERIFY2(run.status == 1, qPrintable(Report(run)));
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    struct Expected {
+      const char* chip;
+      int fails;
+      const char* verdict;
+    };
+    const Expected expected[] = {{"VT-0101 21", 0, "ok"}, {"VT-0303 67", 3, "fail"}, {"VT-0202 25", 0, "no comparison data"}};
+    for (int i = 0; i < 3; ++i) {
+      QJsonParseError error{};
+      const QJsonObject object = QJsonDocument::fromJson(lines[i].toUtf8(), &error).object();
+      QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(lines[i]));
+      QCOMPARE(object[QStringLiteral("chip")].toString(), QString::fromLatin1(expected[i].chip));
+      QCOMPARE(object[QStringLiteral("words")].toInt(), 1024);
+      QCOMPARE(object[QStringLiteral("fails")].toInt(), expected[i].fails);
+      QCOMPARE(object[QStringLiteral("failAddresses")].toArray().size(), expected[i].fails);
+      QCOMPARE(object[QStringLiteral("verdict")].toString(), QString::fromLatin1(expected[i].verdict));
+      QCOMPARE(object[QStringLiteral("sha256")].toString().size(), 64);
+      QVERIFY(object[QStringLiteral("file")].isNull());
+    }
+  }
+
+  // Three reads and their majority; --keep makes it the chip's comparison
+  // data, which the next read is marked against.
+  void threeReadsKeptAsComparisonData() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    const Run kept = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0202 25"), QStringLiteral("--times"),
+                                     QStringLiteral("3"), QStringLiteral("--keep"), QStringLiteral("--link-ok")});
+    QVERIFY2(kept.status == 0, qPrintable(Report(kept)));
+    QCOMPARE(kept.out.count(QStringLiteral("\nSuccess!\n")), 3);
+    QVERIFY2(kept.out.contains(QStringLiteral("3 reads agree, SHA-256 ")), qPrintable(Report(kept)));
+    QVERIFY(kept.out.contains(QStringLiteral("VT-0202 25: no comparison data, 1024 words")));
+    QVERIFY(QFileInfo::exists(folder.FilePath(QStringLiteral("VT-0202-25.hfl"))));
+
+    const Run again = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0202 25"), QStringLiteral("--quiet"),
+                                      QStringLiteral("--link-ok")});
+    QVERIFY2(again.status == 0, qPrintable(Report(again)));
+    QVERIFY2(again.out.startsWith(QStringLiteral("VT-0202 25: OK, 1024 words")), qPrintable(Report(again)));
+  }
+
+  void argumentMistakesEndWithThreeBeforeThePortOpens() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1);
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("read"), QStringLiteral("NO-SUCH 1"), QStringLiteral("--link-ok")},
+          QStringList{QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"), QStringLiteral("x.txt")},
+          QStringList{QStringLiteral("frobnicate")}}) {
+      const Run run = RunCli(folder, arguments);
+      QVERIFY2(run.status == 3, qPrintable(Report(run)));
+      QVERIFY2(run.err.startsWith(QStringLiteral("vantrel-cli: ")), qPrintable(Report(run)));
+    }
+    QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList());
+  }
+};
+
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::CliTest)
+#include "cli_test.moc"
