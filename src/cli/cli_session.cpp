@@ -1,13 +1,13 @@
 #include "cli/cli_session.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "catalogue/definition_record.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/program_folder.h"
 #include "store/settings.h"
 
 namespace vantrel {
@@ -16,10 +16,6 @@ namespace {
 constexpr const char* kDeveloperMarker = "vntfug.dat";
 // How long an interrupted command waits for the board to confirm its Stop.
 constexpr int kStopPatienceMs = 3000;
-
-std::string FolderWithSeparator(const QString& folder) {
-  return QFile::encodeName(QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator()).toStdString();
-}
 
 }  // namespace
 
@@ -144,16 +140,9 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
   return std::nullopt;
 }
 
-LocalTime CliSession::Now() const {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate date = now.date();
-  const QTime time = now.time();
-  return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), now.offsetFromUtc() / 60};
-}
-
 FinishedRead CliSession::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
   return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
-          std::move(words), microcode_.compList, Now()};
+          std::move(words), microcode_.compList, CurrentLocalTime()};
 }
 
 }  // namespace vantrel

@@ -71,7 +71,6 @@ class CliSession {
   // Selects item `index` and asks the voltage question; false when refused.
   bool SelectChip(int index);
   bool VoltWarning();
-  LocalTime Now() const;
   FinishedRead FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const;
 
   // The commands (cli_commands.cpp).
