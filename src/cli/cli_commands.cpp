@@ -2,6 +2,8 @@
 // the window's button starts and judges the result once the link is idle.
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 
@@ -64,6 +66,22 @@ void CliSession::StartCommand() {
       lastRead_ = FinishedReadOf(chip, words);
     });
   }
+  if (request_.command == CliCommand::Flash) {
+    // As the window shows "Re-Flash" only to a developer, and takes the
+    // folder's firmware file then.
+    if (!window_.DeveloperMode()) {
+      WriteMessage("vantrel-cli: flash needs the file vntfug.dat in the program folder, as the window's Re-Flash");
+      return Finish(kStatusUsage);
+    }
+    const QFileInfo given(QFile::decodeName(QByteArray::fromStdString(request_.file)));
+    const QFileInfo firmware(QFile::decodeName(QByteArray::fromStdString(fug_.DefaultFirmwarePath())));
+    if (!given.exists() || given.canonicalFilePath() != firmware.canonicalFilePath()) {
+      WriteMessage("vantrel-cli: the re-flash takes " + fug_.DefaultFirmwarePath() +
+                   ", as the window's Re-Flash does: copy " + request_.file + " there");
+      return Finish(kStatusUsage);
+    }
+    messages_.Answer(kRemoveRomsQuestion, request_.yes);
+  }
   if (!OpenPort()) return Finish(kStatusBoard);
   WhenIdle([this] { AfterConnect(); });
 }
@@ -73,6 +91,7 @@ void CliSession::AfterConnect() {
   switch (request_.command) {
     case CliCommand::Read: return ReadNext();
     case CliCommand::RamTest: return RamTestStart();
+    case CliCommand::Flash: return FlashStart();
     default: return Finish(kStatusDone);
   }
 }
@@ -174,6 +193,15 @@ void CliSession::RamTestStart() {
   if (cycle_.IsIdle()) return Finish(NotStartedStatus());
   WhenIdle([this] {
     Finish(!ramTest_.Completed() ? kStatusBoard : ramTest_.Failed() ? kStatusMismatch : kStatusDone);
+  });
+}
+
+// The re-flash, then the PC Connect that follows a successful one.
+void CliSession::FlashStart() {
+  reflash_.flashButtClick();
+  if (cycle_.IsIdle()) return Finish(NotStartedStatus());
+  WhenIdle([this] {
+    Finish(reflash_.LastSucceeded() && cycle_.FirmwareVersion() ? kStatusDone : kStatusBoard);
   });
 }
 

@@ -38,7 +38,7 @@ struct CommandName {
 };
 constexpr CommandName kCommands[] = {
     {"connect", CliCommand::Connect}, {"list", CliCommand::List},   {"read", CliCommand::Read},
-    {"ramtest", CliCommand::RamTest},
+    {"ramtest", CliCommand::RamTest}, {"flash", CliCommand::Flash},
 };
 
 }  // namespace
@@ -61,6 +61,10 @@ std::string CliUsage() {
          "                          comparison data where none exists; --quiet prints\n"
          "                          only the verdict; --json one JSON object per chip\n"
          "  ramtest CHIP            the RAM test of the chip\n"
+         "  flash FILE.hex [--yes]  re-flashes the board's firmware as the window's\n"
+         "                          Re-Flash does: only with vntfug.dat in the program\n"
+         "                          folder, and FILE must be its firmware.hex; --yes\n"
+         "                          confirms that no ROM chip is in the board\n"
          "\n"
          "Options:\n"
          "  --port COMn|DEVICE      the board's port (else the one vnt.dat keeps)\n"
@@ -120,6 +124,8 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
       request.json = true;
     } else if (argument == "--link-ok") {
       request.linkOk = true;
+    } else if (argument == "--yes") {
+      request.yes = true;
     } else if (argument.size() > 1 && argument.front() == '-') {
       return Mistake("unknown option '" + argument + "'");
     } else {
@@ -137,6 +143,7 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
   const std::vector<std::string> rest(positional.begin() + 1, positional.end());
 
   const bool reads = request.command == CliCommand::Read;
+  if (request.yes && request.command != CliCommand::Flash) return Mistake("--yes goes with flash only");
   if (!reads && (request.output || request.times != 1 || request.keep || request.quiet || request.json)) {
     return Mistake("-o, --times, --keep, --quiet and --json go with read only");
   }

@@ -36,6 +36,7 @@ struct CliRequest {
   bool quiet = false;
   bool json = false;
   bool linkOk = false;
+  bool yes = false;  // flash: the ROM chips are out of the board
 };
 
 // What the command line asks for: a request to run, or text to print and a

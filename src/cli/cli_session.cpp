@@ -35,6 +35,7 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
   log_.BeforeWriting([this] { window_.EraseProgress(); });
   cycle_.AddTransaction(romRead_);
   cycle_.AddTransaction(ramTest_);
+  cycle_.AddTransaction(reflash_);
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });
   if (request_.port && !request_.port->device.empty()) {

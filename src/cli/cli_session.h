@@ -14,6 +14,7 @@
 #include "board/microcode_of_read.h"
 #include "board/port_selection.h"
 #include "board/ram_test.h"
+#include "board/reflash.h"
 #include "board/rom_read.h"
 #include "board/rom_read_series.h"
 #include "board/voltage_warning.h"
@@ -22,6 +23,7 @@
 #include "cli/terminal_board_window.h"
 #include "cli/terminal_log.h"
 #include "cli/terminal_messages.h"
+#include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/termination_signals.h"
@@ -44,6 +46,12 @@ class CliSession {
     void SetRomItemIndex(int) override {}
     void SetStatusPanel(int, std::string_view) override {}
     void SetButtsEnabled() override {}
+  };
+  // The re-flash of developer mode takes the folder's firmware file: no dialog.
+  class NoFileDialogs final : public FileDialogs {
+   public:
+    std::optional<std::string> OpenFile(const OpenDialogSettings&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const OpenDialogSettings&) override { return std::nullopt; }
   };
   // The voltage question, answered by --link-ok or the user.
   class LinkQuestion final : public ConfirmationDialog {
@@ -80,6 +88,7 @@ class CliSession {
   void ReadEnded();
   void RamTestStart();
   int NotStartedStatus() const;
+  void FlashStart();
 
   CliRequest request_;
   std::string sFilePath;  // the program folder with its separator
@@ -96,6 +105,9 @@ class CliSession {
   RomRead romRead_{cycle_, microcodeOfRead_};
   RomReadSeries romReadSeries_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
+  FugImage fug_{messages_, sFilePath};
+  NoFileDialogs noFileDialogs_;
+  Reflash reflash_{cycle_, fug_, noFileDialogs_};
   AfterRead afterRead_{sFilePath, log_, messages_};
   LinkQuestion linkQuestion_;
   std::optional<TerminationSignals> signals_;

@@ -25,7 +25,7 @@ void TerminalBoardWindow::SetPanelEnabled(bool enabled) {
 }
 
 void TerminalBoardWindow::SetProgressPosition(int position) {
-  if (maximum_ > 0 && position > 0) ShowProgress(position, maximum_, "blocks");
+  if (maximum_ > 0 && position > 0) ShowProgress(position, maximum_, "words");
 }
 
 void TerminalBoardWindow::SetProgressMaximum(int maximum) { maximum_ = maximum; }

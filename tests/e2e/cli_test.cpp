@@ -239,6 +239,28 @@ class CliTest : public QObject {
     QVERIFY2(again.out.startsWith(QStringLiteral("VT-0202 25: OK, 1024 words")), qPrintable(Report(again)));
   }
 
+  // Only for a developer (vntfug.dat), and from the folder's firmware.hex, as
+  // the window's Re-Flash; the board is asked for its version afterwards.
+  void flashSendsTheFolderFirmware() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--flash-file", folder.FilePath(QStringLiteral("flash.txt")).toStdString()});
+    const QString firmware = folder.FilePath(QStringLiteral("firmware.hex"));
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/demo-firmware.hex"), firmware));
+    const Run notDeveloper = RunCli(folder, {QStringLiteral("flash"), firmware, QStringLiteral("--yes")});
+    QVERIFY2(notDeveloper.status == 3, qPrintable(Report(notDeveloper)));
+    folder.CreateFile(QStringLiteral("vntfug.dat"));
+    const Run otherFile = RunCli(folder, {QStringLiteral("flash"), QStringLiteral(VANTREL_SOURCE_DIR "/data/demo-firmware.hex"),
+                                          QStringLiteral("--yes")});
+    QVERIFY2(otherFile.status == 3, qPrintable(Report(otherFile)));
+    QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList());
+
+    const Run run = RunCli(folder, {QStringLiteral("flash"), firmware, QStringLiteral("--yes")});
+    QVERIFY2(run.status == 0, qPrintable(Report(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("Upgrading CPU operating system... >OK")), qPrintable(Report(run)));
+    QCOMPARE(run.out.count(QStringLiteral("Software Version         = 23")), 2);
+    QVERIFY(QFileInfo::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+  }
+
   void argumentMistakesEndWithThreeBeforeThePortOpens() {
     gui_test::ProgramFolder folder;
     auto board = StartBoard(folder, 1);

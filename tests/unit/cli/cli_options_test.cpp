@@ -26,6 +26,8 @@ TEST(CliOptionsTest, MistakesEndWithThreeAndSayWhat) {
       {{"read", "A 1", "--times", "2"}, "--times takes 1 or 3"},
       {{"read", "A 1", "--times"}, "--times takes 1 or 3"},
       {{"read", "A 1", "--fast"}, "unknown option '--fast'"},
+      {{"flash"}, "flash needs one firmware file"},
+      {{"read", "A 1", "--yes"}, "--yes goes with flash only"},
       {{"--port"}, "--port needs a port"},
       {{"--port", "COM0", "connect"}, "'COM0' is no port"},
       {{"--port", "COM256", "connect"}, "'COM256' is no port"},
@@ -70,7 +72,7 @@ TEST(CliOptionsTest, HelpListsTheCommandsAndExitStatuses) {
   const CliArguments help = ParseCliArguments({"read", "--help"});
   EXPECT_FALSE(help.request);
   EXPECT_EQ(help.status, kStatusDone);
-  for (const char* part : {"connect", "list", "read CHIP...", "ramtest CHIP", "--link-ok", "  0 ", "  1 ", "  2 ",
+  for (const char* part : {"connect", "list", "read CHIP...", "ramtest CHIP", "flash FILE.hex", "--link-ok", "  0 ", "  1 ", "  2 ",
                            "  3 ", "  130 "}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
