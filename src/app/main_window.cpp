@@ -103,6 +103,7 @@ void TForm2::FormActivate() {
   bNew = false;
   catalogue_.LoadRomsFile();
   catalogue_.LoadSortOrderList();  // fills the ROM selector before the settings pick the selection
+  LoadKnownChips();
   GetPutAdmin(bLoadFile);
   ports_.SetComPort();
   catalogue_.doRomParams();

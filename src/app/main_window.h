@@ -22,6 +22,7 @@
 #include "board/rom_read.h"
 #include "board/rom_read_series.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/known_chips.h"
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -110,6 +111,7 @@ class TForm2 final : public QWidget, public BoardWindow {
     QAction* checkChecksum = nullptr;
     QAction* identifyChip = nullptr;
     QAction* readThreeTimes = nullptr;
+    QAction* importComparison = nullptr;
   };
   // A read that ended with "Success!": the commands work on it from now on.
   void RecordFinishedRead(FinishedRead read);
@@ -119,6 +121,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void checkRomChecksumClick();
   void identifyChipClick();
   void readRomThreeTimesClick();
+  void importComparisonDataClick();
   // The log pane's standard menu, a separator, then the commands.
   QMenu* CreateLogContextMenu();
   const ReadoutActions& ReadoutCommands() const { return readoutActions_; }
@@ -156,6 +159,13 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool bShift = false;
   RomSelectorView catalogueView_;
   Catalogue catalogue_;
+
+  // The known chips table beside the program: read at start-up, its damaged
+  // lines logged; Add Known Chips offers its parts and every read is judged
+  // against its public images (main_window_catalogue.cpp).
+  void LoadKnownChips();
+  void addKnownChipsClick();
+  KnownChipTable knownChips_;
 
   // Microcode: the opcode table, the comparison data and the ROM listing
   // (main_window_microcode.cpp).

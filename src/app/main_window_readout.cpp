@@ -1,17 +1,20 @@
 // What the user can do with a finished read: save the log, export the words,
 // compare the last two reads, check a Spice ROM's own checksum, identify the
-// chip; and Read ROM three times, which makes one. The readout core decides
+// chip; Read ROM three times, which makes one; and Import Comparison Data,
+// which gives a chip reference words from a file. The readout core decides
 // every line, byte and message; this file wires the menu to it and asks for
 // file names.
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <filesystem>
 
 #include "app/main_window.h"
 #include "catalogue/definition_record.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/program_folder.h"
+#include "readout/comparison_import.h"
 
 namespace vantrel {
 namespace {
@@ -46,6 +49,9 @@ void TForm2::CreateReadoutCommands() {
       MakeCommand(*this, "&Read ROM three times", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
   connect(readoutActions_.identifyChip, &QAction::triggered, this, &TForm2::identifyChipClick);
   connect(readoutActions_.readThreeTimes, &QAction::triggered, this, &TForm2::readRomThreeTimesClick);
+  readoutActions_.importComparison =
+      MakeCommand(*this, "Import Comparison &Data...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  connect(readoutActions_.importComparison, &QAction::triggered, this, &TForm2::importComparisonDataClick);
 
   ui_.rzMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui_.rzMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -74,6 +80,7 @@ QMenu* TForm2::CreateLogContextMenu() {
   menu->addAction(readoutActions_.checkChecksum);
   menu->addAction(readoutActions_.identifyChip);
   menu->addAction(readoutActions_.readThreeTimes);
+  menu->addAction(readoutActions_.importComparison);
   return menu;
 }
 
@@ -88,6 +95,7 @@ void TForm2::UpdateReadoutCommands() {
   readoutActions_.checkChecksum->setEnabled(idle && haveRead);
   readoutActions_.identifyChip->setEnabled(idle && haveRead);
   readoutActions_.readThreeTimes->setEnabled(idle && ui_.RRbutt->isEnabledTo(ui_.rzPanel));
+  readoutActions_.importComparison->setEnabled(idle);
 }
 
 FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
@@ -96,6 +104,7 @@ FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<s
 }
 
 void TForm2::RecordFinishedRead(FinishedRead read) {
+  afterRead_.JudgeByPublicImages(read);
   afterRead_.Record(std::move(read));
   UpdateReadoutCommands();
 }
@@ -117,7 +126,7 @@ void TForm2::compareReadsClick() {
 }
 
 void TForm2::checkRomChecksumClick() {
-  if (readoutActions_.checkChecksum->isEnabled()) afterRead_.CheckChecksum();
+  if (readoutActions_.checkChecksum->isEnabled()) afterRead_.CheckChecksum(catalogue_.romDataList());
 }
 
 void TForm2::identifyChipClick() {
@@ -127,6 +136,16 @@ void TForm2::identifyChipClick() {
 void TForm2::readRomThreeTimesClick() {
   if (!readoutActions_.readThreeTimes->isEnabled()) return;
   romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
+}
+
+// Into the selected definition; the status bar's File=Y follows at once.
+void TForm2::importComparisonDataClick() {
+  const DefinitionRecord* record = catalogue_.SelectedRecord();
+  if (!readoutActions_.importComparison->isEnabled() || record == nullptr) return;
+  const std::optional<std::string> path = fileDialogs_.OpenFile(ImportDialog(sFilePath));
+  if (!path) return;
+  const std::string shownName = PathText(std::filesystem::path(*path).filename().string());
+  if (ImportComparisonData(*path, shownName, *record, microcode_, log_, knownChips_.rows)) catalogue_.doRomParams();
 }
 
 }  // namespace vantrel

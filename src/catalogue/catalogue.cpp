@@ -144,6 +144,29 @@ TextList Catalogue::DisplayNames() const {
 void Catalogue::ShowItems() { view_.SetRomItems(DisplayNames()); }
 
 bool Catalogue::AddDefinition(const DefinitionRecord& record) {
+  if (!AppendDefinition(record)) return false;
+  ShowAddedLast();
+  return true;
+}
+
+std::size_t Catalogue::AddKnownChips(const DefinitionList& records) {
+  std::size_t added = 0;
+  for (const DefinitionRecord& record : records) {
+    const bool present = std::any_of(romDataList_.begin(), romDataList_.end(), [&record](const DefinitionRecord& r) {
+      return r.id == record.id && r.calcModel == record.calcModel;
+    });
+    if (present) {
+      log_.AppendLine(CalcIdModel(record, bSpace) + " is in the catalogue already and stays as it is");
+      continue;
+    }
+    if (!AppendDefinition(record)) break;  // the failure is shown once
+    ++added;
+  }
+  if (added > 0) ShowAddedLast();
+  return added;
+}
+
+bool Catalogue::AppendDefinition(const DefinitionRecord& record) {
   const std::optional<std::string> fileName = DefinitionFileName(record);
   if (!fileName) {
     messages_.ShowMessage(kFailedToSaveRom);
@@ -152,13 +175,16 @@ bool Catalogue::AddDefinition(const DefinitionRecord& record) {
   if (!SaveRomFile(record, *fileName, -1)) return false;
   romDataList_.push_back(record);
   definitionFiles_.push_back(*fileName);
+  return true;
+}
+
+void Catalogue::ShowAddedLast() {
   SaveOrderList();
   ShowItems();
   SetItemIndex(static_cast<int>(romDataList_.size()) - 1);
   doRomParams();
   view_.SetButtsEnabled();
   doListROMdata();
-  return true;
 }
 
 void Catalogue::ReportDeleteFailure(const std::string& path) {

@@ -58,6 +58,11 @@ class Catalogue {
   // over or deletes the file of another definition.
   // Add (or clone): a checked definition from the edit dialog.
   bool AddDefinition(const DefinitionRecord& record);
+  // Add Known Chips: each definition as Add adds it, but one whose ROM name
+  // and model the catalogue holds already stays as it is, with a log line.
+  // The selector, the order file and the listing follow once. Returns how
+  // many were added; a definition that cannot be saved ends the adding.
+  std::size_t AddKnownChips(const DefinitionList& records);
   // Modify: the selected definition becomes `record`. With the same file
   // ident it is written back to its own file; with another, to the file of
   // its new ident, and its own file is deleted.
@@ -79,6 +84,10 @@ class Catalogue {
 
  private:
   void ShowItems();
+  // A new definition written and appended to the list; the failure is shown.
+  bool AppendDefinition(const DefinitionRecord& record);
+  // After adding: the order file, the selector with the last one selected, the listing.
+  void ShowAddedLast();
   void ReportDeleteFailure(const std::string& path);
   // Writes the record to the definition file `fileName` for the definition
   // at `owner` (-1: a new one); refuses the file of another definition. Shows

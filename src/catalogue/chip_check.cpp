@@ -8,10 +8,6 @@
 namespace vantrel {
 namespace {
 
-constexpr std::int32_t kMaxRomStart = 0x1FFFF;
-constexpr std::int32_t kMaxRamStart = 0x3F;
-constexpr std::int32_t kMaxRamSize = 0x10;
-constexpr std::int32_t kMaxBankSwitch = 0x3FF;
 constexpr std::size_t kMinRomName = 3;
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }

@@ -2,6 +2,7 @@
 // What the "ROM Chip Edit" dialog holds and decides: its field texts, the
 // record they make and the checks that OK runs before the dialog closes.
 
+#include <cstdint>
 #include <string>
 #include "catalogue/definition_record.h"
 
@@ -25,6 +26,12 @@ struct ChipFields {
   bool rom0 = false;     // rom0CB
   bool operator==(const ChipFields&) const = default;
 };
+
+// The ranges the dialog takes.
+inline constexpr std::int32_t kMaxRomStart = 0x1FFFF;
+inline constexpr std::int32_t kMaxRamStart = 0x3F;
+inline constexpr std::int32_t kMaxRamSize = 0x10;
+inline constexpr std::int32_t kMaxBankSwitch = 0x3FF;
 
 // The initial content of the dialog for a new definition.
 ChipFields NewChipFields();

@@ -11,6 +11,8 @@
 #include "cli/cli_session.h"
 #include "microcode/microcode.h"
 #include "platform/qt/latin1.h"
+#include "readout/comparison_import.h"
+#include "readout/identify_chip.h"
 #include "readout/read_compare.h"
 #include "readout/read_verdict.h"
 
@@ -46,9 +48,13 @@ void WriteOut(const std::string& line) {
 }  // namespace
 
 void CliSession::StartCommand() {
-  if (request_.command == CliCommand::List) {
-    catalogue_.doListROMdata();
-    return Finish(kStatusDone);
+  switch (request_.command) {
+    case CliCommand::List:
+      catalogue_.doListROMdata();
+      return Finish(kStatusDone);
+    case CliCommand::Identify: return Finish(Identify());
+    case CliCommand::AddKnown: return Finish(AddKnown());
+    default: break;
   }
   for (const std::string& chip : request_.chips) {
     if (FindChip(chip) < 0) {
@@ -56,14 +62,16 @@ void CliSession::StartCommand() {
       return Finish(kStatusUsage);
     }
   }
-  if (request_.command == CliCommand::Read) {
+  if (request_.command == CliCommand::Import) return Finish(Import());
+  if (request_.command == CliCommand::Verify && !LoadDump()) return Finish(kStatusUsage);
+  if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
     messages_.Answer(kCreateComparisonQuestion, request_.keep);
     romRead_.OnSucceeded([this](const RomReadParameters& chip) {
-      if (request_.times == 1) lastRead_ = FinishedReadOf(chip, romRead_.Words());
+      if (request_.times == 1) RecordRead(FinishedReadOf(chip, romRead_.Words()));
     });
     romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
-      lastRead_ = FinishedReadOf(chip, words);
+      RecordRead(FinishedReadOf(chip, words));
     });
   }
   if (request_.command == CliCommand::Flash) {
@@ -89,7 +97,8 @@ void CliSession::StartCommand() {
 void CliSession::AfterConnect() {
   if (!cycle_.FirmwareVersion()) return Finish(kStatusBoard);
   switch (request_.command) {
-    case CliCommand::Read: return ReadNext();
+    case CliCommand::Read:
+    case CliCommand::Verify: return ReadNext();
     case CliCommand::RamTest: return RamTestStart();
     case CliCommand::Flash: return FlashStart();
     default: return Finish(kStatusDone);
@@ -135,7 +144,7 @@ void CliSession::ReadEnded() {
   if (lastRead_) {
     fails = FailAddresses(*lastRead_);
     status = fails.empty() ? kStatusDone : kStatusMismatch;
-    afterRead_.Record(*lastRead_);
+    if (dump_) status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
     if (request_.output) {
       if (afterRead_.ExportLastRead(*request_.output, *request_.output)) {
         written = request_.output;
@@ -203,6 +212,100 @@ void CliSession::FlashStart() {
   WhenIdle([this] {
     Finish(reflash_.LastSucceeded() && cycle_.FirmwareVersion() ? kStatusDone : kStatusBoard);
   });
+}
+
+// As the window records a read that ended with "Success!".
+void CliSession::RecordRead(FinishedRead read) {
+  afterRead_.JudgeByPublicImages(read);
+  afterRead_.Record(read);
+  lastRead_ = std::move(read);
+}
+
+std::string CliSession::ShownName(const std::string& path) const {
+  return ToLatin1(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+bool CliSession::LoadDump() {
+  SelectChip(FindChip(request_.chips.front()));
+  const DefinitionRecord& record = *catalogue_.SelectedRecord();
+  ImportRefusal refusal;
+  dump_ = ImportFile(request_.file, {record.romStart.Value(), record.romSize.Value()}, refusal);
+  if (!dump_) WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
+  return dump_.has_value();
+}
+
+// Word i of the read lies at the chip's start plus i; the dump's words run
+// from the start of the block that holds the chip's start, in its bank.
+bool CliSession::CompareWithDump(const FinishedRead& read) {
+  const std::uint32_t startInBank = static_cast<std::uint32_t>(read.romStart) % kSecondBankOffset;
+  const std::size_t skip = startInBank - dump_->first;
+  std::size_t differing = 0;
+  log_.AppendLine("Verify against " + ShownName(request_.file) + ": address, chip, file, bits");
+  for (std::size_t i = 0; i < read.words.size(); ++i) {
+    const std::uint16_t chip = read.words[i];
+    const std::uint16_t file = skip + i < dump_->words.size() ? dump_->words[skip + i] : 0;
+    if (chip == file) continue;
+    ++differing;
+    WriteOut(AddressText(read.romStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " + WordText(file) +
+             "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
+  }
+  WriteOut(read.displayName + ": " + (differing == 0 ? std::string("the same as ") : std::to_string(differing) +
+           " of " + std::to_string(read.words.size()) + " words differ from ") + ShownName(request_.file));
+  return differing == 0;
+}
+
+// A dump of one chip of 1024 words, wherever it was read: each block of
+// either bank is tried as its place until the file's words fit one.
+int CliSession::Identify() {
+  ImportRefusal refusal;
+  std::optional<ImportedWords> dump;
+  for (std::int32_t bank : {0, kSecondBankOffset}) {
+    for (std::int32_t block = 0; block < static_cast<std::int32_t>(kAddressSpaceWords) && !dump; block += kBlockWords) {
+      dump = ImportFile(request_.file, {bank + block, static_cast<std::int32_t>(kBlockWords)}, refusal);
+    }
+  }
+  if (!dump) {
+    WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
+    return kStatusUsage;
+  }
+  for (const std::string& line : IdentifyChip(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows)) {
+    log_.AppendLine(line);
+  }
+  return kStatusDone;
+}
+
+int CliSession::Import() {
+  SelectChip(FindChip(request_.chips.front()));
+  const bool imported = ImportComparisonData(request_.file, ShownName(request_.file), *catalogue_.SelectedRecord(),
+                                             microcode_, log_, knownChips_.rows);
+  return imported ? kStatusDone : kStatusUsage;
+}
+
+int CliSession::AddKnown() {
+  if (knownChips_.rows.empty()) {
+    WriteMessage(kNoKnownChipsMessage);
+    return kStatusUsage;
+  }
+  DefinitionList definitions;
+  std::vector<std::string> missing = request_.parts;
+  for (const KnownChip& chip : KnownChipsOfModel(knownChips_.rows, request_.model)) {
+    if (chip.part.empty()) continue;  // a block without a part of its own is no chip to add, as in the dialog
+    const auto named = std::find(missing.begin(), missing.end(), chip.part);
+    if (!request_.parts.empty() && named == missing.end()) continue;
+    if (named != missing.end()) missing.erase(named);
+    definitions.push_back(KnownChipDefinition(chip));
+  }
+  for (const std::string& part : missing) {
+    WriteMessage("vantrel-cli: the known chips table has no part " + part + " of the " + request_.model);
+  }
+  if (definitions.empty() || !missing.empty()) {
+    if (definitions.empty() && missing.empty()) {
+      WriteMessage("vantrel-cli: the known chips table has no part of the model " + request_.model);
+    }
+    return kStatusUsage;
+  }
+  catalogue_.AddKnownChips(definitions);
+  return kStatusDone;
 }
 
 }  // namespace vantrel

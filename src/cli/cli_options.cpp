@@ -38,7 +38,9 @@ struct CommandName {
 };
 constexpr CommandName kCommands[] = {
     {"connect", CliCommand::Connect}, {"list", CliCommand::List},   {"read", CliCommand::Read},
-    {"ramtest", CliCommand::RamTest}, {"flash", CliCommand::Flash},
+    {"verify", CliCommand::Verify},
+    {"ramtest", CliCommand::RamTest}, {"identify", CliCommand::Identify}, {"import", CliCommand::Import},
+    {"add-known", CliCommand::AddKnown}, {"flash", CliCommand::Flash},
 };
 
 }  // namespace
@@ -60,7 +62,16 @@ std::string CliUsage() {
          "                          times and keeps the majority; --keep keeps a read as\n"
          "                          comparison data where none exists; --quiet prints\n"
          "                          only the verdict; --json one JSON object per chip\n"
+         "  verify CHIP FILE        reads the chip and compares it word by word with\n"
+         "                          a dump FILE (.obj, .bin, .hex or hex text)\n"
          "  ramtest CHIP            the RAM test of the chip\n"
+         "  identify FILE           a dump against the comparison files and the\n"
+         "                          known chips table\n"
+         "  import CHIP FILE        the chip's comparison data from FILE, as the\n"
+         "                          window's Import Comparison Data\n"
+         "  add-known MODEL [PART...]\n"
+         "                          definitions from the known chips table: the\n"
+         "                          model's parts, or those named\n"
          "  flash FILE.hex [--yes]  re-flashes the board's firmware as the window's\n"
          "                          Re-Flash does: only with vntfug.dat in the program\n"
          "                          folder, and FILE must be its firmware.hex; --yes\n"
@@ -78,7 +89,7 @@ std::string CliUsage() {
          "\n"
          "Exit status:\n"
          "  0    done, and every word matched where comparison data exists\n"
-         "  1    a read with Fail marks, or a RAM test that failed\n"
+         "  1    a read with Fail marks, a RAM test that failed, or a dump that differs\n"
          "  2    the board or the port: time-out, invalid reply, port not open\n"
          "  3    bad arguments or files, or a refused voltage link\n"
          "  130  interrupted\n";
@@ -156,6 +167,21 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
       if (rest.empty()) return Mistake("read needs a chip");
       if (request.output && rest.size() > 1) return Mistake("-o writes the words of one chip: name one chip");
       request.chips = rest;
+      break;
+    case CliCommand::Verify:
+    case CliCommand::Import:
+      if (rest.size() != 2) return Mistake(name + " needs a chip and a file");
+      request.chips = {rest[0]};
+      request.file = rest[1];
+      break;
+    case CliCommand::Identify:
+      if (rest.size() != 1) return Mistake("identify needs one dump file");
+      request.file = rest.front();
+      break;
+    case CliCommand::AddKnown:
+      if (rest.empty()) return Mistake("add-known needs a model, such as 25");
+      request.model = rest.front();
+      request.parts.assign(rest.begin() + 1, rest.end());
       break;
     case CliCommand::RamTest:
       if (rest.size() != 1) return Mistake("ramtest needs one chip");

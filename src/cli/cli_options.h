@@ -11,13 +11,13 @@ namespace vantrel {
 // Exit statuses, listed in --help and the README.
 enum CliStatus : int {
   kStatusDone = 0,          // did what was asked; every word matched where comparison data exists
-  kStatusMismatch = 1,      // a read with Fail marks, a RAM test that failed
+  kStatusMismatch = 1,      // a read with Fail marks, a RAM test that failed, a dump that differs
   kStatusBoard = 2,         // the board or the port: time-out, invalid reply, port not open
   kStatusUsage = 3,         // bad arguments or files, a refused voltage link
   kStatusInterrupted = 130, // Ctrl+C
 };
 
-enum class CliCommand { Connect, List, Read, RamTest, Flash };
+enum class CliCommand { Connect, List, Read, Verify, RamTest, Identify, Import, AddKnown, Flash };
 
 // Where the board is: COM port n as the window opens it, or a device.
 struct CliPort {
@@ -27,8 +27,10 @@ struct CliPort {
 
 struct CliRequest {
   CliCommand command = CliCommand::Connect;
-  std::vector<std::string> chips;  // read: one or more; ramtest: one
-  std::string file;                // flash: the firmware file
+  std::vector<std::string> chips;  // read: one or more; verify, ramtest, import: one
+  std::string file;                // verify, identify, import: the dump; flash: the firmware file
+  std::string model;               // add-known
+  std::vector<std::string> parts;  // add-known: the parts to add, or none for all
   std::optional<std::string> output;  // read -o FILE (.obj, .bin or .hex)
   std::optional<CliPort> port;        // else the port vnt.dat keeps
   int times = 1;                      // 1, or 3 for the majority of three reads

@@ -58,6 +58,10 @@ int CliSession::Run() {
 void CliSession::Start() {
   catalogue_.LoadRomsFile();
   catalogue_.LoadSortOrderList();
+  // As the window's start-up: the table's damaged lines are logged.
+  LoadKnownChips(sFilePath, knownChips_);
+  for (const std::string& line : knownChips_.log) log_.AppendLine(line);
+  afterRead_.UseKnownChips(knownChips_.rows);
   AdminSettings settings;
   LoadAdminFile(sFilePath, static_cast<int>(catalogue_.romDataList().size()), settings);
   ports_.iSerialPort = request_.port && request_.port->comNumber > 0 ? request_.port->comNumber : settings.iSerialPort;

@@ -19,6 +19,7 @@
 #include "board/rom_read_series.h"
 #include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/known_chips.h"
 #include "cli/cli_options.h"
 #include "cli/terminal_board_window.h"
 #include "cli/terminal_log.h"
@@ -28,6 +29,7 @@
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/termination_signals.h"
 #include "readout/after_read.h"
+#include "readout/word_import.h"
 
 namespace vantrel {
 
@@ -89,6 +91,17 @@ class CliSession {
   void RamTestStart();
   int NotStartedStatus() const;
   void FlashStart();
+  // The commands without the board; their exit status.
+  int Identify();
+  int Import();
+  int AddKnown();
+  // The dump for `verify` against the chip's read; false (said why) when refused.
+  bool LoadDump();
+  // The lines of the read against the dump; true when every word is the same.
+  bool CompareWithDump(const FinishedRead& read);
+  void RecordRead(FinishedRead read);
+  // The file path as the program's 8-bit message text.
+  std::string ShownName(const std::string& path) const;
 
   CliRequest request_;
   std::string sFilePath;  // the program folder with its separator
@@ -119,6 +132,8 @@ class CliSession {
   int status_ = kStatusDone;
   std::size_t nextChip_ = 0;
   std::optional<FinishedRead> lastRead_;  // of the chip being read
+  KnownChipTable knownChips_;
+  std::optional<ImportedWords> dump_;     // verify: the words of the dump
 };
 
 }  // namespace vantrel

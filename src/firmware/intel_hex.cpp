@@ -4,6 +4,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text.h"
+#include "platform/text_list.h"
 
 namespace vantrel {
 namespace {
@@ -43,20 +44,6 @@ int HexField(std::string_view S, std::size_t first, std::size_t count) {
     value = value * 16 + digit;
   }
   return value;
-}
-
-// The next line of `text` from `position`, which it moves past the line's
-// break (CR LF, a lone CR or a lone LF).
-std::string_view NextLine(std::string_view text, std::size_t& position) {
-  const std::size_t start = position;
-  std::size_t end = start;
-  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-  position = end;
-  if (position < text.size()) {
-    if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n') ++position;
-    ++position;
-  }
-  return text.substr(start, end - start);
 }
 
 struct Record {

@@ -67,7 +67,7 @@ bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent) 
   return false;
 }
 
-void Microcode::CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
+bool Microcode::CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
   // A file that is there but could not be read (damaged, or of another key)
   // is kept beside as <name>.bak, never replaced unseen.
@@ -84,13 +84,11 @@ void Microcode::CreateComparisonFile(std::string_view sFileIdent, const std::vec
   TextList lines;
   lines.reserve(words.size());
   for (const std::uint16_t word : words) lines.push_back(IntToHex(word, 3));
-  if (kept && fileName && SaveBinaryFile(*fileName, lines)) {
-    AddResultText(log_, iresOk);
-  } else {
-    AddResultText(log_, iresFail);
-    messages_.ShowMessage(kFailedToSaveComparison);
-  }
+  const bool written = kept && fileName && SaveBinaryFile(*fileName, lines);
+  AddResultText(log_, written ? iresOk : iresFail);
+  if (!written) messages_.ShowMessage(kFailedToSaveComparison);
   log_.AppendLine("");
+  return written;
 }
 
 }  // namespace vantrel

@@ -59,8 +59,9 @@ class Microcode {
 
   // Writes `words` (a read's, in read order) as the comparison file of the
   // definition whose file ident is sFileIdent (empty when none is selected),
-  // reporting in the log.
-  void CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words);
+  // reporting in the log; true when the file was written. A file already
+  // there is kept as <name>.hfl.bak first.
+  bool CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words);
 
   // Before the first word of a read of a ROM starting at iRomStart: the IF,
   // carry and jump state of the last read is forgotten. bIfGotoModel: the

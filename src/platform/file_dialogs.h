@@ -8,7 +8,7 @@ namespace vantrel {
 
 // What a file dialog offers and demands.
 struct OpenDialogSettings {
-  std::string fileName;          // the name it starts with, such as "*.hex"; a save dialog's with its folder
+  std::string fileName;          // the name it starts with, such as "*.hex"; with a folder, the dialog opens there
   std::string defaultExtension;  // added to a name typed without one
   std::string filter;            // "HEX Files|*.hex|All Files|*.*": name|patterns pairs
   bool pathMustExist = true;

@@ -20,6 +20,18 @@ TextList SplitLines(std::string_view text) {
   return lines;
 }
 
+std::string_view NextLine(std::string_view text, std::size_t& position) {
+  const std::size_t start = position;
+  std::size_t end = start;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  position = end;
+  if (position < text.size()) {
+    if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n') ++position;
+    ++position;
+  }
+  return text.substr(start, end - start);
+}
+
 void SetListText(TextList& list, std::string_view text) { list = SplitLines(text); }
 
 std::size_t ListTextSize(const TextList& list) {

@@ -14,6 +14,11 @@ using TextList = std::vector<std::string>;
 // at the very end adds no empty line; an empty text gives no lines.
 TextList SplitLines(std::string_view text);
 
+// The next line of `text` from `position`, which it moves past the line's
+// break (CR LF, a lone CR or a lone LF): a large text is walked line by line
+// without a string per line.
+std::string_view NextLine(std::string_view text, std::size_t& position);
+
 // Replaces the lines of `list` with those of `text` (as SplitLines).
 void SetListText(TextList& list, std::string_view text);
 

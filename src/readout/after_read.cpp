@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "platform/atomic_file.h"
+#include "readout/bank_partner.h"
 #include "readout/file_names.h"
 #include "readout/identify_chip.h"
 #include "readout/log_text.h"
+#include "readout/public_image_lines.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
 
@@ -22,6 +24,8 @@ AfterRead::AfterRead(std::string programFolder, LogPane& log, MessageBoxes& mess
     : sFilePath_(std::move(programFolder)), log_(log), messages_(messages) {}
 
 void AfterRead::Record(FinishedRead read) { reads_.Record(std::move(read)); }
+
+void AfterRead::JudgeByPublicImages(const FinishedRead& read) { Append(PublicImageLines(knownChips_, read)); }
 
 OpenDialogSettings AfterRead::LogDialog(const LocalTime& now) const {
   const std::string ident = HaveRead() ? reads_.Last()->fileIdent : kLogIdentWithoutRead;
@@ -57,12 +61,16 @@ void AfterRead::CompareReads() {
   if (HaveRead()) Append(CompareLines(reads_.Previous(), *reads_.Last()));
 }
 
-void AfterRead::CheckChecksum() {
-  if (HaveRead()) Append(ChecksumLines(*reads_.Last()));
+void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
+  if (!HaveRead()) return;
+  const FinishedRead& read = *reads_.Last();
+  Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
+    return FindBankPartner(read.model, address, bank, romDataList, reads_, sFilePath_, knownChips_);
+  }));
 }
 
 void AfterRead::IdentifyChip(const DefinitionList& romDataList) {
-  if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList));
+  if (HaveRead()) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList, knownChips_));
 }
 
 void AfterRead::Append(const TextList& lines) {

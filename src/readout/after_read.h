@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/definition_record.h"
+#include "catalogue/known_chips.h"
 #include "platform/file_dialogs.h"
 #include "platform/log_pane.h"
 #include "platform/message_boxes.h"
@@ -28,6 +30,12 @@ class AfterRead {
   // A read that ended with "Success!", or the majority of a series: the
   // commands work on it from now on.
   void Record(FinishedRead read);
+  // The rows of the known chips table, which reads are judged against.
+  void UseKnownChips(std::vector<KnownChip> knownChips) { knownChips_ = std::move(knownChips); }
+  // The lines of `read` against the public images of the known chips: after
+  // "Success!", and after the verdict of a series on its majority.
+  void JudgeByPublicImages(const FinishedRead& read);
+
   // A read has been recorded: the commands but Save Log As need one.
   bool HaveRead() const { return reads_.Last() != nullptr; }
   const ReadHistory& Reads() const { return reads_; }
@@ -47,9 +55,12 @@ class AfterRead {
   // The lines of each command, appended to the log. Without a read, and for
   // an export, they do nothing.
   void CompareReads();
-  void CheckChecksum();
+  // A bank-switched block takes the other bank from the definitions of
+  // `romDataList`, or learns of it from the known chips.
+  void CheckChecksum(const DefinitionList& romDataList);
   // Against every comparison file of the program folder, named by the
-  // definitions of `romDataList` that own them.
+  // definitions of `romDataList` that own them, and the public images of
+  // the known chips.
   void IdentifyChip(const DefinitionList& romDataList);
 
  private:
@@ -59,6 +70,7 @@ class AfterRead {
   LogPane& log_;
   MessageBoxes& messages_;
   ReadHistory reads_;
+  std::vector<KnownChip> knownChips_;
 };
 
 }  // namespace vantrel

@@ -24,6 +24,10 @@ struct LocalTime {
   int utcOffsetMinutes = 0;  // east of UTC is positive
 };
 
+// A ROM start of this or more lies in the second bank; the address within
+// the bank is the rest.
+inline constexpr std::int32_t kSecondBankStart = 0x10000;
+
 struct FinishedRead {
   std::string displayName;  // "1818-0229 67"
   std::string fileIdent;    // "1818-0229-67"

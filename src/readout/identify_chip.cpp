@@ -28,7 +28,8 @@ std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextLi
   return differing;
 }
 
-TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable) {
+TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable,
+                       const std::vector<const KnownChip*>& publicImages) {
   TextList lines{""};
   if (files.empty() && unreadable.empty()) {
     lines.push_back("Identify: there is no comparison data (.hfl file) in the program folder");
@@ -40,12 +41,17 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
   std::sort(files.begin(), files.end(), [](const ComparedFile& a, const ComparedFile& b) {
     return a.differing != b.differing ? a.differing < b.differing : a.fileName < b.fileName;
   });
-  if (!files.empty() && files.front().differing == 0) {
+  const bool fileMatches = !files.empty() && files.front().differing == 0;
+  if (fileMatches) {
     for (const ComparedFile& file : files) {
       if (file.differing != 0) break;
       lines.push_back("Identify: the last read matches " + file.displayName + " (" + file.fileName + ")");
     }
-  } else if (!files.empty()) {
+  }
+  for (const KnownChip* chip : publicImages) {
+    lines.push_back("Identify: the last read is the public image of " + KnownChipName(*chip));
+  }
+  if (!files.empty() && !fileMatches) {
     lines.push_back("Identify: no comparison data matches the last read word for word");
     const std::string total = std::to_string(wordCount);
     for (std::size_t i = 0; i < files.size() && i < kClosestShown; ++i) {
@@ -59,7 +65,7 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
 }
 
 TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
-                      const DefinitionList& romDataList) {
+                      const DefinitionList& romDataList, const std::vector<KnownChip>& knownChips) {
   std::map<std::string, std::string> displayNames;
   for (const DefinitionRecord& record : romDataList) {
     displayNames.emplace(CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace));
@@ -80,7 +86,7 @@ TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string
     const auto named = displayNames.find(ident);
     files.push_back({named != displayNames.end() ? named->second : ident, fileName, DifferingWords(words, lines)});
   }
-  return IdentifyLines(words.size(), std::move(files), unreadable);
+  return IdentifyLines(words.size(), std::move(files), unreadable, KnownChipsWithWords(knownChips, words));
 }
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/definition_record.h"
+#include "catalogue/known_chips.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -26,13 +27,16 @@ struct ComparedFile {
 std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextList& lines);
 
 // The log lines for a read of `wordCount` words compared with `files`
-// (`unreadable`: the files that could not be read), the empty lines around
-// them included.
-TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable);
+// (`unreadable`: the files that could not be read) and with the public
+// images of the known chips (`publicImages`: the chips whose image the read
+// is), the empty lines around them included.
+TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable,
+                       const std::vector<const KnownChip*>& publicImages = {});
 
 // Compares `words` with every comparison data file (".hfl") in `sFilePath`,
-// named by the definitions of `romDataList` that own them.
+// named by the definitions of `romDataList` that own them, and with the
+// public images of `knownChips`.
 TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
-                      const DefinitionList& romDataList);
+                      const DefinitionList& romDataList, const std::vector<KnownChip>& knownChips = {});
 
 }  // namespace vantrel

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "readout/sha256.h"
 
 namespace vantrel {
 namespace {
@@ -97,6 +96,11 @@ const FinishedRead* ReadHistory::Previous() const {
   return lastPair_ != nullptr && lastPair_->hasPrevious ? &lastPair_->previous : nullptr;
 }
 
+const FinishedRead* ReadHistory::LastOf(const std::string& fileIdent, std::int32_t romStart, std::size_t words) const {
+  const auto found = reads_.find(Key{fileIdent, romStart, words});
+  return found == reads_.end() ? nullptr : &found->second.last;
+}
+
 TextList CompareLines(const FinishedRead* previous, const FinishedRead& last) {
   TextList lines;
   lines.emplace_back();
@@ -104,16 +108,6 @@ TextList CompareLines(const FinishedRead* previous, const FinishedRead& last) {
   if (!last.reference.empty()) AppendAgainstReference(last, lines);
   lines.emplace_back();
   return lines;
-}
-
-std::string WordsSha256(const std::vector<std::uint16_t>& words) {
-  std::string bytes;
-  bytes.reserve(words.size() * 2);
-  for (const std::uint16_t word : words) {
-    bytes.push_back(static_cast<char>(word & 0xFF));
-    bytes.push_back(static_cast<char>(word >> 8));
-  }
-  return Sha256Hex(bytes);
 }
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sha256.h"
 #include "platform/text_list.h"
 #include "readout/finished_read.h"
 
@@ -23,6 +24,9 @@ class ReadHistory {
   const FinishedRead* Last() const { return last_; }
   // The read before the last read of the same definition; null when there is none.
   const FinishedRead* Previous() const;
+  // The last read of the definition `fileIdent` of that start and word count;
+  // null when it has not been read since the program started.
+  const FinishedRead* LastOf(const std::string& fileIdent, std::int32_t romStart, std::size_t words) const;
 
  private:
   // Reads are comparable when they cover the same words of the same chip:
@@ -46,8 +50,5 @@ TextList CompareLines(const FinishedRead* previous, const FinishedRead& last);
 
 // "bits 6 0": the bits set in `changed`, highest first.
 std::string ChangedBitsText(unsigned changed);
-
-// The SHA-256 of a read's words, each as 16 bits little-endian, in read order.
-std::string WordsSha256(const std::vector<std::uint16_t>& words);
 
 }  // namespace vantrel

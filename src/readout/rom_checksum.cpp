@@ -1,5 +1,6 @@
 #include "readout/rom_checksum.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text.h"
@@ -60,23 +61,57 @@ bool IsSpiceModel(std::string_view model) {
   return false;
 }
 
-TextList ChecksumLines(const FinishedRead& read) {
+std::uint16_t BlockChecksum(std::span<const std::uint16_t> ownBank, std::optional<std::span<const std::uint16_t>> otherBank) {
+  const std::array<std::span<const std::uint16_t>, 2> banks = {ownBank, otherBank.value_or(ownBank)};
+  std::size_t bank = 0;
+  std::uint16_t reg = kChecksumStart;
+  for (std::size_t i = 0; i < kChecksumBlockWords; ++i) {
+    const std::uint16_t word = i < banks[bank].size() ? banks[bank][i] : 0;
+    reg = kStep[(reg ^ word) & 0x3FF];
+    if (otherBank && word == kBankToggleWord) bank ^= 1;
+  }
+  return reg;
+}
+
+TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partners) {
   TextList lines;
   if (!IsSpiceModel(read.model)) {
     lines.push_back("ROM checksums exist only on the Spice models (31E, 32E, 33E, 33C, 34C, 37E, 38E, 38C)");
-  } else if (read.words.size() < kChecksumBlockWords) {
-    lines.push_back("ROM checksum needs 1024 words; the last read has " + std::to_string(read.words.size()));
-  } else {
-    const std::span<const std::uint16_t> words(read.words);
-    for (std::size_t first = 0; first + kChecksumBlockWords <= words.size(); first += kChecksumBlockWords) {
-      const std::uint16_t sum = RomChecksum(words.subspan(first, kChecksumBlockWords));
-      std::string line = "ROM checksum of " + read.displayName + ", words " +
-                         AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(first)) + "-" +
-                         AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(first + kChecksumBlockWords - 1)) +
-                         ": " + IntToHex(sum & 0x3FFu, 3);
-      line += sum == kSoundBlockChecksum ? " OK" : " FAIL (a sound Spice ROM gives 078)";
-      lines.push_back(std::move(line));
+  } else if (read.words.empty()) {
+    lines.push_back("ROM checksum: the last read holds no words");
+  }
+  if (!lines.empty()) {
+    lines.emplace_back();
+    return lines;
+  }
+  const bool secondBank = read.romStart >= kSecondBankStart;
+  const std::span<const std::uint16_t> words(read.words);
+  for (std::size_t first = 0; first < words.size(); first += kChecksumBlockWords) {
+    const std::span<const std::uint16_t> block = words.subspan(first, std::min(kChecksumBlockWords, words.size() - first));
+    const std::int64_t address = std::int64_t{read.romStart} + static_cast<std::int64_t>(first);
+    std::string range = AddressText(address) + "-" + AddressText(address + static_cast<std::int64_t>(block.size()) - 1);
+    if (block.size() < kChecksumBlockWords) {
+      range += " (" + AddressText(address + static_cast<std::int64_t>(block.size())) + "-" +
+               AddressText(address + static_cast<std::int64_t>(kChecksumBlockWords) - 1) + " taken as 0)";
     }
+    std::optional<OtherBankWords> partner;
+    if (partners) partner = partners(static_cast<std::uint32_t>(address & 0xFFFF), secondBank ? 1 : 0);
+    if (partner && !partner->words) {
+      lines.push_back(range + " is bank-switched: its check needs the words of the other bank; read " + partner->source +
+                      " or import its comparison data");
+      continue;
+    }
+    std::string line = "ROM checksum of " + read.displayName + ", words " + range;
+    std::uint16_t sum = 0;
+    if (partner) {
+      sum = BlockChecksum(block, std::span<const std::uint16_t>(*partner->words));
+      line += ", through the bank toggles with " + partner->source + " (" + partner->whence + ")";
+    } else {
+      sum = BlockChecksum(block);
+    }
+    line += ": " + IntToHex(sum & 0x3FFu, 3);
+    line += sum == kSoundBlockChecksum ? " OK" : " FAIL (a sound Spice ROM gives 078)";
+    lines.push_back(std::move(line));
   }
   lines.emplace_back();
   return lines;

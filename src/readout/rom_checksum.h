@@ -6,8 +6,12 @@
 // takes 331 hex when the feedback is 1. A sound block leaves 078 hex.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_list.h"
 #include "readout/finished_read.h"
@@ -29,8 +33,36 @@ std::optional<std::uint16_t> SolveLastWord(std::span<const std::uint16_t> firstW
 // True for the models whose ROMs carry the checksum.
 bool IsSpiceModel(std::string_view model);
 
+// A Spice calculator switches banks at every word equal to this one, in its
+// self-test too.
+inline constexpr std::uint16_t kBankToggleWord = 0x230;
+
+// The checksum of one 1024-word block as the Spice self-test reads it: in
+// address order from the block's own bank, switching banks after every word
+// equal to 230 and taking each word from the bank then current. `otherBank`
+// holds the other bank's words at the same addresses; without them the
+// block is taken from its own bank alone. A span of fewer words counts the
+// missing ones as 0.
+std::uint16_t BlockChecksum(std::span<const std::uint16_t> ownBank,
+                            std::optional<std::span<const std::uint16_t>> otherBank = std::nullopt);
+
+// The other bank of a block, for the checksum: who holds its words, and the
+// words when they are at hand.
+struct OtherBankWords {
+  std::string source;  // names where they come from, or which chip to read for them: "1820-2162 34C"
+  std::optional<std::vector<std::uint16_t>> words;  // the block's words in the other bank
+  std::string whence;  // "last read" or the comparison file's name, when there are words
+};
+// The other bank of the block at `address` (within bank `bank`); no value for
+// a block that exists in one bank only.
+using BankPartnerLookup = std::function<std::optional<OtherBankWords>(std::uint32_t address, unsigned bank)>;
+
 // The log lines of Check ROM Checksum for a finished read, the empty line
-// that ends them included.
-TextList ChecksumLines(const FinishedRead& read);
+// that ends them included. The read is checked in blocks of 1024 words from
+// its start; a block shorter than that has its missing words taken as 0.
+// A block with a partner in the other bank (`partners`) is checked through
+// its bank toggles, or, when the other bank's words are not at hand, says
+// which words it needs.
+TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partners = {});
 
 }  // namespace vantrel

@@ -10,7 +10,7 @@
 namespace vantrel {
 
 enum class ExportFormat {
-  Obj,  // text for calculator simulators: a comment line, then "AAAA:WWWW" in octal
+  Obj,  // text for calculator simulators: a comment line, then "AAAA:WWWW" in octal ("[1]AAAA:WWWW" in the second bank)
   Bin,  // every word as two bytes, low byte first
   Hex,  // Intel HEX, every word as two bytes, low byte first, at byte address 2 x offset
 };

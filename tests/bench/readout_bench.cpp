@@ -1,6 +1,7 @@
 // The commands that work on a finished read, each on a read of 1024 words
-// (one ROM block): the checksum, Compare Reads with comparison data, the three
-// export formats, and the log of such a read saved as text.
+// (one ROM block): the checksum (alone and through the bank toggles), Compare
+// Reads with comparison data, the three export formats and their import, and
+// the log of such a read saved as text.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "readout/read_compare.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
+#include "readout/word_import.h"
 
 namespace {
 
@@ -67,6 +69,29 @@ void BM_Export(benchmark::State& state) {
   Words(state);
 }
 BENCHMARK(BM_Export)
+    ->Arg(static_cast<int>(vantrel::ExportFormat::Obj))
+    ->Arg(static_cast<int>(vantrel::ExportFormat::Bin))
+    ->Arg(static_cast<int>(vantrel::ExportFormat::Hex))
+    ->ArgName("obj0_bin1_hex2");
+
+// Both banks of the block, the other bank's words toggling half the time.
+void BM_BankSwitchedChecksum(benchmark::State& state) {
+  std::vector<std::uint16_t> other = Read().words;
+  for (std::size_t i = 0; i < other.size(); i += 2) other[i] = vantrel::kBankToggleWord;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vantrel::BlockChecksum(Read().words, std::span<const std::uint16_t>(other)));
+  }
+  Words(state);
+}
+BENCHMARK(BM_BankSwitchedChecksum);
+
+void BM_Import(benchmark::State& state) {
+  const std::string bytes = vantrel::ExportBytes(Read(), static_cast<vantrel::ExportFormat>(state.range(0)));
+  vantrel::ImportRefusal refusal;
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::ImportWords(bytes, {0, 1024}, refusal));
+  Words(state);
+}
+BENCHMARK(BM_Import)
     ->Arg(static_cast<int>(vantrel::ExportFormat::Obj))
     ->Arg(static_cast<int>(vantrel::ExportFormat::Bin))
     ->Arg(static_cast<int>(vantrel::ExportFormat::Hex))

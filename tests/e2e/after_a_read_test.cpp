@@ -4,13 +4,17 @@
 // Checksum finds the block that holds them, Identify Chip names the closest
 // comparison data, and the export and the saved log land in files; then Read
 // ROM three times outvotes the flipped word, and its majority is sound and
-// matches the chip's comparison data. The simulator reports no byte it did
-// not expect.
+// matches the chip's comparison data. Import Comparison Data gives a chip
+// with none the words of an object file, and a read then marks every word
+// OK. The simulator reports no byte it did not expect.
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cctype>
 
 #include "e2e_support.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -31,6 +35,25 @@ constexpr int kPatienceMs = 20000;
 // The README's chip: ROM name SP-0001, model 33C, 800 hex words (two checksum
 // blocks) at 0, in a program folder with the demo catalogue.
 constexpr const char* kChip = "SP-0001~33C~0~800~0~0~0~0~0~0~e2e~0~0~0~";
+
+constexpr const char* kImportChip = "IM-0001~25~400~400~0~0~0~0~0~0~e2e~0~0~0~";
+
+// 1024 words of our own making.
+std::vector<std::uint16_t> OwnWords() {
+  std::vector<std::uint16_t> words(1024);
+  std::uint32_t seed = 2027;
+  for (std::uint16_t& word : words) {
+    seed = seed * 1103515245u + 12345u;
+    word = static_cast<std::uint16_t>((seed >> 16) & 0x3FF);
+  }
+  return words;
+}
+
+void WriteFile(const ProgramFolder& folder, const QString& name, const std::string& bytes) {
+  QFile file(folder.FilePath(name));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
 
 class AfterAReadTest : public QObject {
   Q_OBJECT
@@ -138,6 +161,69 @@ class AfterAReadTest : public QObject {
     QCOMPARE(end, (std::vector<std::string>{"ROM checksum of SP-0001 33C, words 0000-03FF: 078 OK",
                                             "ROM checksum of SP-0001 33C, words 0400-07FF: 078 OK", "", "",
                                             "Identify: the last read matches SP-0001 33C (SP-0001-33C.hfl)", ""}));
+
+    QVERIFY2(FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0, "file dialogs");
+    FileDialogScript::End();
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  void importedDataMarksEveryWordOfTheReadOk() {
+    const std::vector<std::uint16_t> words = OwnWords();
+    ProgramFolder folder;
+    AddDemoCatalogue(folder);
+    folder.AddDefinition(kImportChip);
+    // The chip's words: a text of hex words for the simulator, an object file
+    // (with a bank prefix and a comment, as simulators keep them) to import.
+    std::string chipText;
+    std::string obj = "# IM-0001, our own words\n";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      chipText += WordText(words[i]) + "\n";
+      char line[32];
+      std::snprintf(line, sizeof line, "[01]%04o:%04o\n", static_cast<unsigned>(0x400 + i), words[i]);
+      obj += line;
+    }
+    WriteFile(folder, QStringLiteral("chip.txt"), chipText);
+    WriteFile(folder, QStringLiteral("im-0001.obj"), obj);
+    auto board = StartBoard(folder, 1, {"--rom", "400=" + folder.FilePath(QStringLiteral("chip.txt")).toStdString()});
+    ScriptedBoxes boxes;
+    FileDialogScript::Begin();
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    QVERIFY(SelectChip(*form, "IM-0001 25"));
+    form->IgnoreVoltageQuestion(true);
+    auto* fileFlag = Control<QLabel>(*form, "panel7");
+    QCOMPARE(fileFlag->text(), QStringLiteral("File=N"));
+    auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    memo->setFocus();
+
+    FileDialogScript::ExpectFile(folder.FilePath(QStringLiteral("im-0001.obj")).toStdString());
+    QTest::keyClick(memo, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(HasLine(*form, "Imported 1024 words 0400-07FF (bank 0) from im-0001.obj into IM-0001-25.hfl"));
+    QCOMPARE(fileFlag->text(), QStringLiteral("File=Y"));
+    QCOMPARE(FileDialogScript::Shown().back().fileName,
+             (folder.FilePath(QStringLiteral("*.obj"))).toStdString());
+
+    // No question about missing comparison data: the read compares at once.
+    const int before = form->Log().LineCount();
+    QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Success!") && form->Cycle().IsIdle(); }, kPatienceMs));
+    const std::vector<std::string> all = form->Log().Lines();
+    int ok = 0;
+    int fail = 0;
+    for (auto line = all.begin() + before; line != all.end(); ++line) {
+      // A word's line: its address, a blank, its word, its instruction and the mark.
+      const bool wordLine = line->size() > 9 && (*line)[4] == ' ' &&
+                            std::all_of(line->begin(), line->begin() + 4, [](char c) { return std::isxdigit(c) != 0; });
+      if (wordLine && line->ends_with("OK")) ++ok;
+      if (line->find("Fail") != std::string::npos) ++fail;
+    }
+    QCOMPARE(fail, 0);
+    QCOMPARE(ok, 1024);
+    QCOMPARE(form->Reads().Last()->words, words);
 
     QVERIFY2(FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0, "file dialogs");
     FileDialogScript::End();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "e2e_support.h"
+#include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace {
@@ -68,6 +69,13 @@ std::vector<std::uint16_t> WordsOfFile(const QString& path) {
     if (!line.trimmed().isEmpty()) words.push_back(static_cast<std::uint16_t>(line.trimmed().toUInt(nullptr, 16)));
   }
   return words;
+}
+
+// The words of a comparison file.
+std::vector<std::string> WordsOfHfl(const QString& path) {
+  TextList lines;
+  LoadBinaryFile(QFile::encodeName(path).toStdString(), lines);
+  return lines;
 }
 
 }  // namespace
@@ -259,6 +267,71 @@ class CliTest : public QObject {
     QVERIFY2(run.out.contains(QStringLiteral("Upgrading CPU operating system... >OK")), qPrintable(Report(run)));
     QCOMPARE(run.out.count(QStringLiteral("Software Version         = 23")), 2);
     QVERIFY(QFileInfo::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+  }
+
+  // A dump the tool wrote, in each format: verify finds it the same as the
+  // chip, identify names the chip, and import makes it another chip's
+  // comparison data word for word. A dump with one word changed differs.
+  void dumpsOfTheToolComeBackWordForWord() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    const QString original = folder.FilePath(QStringLiteral("VT-0101-21.hfl"));
+    for (const char* extension : {"obj", "bin", "hex"}) {
+      const QString dump = folder.FilePath(QStringLiteral("dump.") + QLatin1String(extension));
+      const Run read = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"), dump,
+                                       QStringLiteral("--quiet"), QStringLiteral("--link-ok")});
+      QVERIFY2(read.status == 0, qPrintable(Report(read)));
+
+      const Run verify = RunCli(folder, {QStringLiteral("verify"), QStringLiteral("VT-0101 21"), dump, QStringLiteral("--link-ok")});
+      QVERIFY2(verify.status == 0, qPrintable(Report(verify)));
+      QVERIFY2(verify.out.contains(QStringLiteral("VT-0101 21: the same as ") + dump), qPrintable(Report(verify)));
+
+      const Run identify = RunCli(folder, {QStringLiteral("identify"), dump});
+      QVERIFY2(identify.status == 0, qPrintable(Report(identify)));
+      QVERIFY2(identify.out.contains(QStringLiteral("matches VT-0101 21 (VT-0101-21.hfl)")), qPrintable(Report(identify)));
+
+      // VT-0202 25 lies at 400: a .bin or .hex of 1024 words is its words;
+      // an .obj names the addresses 0000-03FF it was read at, and is refused.
+      const bool addressed = QLatin1String(extension) == QLatin1String("obj");
+      const Run import = RunCli(folder, {QStringLiteral("import"), QStringLiteral("VT-0202 25"), dump});
+      QVERIFY2(import.status == (addressed ? 3 : 0), qPrintable(Report(import)));
+      if (!addressed) QCOMPARE(WordsOfHfl(folder.FilePath(QStringLiteral("VT-0202-25.hfl"))), WordsOfHfl(original));
+    }
+    // One word changed, bits 1 and 0: the address, both words and the bits.
+    QFile file(folder.FilePath(QStringLiteral("dump.bin")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[2 * 0x12] = static_cast<char>(bytes[2 * 0x12] ^ 0x03);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    const Run differs = RunCli(folder, {QStringLiteral("verify"), QStringLiteral("VT-0101-21"), file.fileName(),
+                                        QStringLiteral("--link-ok")});
+    QVERIFY2(differs.status == 1, qPrintable(Report(differs)));
+    QVERIFY2(differs.out.contains(QStringLiteral("bits 1 0\n")), qPrintable(Report(differs)));
+    QVERIFY(differs.out.contains(QStringLiteral("\n0012  ")));
+    QVERIFY(differs.out.contains(QStringLiteral("VT-0101 21: 1 of 1024 words differ from ")));
+  }
+
+  void addKnownAddsAModelsParts() {
+    gui_test::ProgramFolder folder;
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_KNOWN_CHIPS_FILE), folder.FilePath(QStringLiteral("known_chips.txt"))));
+    const Run unknown = RunCli(folder, {QStringLiteral("add-known"), QStringLiteral("25"), QStringLiteral("1818-9999")});
+    QVERIFY2(unknown.status == 3, qPrintable(Report(unknown)));
+    QVERIFY(!QFileInfo::exists(folder.FilePath(QStringLiteral("1818-0154-25.rdf"))));
+
+    const Run one = RunCli(folder, {QStringLiteral("add-known"), QStringLiteral("25"), QStringLiteral("1818-0154")});
+    QVERIFY2(one.status == 0, qPrintable(Report(one)));
+    QVERIFY(QFileInfo::exists(folder.FilePath(QStringLiteral("1818-0154-25.rdf"))));
+    QVERIFY(!QFileInfo::exists(folder.FilePath(QStringLiteral("1818-0153-25.rdf"))));
+
+    const Run all = RunCli(folder, {QStringLiteral("add-known"), QStringLiteral("25")});
+    QVERIFY2(all.status == 0, qPrintable(Report(all)));
+    QVERIFY2(all.out.contains(QStringLiteral("1818-0154 25 is in the catalogue already and stays as it is")),
+             qPrintable(Report(all)));
+    const Run list = RunCli(folder, {QStringLiteral("list")});
+    QVERIFY(list.out.contains(QStringLiteral("1818-0153")));
+    QVERIFY(list.out.contains(QStringLiteral("1818-0168")));
   }
 
   void argumentMistakesEndWithThreeBeforeThePortOpens() {

@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "app/chip_dialog.h"
+#include "app/known_chips_dialog.h"
 #include "app/order_dialog.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/chip_check.h"
@@ -86,6 +89,9 @@ class CatalogueCommandsTest : public QObject {
   void leftoversOfInterruptedSavesGoAtStart();
   void reorderKeepsTheSelection();
   void listAppendsTheCatalogue();
+  void addKnownChipsAddsTheTickedPartsOfAModel();
+  void addKnownChipsLeavesAPartThatIsThere();
+  void addKnownChipsWithoutATableSaysSo();
 };
 
 void CatalogueCommandsTest::startUpAppliesTheStoredOrderAndSelection() {
@@ -316,6 +322,104 @@ void CatalogueCommandsTest::listAppendsTheCatalogue() {
   QCOMPARE(LogLines(*form),
            (QStringList{"", QString::fromLatin1(kListingHeader),
                         "1818-0229  67    0      400  0      10   N       N       230     N    N     N   N    PCB A", ""}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+// A known chips table of our own beside the program, with a damaged line.
+void WriteKnownChips(const ProgramFolder& folder) {
+  QFile file(folder.FilePath(QStringLiteral("known_chips.txt")));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("# model part kind rom words bank ram size sha256 from\n"
+             "25  1818-0153 ROM/anode 0   400 - - -  - dump\n"
+             "25  1818-0154 ROM       400 400 - - -  - dump+source\n"
+             "25  1818-0155 ROM       800\n"
+             "97  1818-0229 ROM/RAM   400 400 1 20 10 - source\n"
+             "97  1818-0550 ROM/RAM   400 400 0 0  10 - source\n"
+             "33C -         ROM/RAM   400 400 - - -  - source\n");
+}
+
+QStringList PartRow(const QTreeWidget& parts, int row) {
+  QStringList columns;
+  const QTreeWidgetItem* item = parts.topLevelItem(row);
+  for (int i = 0; i < parts.columnCount(); ++i) columns << item->text(i);
+  return columns;
+}
+
+QString ReadDefinitionFile(const ProgramFolder& folder, const char* name) {
+  TextList lines;
+  if (!LoadBinaryFile(QFile::encodeName(folder.FilePath(QString::fromLatin1(name))).toStdString(), lines)) return {};
+  return lines.empty() ? QString() : QString::fromStdString(lines.front());
+}
+
+void CatalogueCommandsTest::addKnownChipsAddsTheTickedPartsOfAModel() {
+  ProgramFolder folder;
+  WriteKnownChips(folder);
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  QVERIFY(LogLines(*form).contains(QStringLiteral("Known chips, line 4 left out: it has 4 fields, not 10")));
+
+  QStringList models;
+  QStringList rows;
+  bool modelHasFocus = false;
+  WhenOpen<KnownChipsDialog>([&](KnownChipsDialog& dialog) {
+    auto* model = Control<QComboBox>(dialog, "modelCB");
+    auto* parts = Control<QTreeWidget>(dialog, "partsList");
+    modelHasFocus = dialog.focusWidget() == model;
+    for (int i = 0; i < model->count(); ++i) models << model->itemText(i);
+    QTest::keyClick(model, Qt::Key_9);  // typing selects the model
+    for (int row = 0; row < parts->topLevelItemCount(); ++row) rows << PartRow(*parts, row).join(QLatin1Char('|'));
+    parts->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    QTest::keyClick(model, Qt::Key_Return);  // OK is the default button
+  });
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+
+  QVERIFY(modelHasFocus);
+  QCOMPARE(models, (QStringList{"25", "97"}));  // the 33C block has no part of its own
+  QCOMPARE(rows, (QStringList{"1818-0229|ROM/RAM|0400|1|20, 16 registers|none",
+                              "1818-0550|ROM/RAM|0400|0|00, 16 registers|none"}));
+  QCOMPARE(DefinitionFiles(folder), QStringList{"1818-0229-97.rdf"});
+  QCOMPARE(ReadDefinitionFile(folder, "1818-0229-97.rdf"),
+           QStringLiteral("1818-0229~97~10400~400~20~10~-1~-1~230~-1~known chip~0~0~0~"));
+  QCOMPARE(Items(*form), QStringList{"1818-0229 97"});
+  QCOMPARE(Selected(*form), 0);
+  QVERIFY(LogLines(*form).contains(QString::fromLatin1(kListingHeader)));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::addKnownChipsLeavesAPartThatIsThere() {
+  ProgramFolder folder;
+  WriteKnownChips(folder);
+  folder.AddDefinition(Definition("1818-0154", "25", "400", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  WhenOpen<KnownChipsDialog>([](KnownChipsDialog& dialog) {
+    QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+  });
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+
+  QCOMPARE(DefinitionFiles(folder), (QStringList{"1818-0153-25.rdf", "1818-0154-25.rdf"}));
+  QCOMPARE(ReadDefinitionFile(folder, "1818-0153-25.rdf"),
+           QStringLiteral("1818-0153~25~0~400~0~0~-1~0~230~-1~known chip~0~0~-1~"));
+  QCOMPARE(ReadDefinitionFile(folder, "1818-0154-25.rdf"), QString::fromStdString(Definition("1818-0154", "25", "400", "0")));
+  QCOMPARE(Items(*form), (QStringList{"1818-0154 25", "1818-0153 25"}));
+  QVERIFY(LogLines(*form).contains(QStringLiteral("1818-0154 25 is in the catalogue already and stays as it is")));
+
+  // Cancel adds nothing.
+  WhenOpen<KnownChipsDialog>([](KnownChipsDialog& dialog) { dialog.reject(); });
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(Items(*form), (QStringList{"1818-0154 25", "1818-0153 25"}));
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
+
+void CatalogueCommandsTest::addKnownChipsWithoutATableSaysSo() {
+  ProgramFolder folder;
+  folder.AddDefinition(Definition("AAA", "67", "0", "0"));
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  MessageScript::Expect(BoxKind::Message);
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(MessageScript::Shown().back(), (ShownBox{BoxKind::Message, kNoKnownChipsMessage}));
+  QCOMPARE(Items(*form), QStringList{"AAA 67"});
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 

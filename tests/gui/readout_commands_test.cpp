@@ -61,7 +61,7 @@ class ReadoutCommandsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void menuHoldsTheStandardItemsThenTheSixCommands();
+  void menuHoldsTheStandardItemsThenTheSevenCommands();
   void commandsWaitForASuccessfulReadAndAnIdleBoard();
   void shortcutsWorkWhateverHasTheFocus_data();
   void shortcutsWorkWhateverHasTheFocus();
@@ -72,24 +72,25 @@ class ReadoutCommandsTest : public QObject {
   void compareAndChecksumAppendTheirLines();
 };
 
-void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSixCommands() {
+void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSevenCommands() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   std::unique_ptr<QMenu> menu(form->CreateLogContextMenu());
   const QList<QAction*> actions = menu->actions();
-  QVERIFY(actions.size() > 7);
-  const QList<QAction*> ours = actions.mid(actions.size() - 6);
-  QVERIFY(actions[actions.size() - 7]->isSeparator());
-  QVERIFY(actions.mid(0, actions.size() - 7).size() >= 3);  // Undo, Copy, Select All and the like
+  QVERIFY(actions.size() > 8);
+  const QList<QAction*> ours = actions.mid(actions.size() - 7);
+  QVERIFY(actions[actions.size() - 8]->isSeparator());
+  QVERIFY(actions.mid(0, actions.size() - 8).size() >= 3);  // Undo, Copy, Select All and the like
   QStringList texts, keys;
   for (const QAction* action : ours) {
     texts << action->text();
     keys << action->shortcut().toString(QKeySequence::PortableText);
   }
   QCOMPARE(texts, QStringList({"Save &Log As...", "E&xport Last Read As...", "&Compare Reads", "Check ROM Check&sum",
-                               "&Identify Chip", "&Read ROM three times"}));
-  QCOMPARE(keys, QStringList({"Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+D", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+R"}));
+                               "&Identify Chip", "&Read ROM three times", "Import Comparison &Data..."}));
+  QCOMPARE(keys, QStringList({"Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+D", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+R",
+                              "Ctrl+Shift+O"}));
 
   // A right click on the log pane pops that menu up.
   auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
@@ -102,7 +103,7 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSixCommands() {
     }
     return shown != nullptr;
   }));
-  QCOMPARE(shown->actions().last(), form->ReadoutCommands().readThreeTimes);
+  QCOMPARE(shown->actions().last(), form->ReadoutCommands().importComparison);
   shown->close();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
@@ -114,22 +115,24 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   const TForm2::ReadoutActions& c = form->ReadoutCommands();
-  // Save, export, compare, checksum, identify; Read ROM three times as "Read ROM".
+  // Save, export, compare, checksum, identify; Read ROM three times as "Read
+  // ROM"; Import whenever the board is idle.
   auto enabled = [&c] {
-    return QList<bool>{c.saveLog->isEnabled(),       c.exportRead->isEnabled(),   c.compareReads->isEnabled(),
-                       c.checkChecksum->isEnabled(), c.identifyChip->isEnabled(), c.readThreeTimes->isEnabled()};
+    return QList<bool>{c.saveLog->isEnabled(),       c.exportRead->isEnabled(),     c.compareReads->isEnabled(),
+                       c.checkChecksum->isEnabled(), c.identifyChip->isEnabled(),   c.readThreeTimes->isEnabled(),
+                       c.importComparison->isEnabled()};
   };
   ChooseChip(*form, 1);  // no words to read
-  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, false}));
+  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, false, true}));
   ChooseChip(*form, 0);
-  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, true}));
+  QCOMPARE(enabled(), QList<bool>({true, false, false, false, false, true, true}));
   form->RecordFinishedRead(SpiceRead());
-  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true}));
+  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true, true}));
   BoardWindow& asTheCycleSeesIt = *form;
   asTheCycleSeesIt.SetPanelEnabled(false);  // as a board command starts
-  QCOMPARE(enabled(), QList<bool>({false, false, false, false, false, false}));
+  QCOMPARE(enabled(), QList<bool>({false, false, false, false, false, false, false}));
   asTheCycleSeesIt.SetPanelEnabled(true);  // and ends
-  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true}));
+  QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true, true}));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 

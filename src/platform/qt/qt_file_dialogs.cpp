@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 #include <deque>
 
@@ -86,6 +87,9 @@ std::optional<std::string> QtFileDialogs::OpenFile(const OpenDialogSettings& set
   dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setDefaultSuffix(FromLatin1(settings.defaultExtension));
   dialog.setNameFilters(NameFilters(settings.filter));
+  // A name with its folder opens there.
+  const QString name = QFile::decodeName(QByteArray::fromStdString(settings.fileName));
+  if (name.contains(QLatin1Char('/'))) dialog.setDirectory(QFileInfo(name).absolutePath());
   // A wildcard name only chooses what is listed, as the first filter does.
   if (!settings.fileName.empty() && settings.fileName.find('*') == std::string::npos) {
     dialog.selectFile(FromLatin1(settings.fileName));

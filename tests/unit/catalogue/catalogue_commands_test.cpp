@@ -67,6 +67,54 @@ TEST(AddDefinition, FailedWriteLeavesTheCatalogueAsItWas) {
   EXPECT_FALSE(fs::exists(rig.folder.File("vnklodr.dat")));
 }
 
+TEST(AddKnownChips, AddsEachNewPartOnceAndLeavesOneThatIsThere) {
+  Rig rig;
+  const std::string mine = Record("1818-0154", "25", "400", "my own");
+  rig.WriteDefinition(mine);
+  rig.WriteDefinition(Record("1818-0153", "21"));  // the same name under another model is another chip
+  rig.Start();
+  rig.catalogue.romCBClick(0);
+  const int buttonUpdates = rig.view.buttonUpdates;
+
+  const DefinitionList known = Defs({Record("1818-0153", "25", "0", "known chip"),
+                                     Record("1818-0154", "25", "400", "known chip"),
+                                     Record("1818-0168", "25", "0", "known chip")});
+  EXPECT_EQ(rig.catalogue.AddKnownChips(known), 2u);
+
+  EXPECT_EQ(rig.ReadList("1818-0154-25.rdf"), TextList{mine});
+  EXPECT_EQ(rig.ReadList("1818-0153-25.rdf"), TextList{Record("1818-0153", "25", "0", "known chip")});
+  EXPECT_EQ(rig.ReadList("1818-0168-25.rdf"), TextList{Record("1818-0168", "25", "0", "known chip")});
+  ASSERT_EQ(rig.view.items.size(), 4u);
+  EXPECT_EQ(TextList(rig.view.items.begin() + 2, rig.view.items.end()), (TextList{"1818-0153 25", "1818-0168 25"}));
+  EXPECT_EQ(rig.view.itemIndex, 3);
+  EXPECT_EQ(rig.ReadList("vnklodr.dat").size(), 4u);
+  EXPECT_EQ(rig.view.buttonUpdates, buttonUpdates + 1);
+  // One line for the part that stays, then one listing of the whole catalogue.
+  ASSERT_EQ(rig.log.lines.size(), 1u + 3u + 4u);
+  EXPECT_EQ(rig.log.lines[0], "1818-0154 25 is in the catalogue already and stays as it is");
+  EXPECT_EQ(rig.log.lines[2], kListingHeader);
+  EXPECT_TRUE(rig.messages.shown.empty());
+
+  // All of them there: nothing is written, selected or listed again.
+  rig.log.lines.clear();
+  EXPECT_EQ(rig.catalogue.AddKnownChips(known), 0u);
+  EXPECT_EQ(rig.log.lines.size(), 3u);
+  EXPECT_EQ(rig.view.buttonUpdates, buttonUpdates + 1);
+}
+
+TEST(AddKnownChips, AFailedWriteShowsOnceAndEndsTheAdding) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
+
+  rig.messages.Expect(Box::Message);
+  EXPECT_EQ(rig.catalogue.AddKnownChips(Defs({Record("CCC", "67"), Record("BBB", "67"), Record("DDD", "67")})), 1u);
+  EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
+  EXPECT_EQ(rig.view.items, (TextList{"AAA 67", "CCC 67"}));
+  EXPECT_FALSE(fs::exists(rig.folder.File("DDD-67.rdf")));
+}
+
 TEST(ModifySelected, NoteOnlyRewritesTheSameFile) {
   Rig rig;
   rig.WriteDefinition(Record("AAA", "67", "0", "old"));

@@ -28,6 +28,11 @@ TEST(CliOptionsTest, MistakesEndWithThreeAndSayWhat) {
       {{"read", "A 1", "--fast"}, "unknown option '--fast'"},
       {{"flash"}, "flash needs one firmware file"},
       {{"read", "A 1", "--yes"}, "--yes goes with flash only"},
+      {{"verify", "A 1"}, "verify needs a chip and a file"},
+      {{"import", "A 1", "x.bin", "y.bin"}, "import needs a chip and a file"},
+      {{"identify"}, "identify needs one dump file"},
+      {{"add-known"}, "add-known needs a model"},
+      {{"verify", "A 1", "x.bin", "--json"}, "go with read only"},
       {{"--port"}, "--port needs a port"},
       {{"--port", "COM0", "connect"}, "'COM0' is no port"},
       {{"--port", "COM256", "connect"}, "'COM256' is no port"},
@@ -72,7 +77,8 @@ TEST(CliOptionsTest, HelpListsTheCommandsAndExitStatuses) {
   const CliArguments help = ParseCliArguments({"read", "--help"});
   EXPECT_FALSE(help.request);
   EXPECT_EQ(help.status, kStatusDone);
-  for (const char* part : {"connect", "list", "read CHIP...", "ramtest CHIP", "flash FILE.hex", "--link-ok", "  0 ", "  1 ", "  2 ",
+  for (const char* part : {"connect", "list", "read CHIP...", "ramtest CHIP", "verify CHIP FILE", "identify FILE", "import CHIP FILE",
+                           "add-known MODEL [PART...]", "flash FILE.hex", "--link-ok", "  0 ", "  1 ", "  2 ",
                            "  3 ", "  130 "}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }

@@ -36,7 +36,7 @@ class AfterReadTest : public ::testing::Test {
 TEST_F(AfterReadTest, WithoutAReadOnlyTheLogCanBeSaved) {
   EXPECT_FALSE(commands.HaveRead());
   commands.CompareReads();
-  commands.CheckChecksum();
+  commands.CheckChecksum({});
   commands.IdentifyChip({});
   commands.ExportLastRead(folder.File("words.obj"), "words.obj");
   EXPECT_TRUE(log.lines.empty());
@@ -85,8 +85,8 @@ TEST_F(AfterReadTest, CompareChecksumAndIdentifyAppendTheirLines) {
   commands.CompareReads();
   EXPECT_EQ(log.lines, CompareLines(&read, read));
   log.Clear();
-  commands.CheckChecksum();
-  EXPECT_EQ(log.lines.at(0), "ROM checksum needs 1024 words; the last read has 2");
+  commands.CheckChecksum({});
+  EXPECT_EQ(log.lines.at(0).substr(0, 63), "ROM checksum of 1820-2105 33C, words 0000-0001 (0002-03FF taken");
   log.Clear();
   commands.IdentifyChip({});
   EXPECT_EQ(log.lines.at(1), "Identify: there is no comparison data (.hfl file) in the program folder");

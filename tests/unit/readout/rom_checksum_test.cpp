@@ -57,30 +57,37 @@ TEST(RomChecksumTest, SpiceModels) {
   for (const char* model : {"19C", "25", "29C", "67", "97", "", "33", "33CC"}) EXPECT_FALSE(IsSpiceModel(model)) << model;
 }
 
-TEST(RomChecksumTest, OneLinePerCompleteBlockAtTheReadsAddresses) {
+std::string Hex3(std::uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03X", value);
+  return text;
+}
+
+TEST(RomChecksumTest, OneLinePerBlockAtTheReadsAddresses) {
   std::vector<std::uint16_t> words = SoundBlock(1);
   const std::vector<std::uint16_t> second = SoundBlock(2);
   words.insert(words.end(), second.begin(), second.end());
   words[1024 + 17] ^= 0x200;
-  const std::vector<std::uint16_t> partial = MadeUpWords(100, 3);  // not a whole block: not checked
+  const std::vector<std::uint16_t> partial = MadeUpWords(100, 3);  // a short block: the rest counts as 0
   words.insert(words.end(), partial.begin(), partial.end());
   const std::uint16_t bad = RomChecksum(std::span(words).subspan(1024, 1024));
+  std::vector<std::uint16_t> padded = partial;
+  padded.resize(1024, 0);
+  const std::uint16_t partialSum = RomChecksum(padded);
+  ASSERT_NE(partialSum, 0x078);
 
-  char badText[8];
-  std::snprintf(badText, sizeof badText, "%03X", bad);
   EXPECT_EQ(ChecksumLines(MadeUpRead(words, "33C", 0x1000)),
             (TextList{"ROM checksum of 1820-2105 33C, words 1000-13FF: 078 OK",
-                      "ROM checksum of 1820-2105 33C, words 1400-17FF: " + std::string(badText) +
+                      "ROM checksum of 1820-2105 33C, words 1400-17FF: " + Hex3(bad) + " FAIL (a sound Spice ROM gives 078)",
+                      "ROM checksum of 1820-2105 33C, words 1800-1863 (1864-1BFF taken as 0): " + Hex3(partialSum) +
                           " FAIL (a sound Spice ROM gives 078)",
                       ""}));
 }
 
-TEST(RomChecksumTest, RefusesOtherModelsAndShortReads) {
+TEST(RomChecksumTest, RefusesOtherModelsAndEmptyReads) {
   EXPECT_EQ(ChecksumLines(MadeUpRead(SoundBlock(1), "67")),
             (TextList{"ROM checksums exist only on the Spice models (31E, 32E, 33E, 33C, 34C, 37E, 38E, 38C)", ""}));
-  EXPECT_EQ(ChecksumLines(MadeUpRead(MadeUpWords(1023, 1), "34C")),
-            (TextList{"ROM checksum needs 1024 words; the last read has 1023", ""}));
-  EXPECT_EQ(ChecksumLines(MadeUpRead({}, "34C")), (TextList{"ROM checksum needs 1024 words; the last read has 0", ""}));
+  EXPECT_EQ(ChecksumLines(MadeUpRead({}, "34C")), (TextList{"ROM checksum: the last read holds no words", ""}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(ExportTest, ObjHasItsHeaderThenOneOctalLinePerWordInAddressOrder) {
     EXPECT_EQ(std::stoi(lines[i].substr(lines[i].find(':') + 1), nullptr, 8), read.words[i - 1]);
   }
   EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "67", 7)))[1], "0007:1777");
-  EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "67", 0x10000)))[2], "200001:0001");
+  EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "67", 0x10000)))[2], "[1]0001:0001");
 }
 
 TEST(ExportTest, WordsSha256IsTakenOverLittleEndianWords) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,9 @@ class Sha256 {
 
 // The digest of `bytes` as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);
+
+// The SHA-256 of words, each as 16 bits little-endian (as a .bin export
+// holds them), in order.
+std::string WordsSha256(std::span<const std::uint16_t> words);
 
 }  // namespace vantrel

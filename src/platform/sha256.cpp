@@ -1,4 +1,4 @@
-#include "readout/sha256.h"
+#include "platform/sha256.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +103,16 @@ std::string Sha256Hex(std::string_view bytes) {
   // A digest is written in lower case, as sha256sum prints it.
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+std::string WordsSha256(std::span<const std::uint16_t> words) {
+  std::string bytes;
+  bytes.reserve(words.size() * 2);
+  for (const std::uint16_t word : words) {
+    bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.push_back(static_cast<char>(word >> 8));
+  }
+  return Sha256Hex(bytes);
 }
 
 }  // namespace vantrel

@@ -1,0 +1,88 @@
+#include "readout/comparison_import.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "catalogue/catalogue_files.h"
+#include "platform/atomic_file.h"
+#include "platform/text.h"
+#include "readout/finished_read.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kImportTypes =
+    "Comparison data|*.obj;*.bin;*.hex;*.txt|Simulator object files|*.obj|Binary, two bytes a word|*.bin|"
+    "Intel HEX|*.hex|Text, one hex word a line|*.txt|All files|*.*";
+
+// The file's bytes, or why there are none: the reader refuses the same
+// files, this only names the reason.
+std::optional<std::string> FileBytes(const std::string& path, ImportRefusal& refusal) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  std::string bytes;
+  if (!error && !std::filesystem::is_regular_file(status)) {
+    refusal = {0, "not a plain file"};
+  } else if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxDataFileBytes) {
+    refusal = {0, "larger than 64 MB"};
+  } else if (!ReadWholeFile(path, bytes)) {
+    refusal = {0, "cannot be read"};
+  } else {
+    return bytes;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTarget& target, ImportRefusal& refusal) {
+  const std::optional<std::string> bytes = FileBytes(path, refusal);
+  if (!bytes) return std::nullopt;
+  return ImportWords(*bytes, target, refusal);
+}
+
+OpenDialogSettings ImportDialog(const std::string& programFolder) {
+  return {programFolder + "*.obj", "", kImportTypes, true, true};
+}
+
+TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, std::string_view model,
+                                     const ImportedWords& imported) {
+  const std::int32_t first = static_cast<std::int32_t>(imported.first) + (imported.bank == 1 ? kSecondBankStart : 0);
+  const std::vector<KnownChip> rows = KnownChipsOfModel(knownChips, model);
+  TextList lines;
+  for (const PublicImageCheck& check : CheckPublicImages(rows, first, imported.words)) {
+    const std::string range = AddressText(check.first) + "-" + AddressText(check.first + check.chip->words - 1);
+    lines.push_back("Public image: the imported words " + range + (check.matches ? " are those of " : " differ from ") +
+                    KnownChipName(*check.chip));
+  }
+  if (lines.empty()) {
+    const std::int32_t last = first + static_cast<std::int32_t>(imported.words.size()) - 1;
+    lines.push_back("Public image: no public image of the " + std::string(model) + " is known within " +
+                    AddressText(first) + "-" + AddressText(last));
+  }
+  return lines;
+}
+
+bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
+                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips) {
+  ImportRefusal refusal;
+  const std::optional<ImportedWords> imported =
+      ImportFile(path, {record.romStart.Value(), record.romSize.Value()}, refusal);
+  if (!imported) {
+    log.AppendLine("ERROR: Nothing imported: " + DescribeHexRefusal(shownName, refusal));
+    log.AppendLine("");
+    return false;
+  }
+  const std::string ident = CalcIdModel(record, bHyphen);
+  if (!microcode.CreateComparisonFile(ident, imported->words)) return false;
+  const std::uint32_t last = imported->first + static_cast<std::uint32_t>(imported->words.size()) - 1;
+  log.AppendLine("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
+                 AddressText(last) + " (bank " + std::to_string(imported->bank) + ") from " + std::string(shownName) +
+                 " into " + ident + std::string(kComparisonExtension));
+  for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, *imported)) log.AppendLine(line);
+  log.AppendLine("");
+  return true;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,42 @@
+#pragma once
+// Import Comparison Data: the words of a file of another tool (or of the
+// Export) become the selected definition's comparison data, written as a
+// read's words are, the old file kept as <name>.hfl.bak.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/definition_record.h"
+#include "catalogue/known_chips.h"
+#include "microcode/microcode.h"
+#include "platform/file_dialogs.h"
+#include "platform/log_pane.h"
+#include "platform/text_list.h"
+#include "readout/word_import.h"
+
+namespace vantrel {
+
+// What the open dialog offers: the program folder and the formats.
+OpenDialogSettings ImportDialog(const std::string& programFolder);
+
+// The words of `target` in the file `path`; no value when it is refused or
+// cannot be read, and then `refusal` says why.
+std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTarget& target, ImportRefusal& refusal);
+
+// The words for `record` from the file `path` (`shownName` names it in the
+// log), written through `microcode` as the definition's comparison file,
+// then judged against the public images of the definition's model among
+// `knownChips`. A file that is refused, or cannot be read, gets an "ERROR: "
+// line naming the line and the reason, and nothing is written. True when the
+// comparison file was written.
+bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
+                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips);
+
+// The lines of imported words against the public images of `model`: one for
+// every image that lies within them, whether they hold it; or that none does.
+TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, std::string_view model,
+                                     const ImportedWords& imported);
+
+}  // namespace vantrel

@@ -1,0 +1,47 @@
+// The known chips: reading the shipped table (once at start-up), and the
+// verdict after a read against it, which hashes every block of a public image
+// the read covers: a read of one chip (400 words) and of a whole bank of a
+// model's addresses (1000 words, the most blocks any read covers).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catalogue/known_chips.h"
+#include "platform/atomic_file.h"
+#include "readout/public_image_lines.h"
+
+namespace {
+
+std::string ShippedTable() {
+  std::string text;
+  if (!vantrel::ReadWholeFile(VANTREL_KNOWN_CHIPS_FILE, text)) std::abort();
+  return text;
+}
+
+void ReadShippedTable(benchmark::State& state) {
+  const std::string text = ShippedTable();
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::ReadKnownChips(text));
+}
+BENCHMARK(ReadShippedTable);
+
+void VerdictAfterARead(benchmark::State& state) {
+  const std::vector<vantrel::KnownChip> rows = vantrel::ReadKnownChips(ShippedTable()).rows;
+  vantrel::FinishedRead read;
+  read.displayName = "1818-0229 97";
+  read.romStart = 0;
+  read.words.resize(static_cast<std::size_t>(state.range(0)));
+  std::uint32_t seed = 97;
+  for (std::uint16_t& word : read.words) {
+    seed = seed * 1103515245u + 12345u;
+    word = static_cast<std::uint16_t>((seed >> 16) & 0x3FF);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::PublicImageLines(rows, read));
+}
+BENCHMARK(VerdictAfterARead)->Arg(0x400)->Arg(0x1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
