@@ -22,7 +22,7 @@ constexpr int kStopPatienceMs = 3000;
 CliSession::CliSession(CliRequest request, const QString& programFolder)
     : request_(std::move(request)),
       sFilePath(FolderWithSeparator(programFolder)),
-      log_(request_.quiet || request_.json ? nullptr : stdout),
+      log_(request_.quiet || request_.json ? nullptr : stdout, stderr),
       window_(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile()),
       port_(programFolder),
       catalogue_(sFilePath, log_, messages_, catalogueView_),

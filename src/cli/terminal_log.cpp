@@ -24,12 +24,15 @@ void TerminalLog::Clear() {
 void TerminalLog::Flush() {
   if (!hasPending_) return;
   hasPending_ = false;
-  if (out_ == nullptr) return;
+  if (pending_.starts_with("ERROR")) inTrouble_ = true;
+  if (pending_.empty()) inTrouble_ = false;
+  std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
+  if (to == nullptr) return;
   if (before_) before_();
   const QByteArray text = FromLatin1(pending_).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), to);
+  std::fputc('\n', to);
+  std::fflush(to);
 }
 
 }  // namespace vantrel

@@ -13,8 +13,10 @@ namespace vantrel {
 
 class TerminalLog final : public LogPane {
  public:
-  // `out` null: the lines are kept from the screen (--quiet, --json).
-  explicit TerminalLog(std::FILE* out) : out_(out) {}
+  // `out` null: the lines are kept from the screen (--quiet, --json), but
+  // for the trouble: a line that starts with "ERROR" and those after it up
+  // to the next empty line (the device, the hints) go to `errors`.
+  TerminalLog(std::FILE* out, std::FILE* errors) : out_(out), errors_(errors) {}
 
   void AppendLine(std::string_view line) override;
   int LineCount() const override { return count_; }
@@ -29,6 +31,8 @@ class TerminalLog final : public LogPane {
 
  private:
   std::FILE* out_;
+  std::FILE* errors_;
+  bool inTrouble_ = false;  // an "ERROR" line and its explanation are being written
   std::string pending_;
   bool hasPending_ = false;
   int count_ = 0;

@@ -140,6 +140,14 @@ class CliTest : public QObject {
   void silentBoardEndsWithTwoAndTheTimeOutLines() {
     gui_test::ProgramFolder folder;
     auto board = StartBoard(folder, 1, {"--fault", "silence"});
+    // Quiet, the lines of the trouble still come, on standard error.
+    const Run quiet = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--link-ok"),
+                                      QStringLiteral("--quiet")});
+    QVERIFY2(quiet.status == 2, qPrintable(Report(quiet)));
+    QVERIFY2(quiet.err.contains(QStringLiteral("ERROR: Communications reception timed out at index: 10\n"
+                                               "COM1 is ")),
+             qPrintable(Report(quiet)));
+    QCOMPARE(quiet.out, QString());  // PC Connect went unanswered: no read, no verdict
     const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--link-ok")});
     QVERIFY2(run.status == 2, qPrintable(Report(run)));
     QVERIFY2(run.out.contains(QStringLiteral("Query: PC Connect... >FAIL\n\n"
@@ -197,6 +205,27 @@ class CliTest : public QObject {
     QVERIFY2(out.contains("Cmd: Stop all... >OK"), out.constData());
     QVERIFY(!out.contains("Success!"));
     QCOMPARE(e2e_test::ReceivedBytes(folder).last(), QStringLiteral("04"));
+  }
+
+  // While one program reads on the port, a second is refused with the hint
+  // that another program holds it; the read goes on undisturbed.
+  void aSecondProgramOnThePortIsRefused() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, DemoBoard());
+    QProcess first;
+    WithoutDisplay(first);
+    first.start(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--quiet"),
+                                     QStringLiteral("--link-ok")});
+    QVERIFY(first.waitForStarted(10000));
+    QVERIFY(QTest::qWaitFor([&] { return e2e_test::ReceivedBytes(folder).contains(QStringLiteral("02")); }, 20000));
+    const Run second = RunCli(folder, {QStringLiteral("connect")});
+    QVERIFY2(second.status == 2, qPrintable(Report(second)));
+    QVERIFY2(second.out.contains(QStringLiteral("ERROR: Communication port not active\n")), qPrintable(Report(second)));
+    QVERIFY2(second.out.contains(QStringLiteral("Hint: another program holds the port")) ||
+                 second.out.contains(QStringLiteral("Hint: the port is busy")),
+             qPrintable(Report(second)));
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
   }
 
   // A tray of chips in a row: one JSON object a chip, the worst status.
