@@ -14,7 +14,7 @@
 #include "readout/comparison_import.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
-#include "readout/read_verdict.h"
+#include "readout/fail_addresses.h"
 
 namespace vantrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "readout/read_verdict.h"
+#include "readout/fail_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 // The marks of the read's own lines: a line not as the program writes words
 // fails, a word past the comparison data's end has no mark, and a chip's
 // words sit from line (start mod 1024) on, in either bank.
-TEST(ReadVerdictTest, FailAddressesAreTheWordsMarkedFail) {
+TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
   struct Case {
     const char* name;
     std::int32_t romStart;

@@ -1,4 +1,4 @@
-#include "readout/read_verdict.h"
+#include "readout/fail_addresses.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The verdict of one finished read against the comparison data it was marked
-// against: the words marked Fail, as the read's own lines mark them.
+// The words of a finished read marked Fail against the comparison data it was
+// marked against, as the read's own lines mark them.
 
 #include <cstdint>
 #include <vector>
