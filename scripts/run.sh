@@ -12,11 +12,12 @@ root=$PWD
 
 scripts/ensure-packages.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target vantrel vantrel-boardsim vantrel-listfile vantrel-demo-catalogue codes_file known_chips_file
+cmake --build build -j "$(nproc)" --target vantrel vantrel-cli vantrel-boardsim vantrel-listfile vantrel-demo-catalogue codes_file known_chips_file
 
 folder=${VANTREL_FOLDER:-$root/build/run}
 mkdir -p "$folder"
 install -m 755 build/bin/vantrel "$folder/vantrel"
+install -m 755 build/bin/vantrel-cli "$folder/vantrel-cli"  # the same program folder, from a terminal
 cp -u build/bin/OCM.dat "$folder/"  # a codes file edited there since the build stays
 install -m 644 build/bin/known_chips.txt "$folder/known_chips.txt"  # the program's own table: a new version replaces it
 # A folder without definition files gets the demo catalogue; a user's catalogue is never touched.

@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/program_folder.h"
 #include "platform/qt/window_placement.h"
 
 namespace vantrel {
@@ -20,11 +21,6 @@ constexpr const char* kDeveloperMarker = "vntfug.dat";
 constexpr const char* kClearQuestion = "Confirm!\rClear information text?";
 // How long a shown window waits for its first activation before it starts up.
 constexpr std::chrono::milliseconds kStartWithoutActivation{1000};
-
-// The program folder with a trailing separator, in the file system's encoding.
-std::string FolderWithSeparator(const QString& folder) {
-  return QFile::encodeName(QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator()).toStdString();
-}
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 // file names.
 
 #include <QAction>
-#include <QDateTime>
 #include <QFile>
 #include <QMenu>
 #include <filesystem>
@@ -14,17 +13,11 @@
 #include "app/main_window.h"
 #include "catalogue/definition_record.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/program_folder.h"
 #include "readout/comparison_import.h"
 
 namespace vantrel {
 namespace {
-
-LocalTime Now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate date = now.date();
-  const QTime time = now.time();
-  return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), now.offsetFromUtc() / 60};
-}
 
 // A path from the file layer as the program's 8-bit message text.
 std::string PathText(const std::string& path) { return ToLatin1(QFile::decodeName(QByteArray::fromStdString(path))); }
@@ -107,7 +100,7 @@ void TForm2::UpdateReadoutCommands() {
 
 FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
   return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
-          std::move(words), microcode_.compList, Now()};
+          std::move(words), microcode_.compList, CurrentLocalTime()};
 }
 
 void TForm2::RecordFinishedRead(FinishedRead read) {
@@ -119,7 +112,7 @@ void TForm2::RecordFinishedRead(FinishedRead read) {
 void TForm2::saveLogAsClick() {
   if (!readoutActions_.saveLog->isEnabled()) return;
   const std::optional<std::string> path =
-      fileDialogs_.SaveFile(afterRead_.LogDialog(Now(), catalogue_.SelectedFileIdent()));
+      fileDialogs_.SaveFile(afterRead_.LogDialog(CurrentLocalTime(), catalogue_.SelectedFileIdent()));
   if (path) afterRead_.SaveLog(log_.Lines(), *path, PathText(*path));
 }
 

@@ -63,6 +63,7 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
   window_.SetPanelEnabled(false);
   window_.SetProgressPosition(0);
   if (!sStr.empty()) log_.AppendLine(sStr);
+  if (iCMD == cmdInit) firmwareVersion_.reset();
   iRZindex = iIDX;
   InStr.clear();
   heard_ = false;
@@ -152,7 +153,8 @@ void CommandCycle::ByteMonitor() {
 void CommandCycle::PcConnectReply() {
   if (!CompleteReply(kPcConnectReplySize, cmdInit)) return;
   AddResultText(iresOk);
-  log_.AppendLine(WithNumber(kVersionLine, static_cast<std::uint8_t>(InStr[1])));
+  firmwareVersion_ = static_cast<std::uint8_t>(InStr[1]);
+  log_.AppendLine(WithNumber(kVersionLine, *firmwareVersion_));
   rzReset(true);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,9 @@ class CommandCycle {
   void OnPortClosed(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
 
   bool IsIdle() const { return iRZindex == kStateIdle; }
+  // The firmware version of the board's last PC Connect reply; nothing
+  // before one, or while a PC Connect waits for its reply.
+  std::optional<int> FirmwareVersion() const { return firmwareVersion_; }
   // Told at the end of every rzReset: a command has ended, however it ended.
   void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
@@ -133,6 +137,7 @@ class CommandCycle {
   std::size_t stopBytes_ = 0;     // bytes received since Stop was sent
   std::uint8_t stopLast_ = 0;     // the newest of them
   std::function<bool()> reopen_;
+  std::optional<int> firmwareVersion_;
 };
 
 // The binary digits of ED, most significant first, at least iLen of them.

@@ -52,6 +52,7 @@ void RamTest::WDbuttClick(const RamTestParameters& parameters, const std::functi
   secondPass_ = false;
   failed_ = false;
   statusBytes_ = 0;
+  completed_ = false;
   cycle_.PrepareForComs(cmdDATAchk, kCommandAcknowledged, "Cmd: Check Data...");
 }
 
@@ -132,6 +133,7 @@ void RamTest::End() {
   if (static_cast<std::uint8_t>(cycle_.InStr.back()) != cmdStop) return cycle_.doRecError();
   cycle_.Log().AppendLine("");
   cycle_.Log().AppendLine(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
+  completed_ = true;
   cycle_.rzReset(true);
 }
 

@@ -46,6 +46,11 @@ class RamTest final : public Transaction {
   }
   void OnReply() override;
 
+  // The last test started ran to the board's final answer; and whether a
+  // register read back wrong in it.
+  bool Completed() const { return completed_; }
+  bool Failed() const { return failed_; }
+
  private:
   void Parameter(int value);
   void Header();
@@ -57,6 +62,7 @@ class RamTest final : public Transaction {
   bool secondPass_ = false;  // "Pass 2" has been announced
   bool failed_ = false;      // a register read back wrong
   std::size_t statusBytes_ = 0;  // status bytes of the passes taken so far
+  bool completed_ = false;
 };
 
 }  // namespace vantrel

@@ -33,7 +33,6 @@ constexpr const char* kUpgradingLine = "Upgrading CPU operating system...";
 constexpr const char* kHexDataErrorLine = "ERROR: Hex file data error";
 constexpr const char* kCancelledLine = "Re-flash procedure cancelled";
 constexpr const char* kFailedLine = "ERROR: Re-flash procedure failed";
-constexpr const char* kRemoveRomsQuestion = "Before proceeding, make sure all ROM devices are removed\r\rContinue?";
 constexpr const char* kInterruptedLine = "ERROR: Re-flash interrupted: the board stays in its boot loader";
 constexpr const char* kNewReflashLine = "A new re-flash is needed: press [Re-Flash] again to send the whole firmware";
 constexpr const char* kFugRemovedLine = "fug.dat removed: it no longer matches the board";
@@ -76,6 +75,7 @@ bool Reflash::OwnsState(int iRZindex) const {
 
 void Reflash::flashButtClick() {
   if (!cycle_.TestSerial()) return;
+  succeeded_ = false;
   LogPane& log = cycle_.Log();
   log.AppendLine(kProcessingLine);
 
@@ -234,6 +234,7 @@ bool Reflash::OnInterrupted() {
 
 void Reflash::Succeeded() {
   blocksGone_ = false;
+  succeeded_ = true;
   cycle_.AddResultText(iresOk);
   cycle_.rzReset(true);
   if (cycle_.Window().DeveloperMode()) image_.SaveFUGfile();

@@ -31,6 +31,7 @@ inline constexpr int kStateReflashFirst = 100;
 inline constexpr int kStateReflashLast = 111;
 // After success the PC Connect query follows after this wait.
 inline constexpr int kReflashRestartMs = 1000;
+inline constexpr const char* kRemoveRomsQuestion = "Before proceeding, make sure all ROM devices are removed\r\rContinue?";
 
 class Reflash final : public Transaction {
  public:
@@ -45,6 +46,9 @@ class Reflash final : public Transaction {
   // Once a block has gone, the board holds neither firmware: it stays in its
   // boot loader until a re-flash succeeds. Logs that and what to do.
   bool OnInterrupted() override;
+
+  // The last re-flash started ended with the board's exit after success.
+  bool LastSucceeded() const { return succeeded_; }
 
  private:
   void SendBlockStart();
@@ -63,6 +67,7 @@ class Reflash final : public Transaction {
   bool blocksGone_ = false;
   // What became of "fug.dat" when the first block went (developer mode).
   FugRemoval fugRemoval_ = FugRemoval::kNone;
+  bool succeeded_ = false;
 };
 
 }  // namespace vantrel

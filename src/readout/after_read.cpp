@@ -47,18 +47,19 @@ std::optional<OpenDialogSettings> AfterRead::ExportDialog() {
                             true, false};
 }
 
-void AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
-  if (!HaveRead()) return;
+bool AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
+  if (!HaveRead()) return false;
   const std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) {
     messages_.ShowError(kExportTypeMessage);
-    return;
+    return false;
   }
   if (!WriteFileAtomically(path, ExportBytes(*reads_.Last(), *format))) {
     messages_.ShowError("ERROR: Failed to export the read to " + std::string(shownPath));
-    return;
+    return false;
   }
   log_.AppendLine("Last read exported as " + std::string(shownPath));
+  return true;
 }
 
 void AfterRead::CompareReads() {

@@ -51,7 +51,8 @@ class AfterRead {
   // read (the log says a read is needed), then the last read written in the
   // format the name of `path` asks for.
   std::optional<OpenDialogSettings> ExportDialog();
-  void ExportLastRead(const std::string& path, std::string_view shownPath);
+  // False when nothing was written (the error box has said why).
+  bool ExportLastRead(const std::string& path, std::string_view shownPath);
 
   // The lines of each command, appended to the log. Without a read they log
   // that a read is needed first.

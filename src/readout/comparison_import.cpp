@@ -36,6 +36,12 @@ std::optional<std::string> FileBytes(const std::string& path, ImportRefusal& ref
 
 }  // namespace
 
+std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTarget& target, ImportRefusal& refusal) {
+  const std::optional<std::string> bytes = FileBytes(path, refusal);
+  if (!bytes) return std::nullopt;
+  return ImportWords(*bytes, target, refusal);
+}
+
 OpenDialogSettings ImportDialog(const std::string& programFolder) {
   return {programFolder + "*.obj", "", kImportTypes, true, true};
 }
@@ -61,10 +67,8 @@ TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, s
 bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
                           Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips) {
   ImportRefusal refusal;
-  std::optional<ImportedWords> imported;
-  if (const std::optional<std::string> bytes = FileBytes(path, refusal)) {
-    imported = ImportWords(*bytes, {record.romStart.Value(), record.romSize.Value()}, refusal);
-  }
+  const std::optional<ImportedWords> imported =
+      ImportFile(path, {record.romStart.Value(), record.romSize.Value()}, refusal);
   if (!imported) {
     log.AppendLine("ERROR: Nothing imported: " + DescribeHexRefusal(shownName, refusal));
     log.AppendLine("");

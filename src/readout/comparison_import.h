@@ -3,6 +3,7 @@
 // Export) become the selected definition's comparison data, written as a
 // read's words are, the old file kept as <name>.hfl.bak.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ namespace vantrel {
 
 // What the open dialog offers: the program folder and the formats.
 OpenDialogSettings ImportDialog(const std::string& programFolder);
+
+// The words of `target` in the file `path`; no value when it is refused or
+// cannot be read, and then `refusal` says why.
+std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTarget& target, ImportRefusal& refusal);
 
 // The words for `record` from the file `path` (`shownName` names it in the
 // log), written through `microcode` as the definition's comparison file,

@@ -4,7 +4,9 @@
 // latency of 0 or 16 ms, the wall time from the first byte the program sends
 // to "Success!" over the wire time of the bytes exchanged (the wire alone
 // gives 1.00), and the same less the latency; unpaced, the words per second
-// the program sustains.
+// the program sustains. Beside it, the same read through vantrel-cli as a
+// whole process, from its start to its exit (PC Connect included), over the
+// wire time of the words alone.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +26,8 @@
 #include "../unit/board/board_fakes.h"
 #include "../unit/board/stand_in_microcode.h"
 #include "board/rom_read.h"
+#include "catalogue/catalogue_files.h"
+#include "catalogue/definition_line.h"
 #include "boardsim_process.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_serial_port.h"
@@ -70,13 +75,17 @@ struct ReadTimes {
   double toParameters = 0;  // seconds from the command to the last acknowledgement
 };
 
+// A chip of our own making at 400 for the simulator; its file's path.
+std::string WriteChipImage(const QTemporaryDir& folder) {
+  const std::string image = folder.filePath(QStringLiteral("chip.txt")).toStdString();
+  std::ofstream words(image);
+  for (int i = 0; i < kWords; ++i) words << std::hex << (i * 37 + 5) % 1024 << '\n';
+  return image;
+}
+
 ReadTimes ReadOnce(bool paced, int latencyMs) {
   QTemporaryDir folder;
-  const std::string image = folder.filePath(QStringLiteral("chip.txt")).toStdString();
-  {
-    std::ofstream words(image);
-    for (int i = 0; i < kWords; ++i) words << std::hex << (i * 37 + 5) % 1024 << '\n';
-  }
+  const std::string image = WriteChipImage(folder);
   std::vector<std::string> arguments{"--folder", folder.path().toStdString(), "--com", "1", "--rom", "400=" + image};
   if (paced) arguments.push_back("--pace");
   arguments.insert(arguments.end(), {"--latency", std::to_string(latencyMs)});
@@ -139,6 +148,36 @@ void PacedReadOverWireTime(benchmark::State& state) {
       (best - parameters - (kBytesExchanged - kParameterBytes) * kByteSeconds) * 1000;
 }
 BENCHMARK(PacedReadOverWireTime)->Arg(0)->Arg(16)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The whole vantrel-cli process reading the chip at 400, the simulator
+// paced behind the default adapter latency.
+double CliReadOnce() {
+  QTemporaryDir folder;
+  const std::string image = WriteChipImage(folder);
+  BoardsimProcess simulator(VANTREL_BOARDSIM,
+                            {"--folder", folder.path().toStdString(), "--com", "1", "--rom", "400=" + image, "--pace"});
+  const QString program = folder.filePath(QStringLiteral("vantrel-cli"));
+  QFile::copy(QStringLiteral(VANTREL_CLI), program);
+  QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.filePath(QStringLiteral("OCM.dat")));
+  WriteDefinitionFile(folder.path().toStdString() + "/", DefinitionOfLine("BENCH-0001~67~400~400~0~0~0~0~230~-1~~0~0~0~"));
+  QProcess process;
+  const Clock::time_point start = Clock::now();
+  process.start(program, {QStringLiteral("read"), QStringLiteral("BENCH-0001 67"), QStringLiteral("--link-ok"),
+                          QStringLiteral("--quiet"), QStringLiteral("--port"), QStringLiteral("COM1")});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) throw std::runtime_error("the tool's read failed");
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void CliPacedReadOverWireTime(benchmark::State& state) {
+  double best = 1e9;
+  for (auto _ : state) {
+    const double seconds = CliReadOnce();
+    state.SetIterationTime(seconds);
+    best = std::min(best, seconds);
+  }
+  state.counters["best_ratio_to_words_wire"] = best / (2 * kWords * kByteSeconds);
+}
+BENCHMARK(CliPacedReadOverWireTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void UnpacedWordsPerSecond(benchmark::State& state) {
   double best = 1e9;

@@ -65,7 +65,7 @@ class QtSerialPort::Device final : public DeviceOpener {
 bool QtSerialPort::Open() {
   if (port_.isOpen()) return true;
   failing_ = false;
-  device_ = ComPortDevice(folder_, number_);
+  device_ = chosenDevice_.isEmpty() ? ComPortDevice(folder_, number_) : chosenDevice_;
   port_.setPortName(device_);
   port_.setBaudRate(QSerialPort::Baud19200);
   port_.setDataBits(QSerialPort::Data8);

@@ -28,6 +28,9 @@ class QtSerialPort final : public SerialPort {
   // Called once per failure; a later Open or SetComNumber starts afresh.
   void OnFailed(std::function<void()> handler);
 
+  // Opens `device` (such as /dev/ttyUSB0) instead of the COM port's device.
+  void UseDevice(QString device) { chosenDevice_ = std::move(device); }
+
   bool SetComNumber(int number) override;
   bool Open() override;
   bool IsOpen() const override;
@@ -52,6 +55,7 @@ class QtSerialPort final : public SerialPort {
   QString folder_;
   int number_ = 1;
   QString device_;
+  QString chosenDevice_;
   std::optional<PortOpenFailure> openFailure_;
   QSerialPort port_;
   bool configuring_ = false;  // refusals while setting modem lines are normal

@@ -1,0 +1,200 @@
+#include "cli/cli_options.h"
+
+#include <string_view>
+
+#include "app/program_options.h"
+#include "platform/serial_port.h"
+#include "platform/text.h"
+#include "readout/word_export.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kTryHelp = "Try 'vantrel-cli --help'.";
+
+CliArguments Mistake(const std::string& what) {
+  CliArguments result;
+  result.status = kStatusUsage;
+  result.error = "vantrel-cli: " + what + "\n" + kTryHelp + "\n";
+  return result;
+}
+
+// "COM3" (any letter case) or a device path such as /dev/ttyUSB0.
+std::optional<CliPort> ParsePort(std::string_view text) {
+  if (!text.empty() && text.front() == '/') return CliPort{0, std::string(text)};
+  if (text.size() < 4 || text.size() > 6) return std::nullopt;
+  const std::string_view prefix = text.substr(0, 3);
+  if (prefix != "COM" && prefix != "com") return std::nullopt;
+  const std::string_view digits = text.substr(3);
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const int number = StrToIntDef(digits, 0);
+  if (number < kMinComPort || number > kMaxComPort) return std::nullopt;
+  return CliPort{number, {}};
+}
+
+struct CommandName {
+  const char* name;
+  CliCommand command;
+};
+constexpr CommandName kCommands[] = {
+    {"connect", CliCommand::Connect}, {"list", CliCommand::List},   {"read", CliCommand::Read},
+    {"verify", CliCommand::Verify},
+    {"ramtest", CliCommand::RamTest}, {"identify", CliCommand::Identify}, {"import", CliCommand::Import},
+    {"add-known", CliCommand::AddKnown}, {"flash", CliCommand::Flash},
+};
+
+}  // namespace
+
+std::string CliUsage() {
+  return "Usage: vantrel-cli [--port COMn|DEVICE] COMMAND [ARGUMENTS] [OPTIONS]\n"
+         "\n"
+         "Drives the HP calculator ROM reader board from a terminal, on the files of\n"
+         "the program folder (the folder of this executable): the catalogue, the\n"
+         "comparison data, the codes file and the port kept in vnt.dat.\n"
+         "\n"
+         "Commands:\n"
+         "  connect                 PC Connect; prints the board's firmware version\n"
+         "  list                    the catalogue, as the window lists it\n"
+         "  read CHIP... [-o FILE] [--times 3] [--keep] [--quiet] [--json]\n"
+         "                          reads each chip (display name or file ident) and\n"
+         "                          prints its word lines; -o writes the words as .obj,\n"
+         "                          .bin or .hex (one chip only); --times 3 reads three\n"
+         "                          times and keeps the majority; --keep keeps a read as\n"
+         "                          comparison data where none exists; --quiet prints\n"
+         "                          only the verdict; --json one JSON object per chip\n"
+         "  verify CHIP FILE        reads the chip and compares it word by word with\n"
+         "                          a dump FILE (.obj, .bin, .hex or hex text)\n"
+         "  ramtest CHIP            the RAM test of the chip\n"
+         "  identify FILE           a dump against the comparison files and the\n"
+         "                          known chips table\n"
+         "  import CHIP FILE        the chip's comparison data from FILE, as the\n"
+         "                          window's Import Comparison Data\n"
+         "  add-known MODEL [PART...]\n"
+         "                          definitions from the known chips table: the\n"
+         "                          model's parts, or those named\n"
+         "  flash FILE.hex [--yes]  re-flashes the board's firmware as the window's\n"
+         "                          Re-Flash does: only with vntfug.dat in the program\n"
+         "                          folder, and FILE must be its firmware.hex; --yes\n"
+         "                          confirms that no ROM chip is in the board\n"
+         "\n"
+         "Options:\n"
+         "  --port COMn|DEVICE      the board's port (else the one vnt.dat keeps)\n"
+         "  --link-ok               the Phi voltage link is set as the chip needs:\n"
+         "                          go on without asking\n"
+         "  --help, --version\n"
+         "\n"
+         "Before a read or a RAM test the tool names the voltage link position the\n"
+         "chip needs and goes on with --link-ok or when answered y on a terminal.\n"
+         "Ctrl+C stops the board and ends; a second Ctrl+C ends at once.\n"
+         "\n"
+         "Exit status:\n"
+         "  0    done, and every word matched where comparison data exists\n"
+         "  1    a read with Fail marks, a RAM test that failed, or a dump that differs\n"
+         "  2    the board or the port: time-out, invalid reply, port not open\n"
+         "  3    bad arguments or files, or a refused voltage link\n"
+         "  130  interrupted\n";
+}
+
+CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
+  CliRequest request;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (argument == "--help" || argument == "-h") {
+      CliArguments result;
+      result.output = CliUsage();
+      return result;
+    }
+    if (argument == "--version") {
+      CliArguments result;
+      result.output = std::string("vantrel-cli ") + kProgramVersion + "\n";
+      return result;
+    }
+    if (argument == "--port") {
+      const std::optional<std::string> text = value();
+      if (!text) return Mistake("--port needs a port, such as COM3 or /dev/ttyUSB0");
+      request.port = ParsePort(*text);
+      if (!request.port) return Mistake("'" + *text + "' is no port: give COM1 to COM255 or a device path");
+    } else if (argument == "-o" || argument == "--output") {
+      request.output = value();
+      if (!request.output) return Mistake(argument + " needs a file name");
+      if (!ExportFormatOf(*request.output)) return Mistake("the file to write must end in .obj, .bin or .hex");
+    } else if (argument == "--times") {
+      const std::optional<std::string> text = value();
+      if (!text || (*text != "1" && *text != "3")) return Mistake("--times takes 1 or 3");
+      request.times = *text == "3" ? 3 : 1;
+    } else if (argument == "--keep") {
+      request.keep = true;
+    } else if (argument == "--quiet" || argument == "-q") {
+      request.quiet = true;
+    } else if (argument == "--json") {
+      request.json = true;
+    } else if (argument == "--link-ok") {
+      request.linkOk = true;
+    } else if (argument == "--yes") {
+      request.yes = true;
+    } else if (argument.size() > 1 && argument.front() == '-') {
+      return Mistake("unknown option '" + argument + "'");
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.empty()) return Mistake("no command given");
+  const std::string& name = positional.front();
+  const CommandName* found = nullptr;
+  for (const CommandName& command : kCommands) {
+    if (name == command.name) found = &command;
+  }
+  if (found == nullptr) return Mistake("unknown command '" + name + "'");
+  request.command = found->command;
+  const std::vector<std::string> rest(positional.begin() + 1, positional.end());
+
+  const bool reads = request.command == CliCommand::Read;
+  if (request.yes && request.command != CliCommand::Flash) return Mistake("--yes goes with flash only");
+  if (!reads && (request.output || request.times != 1 || request.keep || request.quiet || request.json)) {
+    return Mistake("-o, --times, --keep, --quiet and --json go with read only");
+  }
+  switch (request.command) {
+    case CliCommand::Connect:
+    case CliCommand::List:
+      if (!rest.empty()) return Mistake(name + " takes no arguments");
+      break;
+    case CliCommand::Read:
+      if (rest.empty()) return Mistake("read needs a chip");
+      if (request.output && rest.size() > 1) return Mistake("-o writes the words of one chip: name one chip");
+      request.chips = rest;
+      break;
+    case CliCommand::Verify:
+    case CliCommand::Import:
+      if (rest.size() != 2) return Mistake(name + " needs a chip and a file");
+      request.chips = {rest[0]};
+      request.file = rest[1];
+      break;
+    case CliCommand::Identify:
+      if (rest.size() != 1) return Mistake("identify needs one dump file");
+      request.file = rest.front();
+      break;
+    case CliCommand::AddKnown:
+      if (rest.empty()) return Mistake("add-known needs a model, such as 25");
+      request.model = rest.front();
+      request.parts.assign(rest.begin() + 1, rest.end());
+      break;
+    case CliCommand::RamTest:
+      if (rest.size() != 1) return Mistake("ramtest needs one chip");
+      request.chips = rest;
+      break;
+    case CliCommand::Flash:
+      if (rest.size() != 1) return Mistake("flash needs one firmware file (.hex)");
+      request.file = rest.front();
+      break;
+  }
+  CliArguments result;
+  result.request = std::move(request);
+  return result;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,153 @@
+#include "cli/cli_session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "catalogue/definition_record.h"
+#include "platform/qt/latin1.h"
+#include "platform/qt/program_folder.h"
+#include "store/settings.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kDeveloperMarker = "vntfug.dat";
+// How long an interrupted command waits for the board to confirm its Stop.
+constexpr int kStopPatienceMs = 3000;
+
+}  // namespace
+
+CliSession::CliSession(CliRequest request, const QString& programFolder)
+    : request_(std::move(request)),
+      sFilePath(FolderWithSeparator(programFolder)),
+      log_(request_.quiet || request_.json ? nullptr : stdout, stderr),
+      window_(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile()),
+      port_(programFolder),
+      catalogue_(sFilePath, log_, messages_, catalogueView_),
+      microcode_(sFilePath, log_, messages_),
+      linkQuestion_(request_.linkOk) {
+  window_.OnTick([this] { cycle_.rzTimerTimer(); });
+  window_.OnPanelEnabled([this] { QTimer::singleShot(0, [this] { CheckIdle(); }); });
+  // A Stop asked for by Ctrl+C has been confirmed by the board.
+  window_.OnClose([this] { Finish(kStatusInterrupted); });
+  log_.BeforeWriting([this] { window_.EraseProgress(); });
+  cycle_.AddTransaction(romRead_);
+  cycle_.AddTransaction(ramTest_);
+  cycle_.AddTransaction(reflash_);
+  port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
+  port_.OnFailed([this] { ports_.OnPortFailed(); });
+  if (request_.port && !request_.port->device.empty()) {
+    port_.UseDevice(QFile::decodeName(QByteArray::fromStdString(request_.port->device)));
+  }
+  progress_.setInterval(100);
+  QObject::connect(&progress_, &QTimer::timeout, [this] {
+    if (!cycle_.IsIdle() && romRead_.Parameters().iRomSize > 0) {
+      window_.ShowProgress(static_cast<int>(romRead_.Words().size()), romRead_.Parameters().iRomSize, "words");
+    }
+  });
+}
+
+int CliSession::Run() {
+  signals_.emplace([this] { Interrupted(); });
+  QTimer::singleShot(0, [this] { Start(); });
+  return QCoreApplication::exec();
+}
+
+void CliSession::Start() {
+  catalogue_.LoadRomsFile();
+  catalogue_.LoadSortOrderList();
+  // As the window's start-up: the table's damaged lines are logged.
+  LoadKnownChips(sFilePath, knownChips_);
+  for (const std::string& line : knownChips_.log) log_.AppendLine(line);
+  afterRead_.UseKnownChips(knownChips_.rows);
+  AdminSettings settings;
+  LoadAdminFile(sFilePath, static_cast<int>(catalogue_.romDataList().size()), settings);
+  ports_.iSerialPort = request_.port && request_.port->comNumber > 0 ? request_.port->comNumber : settings.iSerialPort;
+  StartCommand();
+}
+
+void CliSession::Finish(int status) {
+  if (finished_) return;
+  finished_ = true;
+  progress_.stop();
+  window_.EraseProgress();
+  log_.Flush();
+  port_.Close();
+  QCoreApplication::exit(status);
+}
+
+void CliSession::WhenIdle(std::function<void()> next) {
+  whenIdle_ = std::move(next);
+  QTimer::singleShot(0, [this] { CheckIdle(); });
+}
+
+void CliSession::CheckIdle() {
+  if (finished_ || interrupted_ || !whenIdle_) return;
+  if (!cycle_.IsIdle() || cycle_.bInitTest || romReadSeries_.Running()) return;
+  progress_.stop();
+  window_.EraseProgress();
+  std::exchange(whenIdle_, {})();
+}
+
+// The first Ctrl+C closes as the window's close does: a running command is
+// stopped first and the board's answer awaited. The second ends at once.
+void CliSession::Interrupted() {
+  if (interrupted_) {
+    finished_ = true;
+    QCoreApplication::exit(kStatusInterrupted);
+    return;
+  }
+  interrupted_ = true;
+  window_.EraseProgress();
+  if (cycle_.FormCloseQuery()) return Finish(kStatusInterrupted);
+  QTimer::singleShot(kStopPatienceMs, [this] { Finish(kStatusInterrupted); });
+}
+
+bool CliSession::OpenPort() {
+  ports_.SetComPort();
+  return port_.IsOpen();
+}
+
+int CliSession::FindChip(const std::string& chip) const {
+  const DefinitionList& records = catalogue_.romDataList();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (CalcIdModel(records[i], bSpace) == chip || CalcIdModel(records[i], bHyphen) == chip) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool CliSession::SelectChip(int index) {
+  catalogue_.SetItemIndex(index);
+  catalogue_.doRomParams();
+  return catalogue_.SelectedRecord() != nullptr;
+}
+
+bool CliSession::VoltWarning() {
+  const DefinitionRecord* record = catalogue_.SelectedRecord();
+  bool ignore = false;  // the tool names the position before every read
+  return vantrel::VoltWarning(ignore, record != nullptr && NeedsMinus12V(*record), linkQuestion_);
+}
+
+std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
+  const std::string question(text);
+  const std::string position = question.substr(0, question.find('\r'));
+  if (linkOk_) {
+    WriteMessage(position + " (--link-ok)");
+    return false;
+  }
+  if (CanAsk() && AskYes(ScreenText(text).toUtf8().toStdString())) return false;
+  WriteMessage(position + ": set it, then run again with --link-ok (or answer y on a terminal)");
+  refused = true;
+  return std::nullopt;
+}
+
+FinishedRead CliSession::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
+  return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
+          std::move(words), microcode_.compList, CurrentLocalTime()};
+}
+
+}  // namespace vantrel

@@ -1,0 +1,139 @@
+#pragma once
+// One run of vantrel-cli: the same core objects the window owns (the command
+// cycle and its transactions, the catalogue, the microcode, the readout),
+// driven from a terminal. Each command (cli_commands.cpp) starts board
+// commands as the window's buttons do and goes on once the board link is
+// idle again.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "board/command_cycle.h"
+#include "board/microcode_of_read.h"
+#include "board/port_selection.h"
+#include "board/ram_test.h"
+#include "board/reflash.h"
+#include "board/rom_read.h"
+#include "board/rom_read_series.h"
+#include "board/voltage_warning.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/known_chips.h"
+#include "cli/cli_options.h"
+#include "cli/terminal_board_window.h"
+#include "cli/terminal_log.h"
+#include "cli/terminal_messages.h"
+#include "firmware/fug_image.h"
+#include "microcode/microcode.h"
+#include "platform/qt/qt_serial_port.h"
+#include "platform/qt/termination_signals.h"
+#include "readout/after_read.h"
+#include "readout/word_import.h"
+
+namespace vantrel {
+
+class CliSession {
+ public:
+  CliSession(CliRequest request, const QString& programFolder);
+
+  // Runs the command in the event loop; its exit status.
+  int Run();
+
+ private:
+  // The catalogue has no selector here.
+  class NoCatalogueView final : public CatalogueView {
+   public:
+    void SetRomItems(const TextList&) override {}
+    void SetRomItemIndex(int) override {}
+    void SetStatusPanel(int, std::string_view) override {}
+    void SetButtsEnabled() override {}
+  };
+  // The re-flash of developer mode takes the folder's firmware file: no dialog.
+  class NoFileDialogs final : public FileDialogs {
+   public:
+    std::optional<std::string> OpenFile(const OpenDialogSettings&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const OpenDialogSettings&) override { return std::nullopt; }
+  };
+  // The voltage question, answered by --link-ok or the user.
+  class LinkQuestion final : public ConfirmationDialog {
+   public:
+    explicit LinkQuestion(bool linkOk) : linkOk_(linkOk) {}
+    std::optional<bool> Confirm(std::string_view text) override;
+    bool refused = false;
+
+   private:
+    bool linkOk_;
+  };
+
+  void Start();
+  void Finish(int status);
+  // Runs `next` once the board link is idle: no command running, no PC
+  // Connect due, no series of reads under way.
+  void WhenIdle(std::function<void()> next);
+  void CheckIdle();
+  void Interrupted();
+  // Opens the port and lets PC Connect go, as the window's start-up does.
+  // False (the log has said why) when it does not open.
+  bool OpenPort();
+  // The catalogue item of `chip` (display name or file ident); -1 when none.
+  int FindChip(const std::string& chip) const;
+  // Selects item `index` and asks the voltage question; false when refused.
+  bool SelectChip(int index);
+  bool VoltWarning();
+  FinishedRead FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const;
+
+  // The commands (cli_commands.cpp).
+  void StartCommand();
+  void AfterConnect();
+  void ReadNext();
+  void ReadEnded();
+  void RamTestStart();
+  int NotStartedStatus() const;
+  void FlashStart();
+  // The commands without the board; their exit status.
+  int Identify();
+  int Import();
+  int AddKnown();
+  // The dump for `verify` against the chip's read; false (said why) when refused.
+  bool LoadDump();
+  // The lines of the read against the dump; true when every word is the same.
+  bool CompareWithDump(const FinishedRead& read);
+  void RecordRead(FinishedRead read);
+  // The file path as the program's 8-bit message text.
+  std::string ShownName(const std::string& path) const;
+
+  CliRequest request_;
+  std::string sFilePath;  // the program folder with its separator
+  TerminalLog log_;
+  TerminalMessages messages_{log_};
+  TerminalBoardWindow window_;
+  QtSerialPort port_;
+  CommandCycle cycle_{port_, log_, messages_, window_};
+  PortSelection ports_{cycle_};
+  NoCatalogueView catalogueView_;
+  Catalogue catalogue_;
+  Microcode microcode_;
+  MicrocodeOfRead microcodeOfRead_{microcode_};
+  RomRead romRead_{cycle_, microcodeOfRead_};
+  RomReadSeries romReadSeries_{cycle_, romRead_};
+  RamTest ramTest_{cycle_};
+  FugImage fug_{messages_, sFilePath};
+  NoFileDialogs noFileDialogs_;
+  Reflash reflash_{cycle_, fug_, noFileDialogs_};
+  AfterRead afterRead_{sFilePath, log_, messages_};
+  LinkQuestion linkQuestion_;
+  std::optional<TerminationSignals> signals_;
+  QTimer progress_;
+
+  std::function<void()> whenIdle_;
+  bool finished_ = false;
+  bool interrupted_ = false;
+  int status_ = kStatusDone;
+  std::size_t nextChip_ = 0;
+  std::optional<FinishedRead> lastRead_;  // of the chip being read
+  KnownChipTable knownChips_;
+  std::optional<ImportedWords> dump_;     // verify: the words of the dump
+};
+
+}  // namespace vantrel

@@ -1,0 +1,19 @@
+// vantrel-cli: the reader board from a terminal, on the program folder's files.
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
+
+int main(int argc, char* argv[]) {
+  const vantrel::CliArguments arguments = vantrel::ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
+  std::fputs(arguments.output.c_str(), stdout);
+  std::fputs(arguments.error.c_str(), stderr);
+  if (!arguments.request) return arguments.status;
+  QCoreApplication application(argc, argv);
+  vantrel::CliSession session(*arguments.request, QCoreApplication::applicationDirPath());
+  return session.Run();
+}

@@ -1,0 +1,38 @@
+#include "cli/terminal_log.h"
+
+#include "platform/qt/latin1.h"
+
+namespace vantrel {
+
+void TerminalLog::AppendLine(std::string_view line) {
+  Flush();
+  pending_.assign(line);
+  hasPending_ = true;
+  ++count_;
+}
+
+void TerminalLog::ReplaceLastLine(std::string_view line) {
+  if (hasPending_) pending_.assign(line);
+}
+
+void TerminalLog::Clear() {
+  Flush();
+  pending_.clear();
+  count_ = 0;
+}
+
+void TerminalLog::Flush() {
+  if (!hasPending_) return;
+  hasPending_ = false;
+  if (pending_.starts_with("ERROR")) inTrouble_ = true;
+  if (pending_.empty()) inTrouble_ = false;
+  std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
+  if (to == nullptr) return;
+  if (before_) before_();
+  const QByteArray text = FromLatin1(pending_).toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), to);
+  std::fputc('\n', to);
+  std::fflush(to);
+}
+
+}  // namespace vantrel
