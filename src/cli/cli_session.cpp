@@ -129,7 +129,8 @@ bool CliSession::SelectChip(int index) {
 bool CliSession::VoltWarning() {
   const DefinitionRecord* record = catalogue_.SelectedRecord();
   bool ignore = false;  // the tool names the position before every read
-  return vantrel::VoltWarning(ignore, record != nullptr && NeedsMinus12V(*record), linkQuestion_);
+  std::optional<bool> ignoredMinus12V;
+  return vantrel::VoltWarning(ignore, ignoredMinus12V, record != nullptr && NeedsMinus12V(*record), linkQuestion_);
 }
 
 std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
