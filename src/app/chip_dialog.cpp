@@ -1,9 +1,11 @@
 #include "app/chip_dialog.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <QValidator>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "catalogue/definition_record.h"
 #include "platform/qt/fonts.h"
@@ -128,7 +130,46 @@ TromedFM::TromedFM(QWidget* owner, const DefinitionList& romDataList, MessageBox
   bClone = false;
   iIndex = -1;
   ShowFields(NewChipFields());
+  FitCaptions();
   CentreOnScreen(*this);
+}
+
+// A stand-in font wider than the designed one, or fonts set larger than
+// designed, would cut captions: the right column moves right until the left
+// one fits, and the dialog grows until the right one does. With captions that
+// fit, the dialog keeps its designed size and places.
+void TromedFM::FitCaptions() {
+  const int column = kRightColumn + rightShift_;
+  std::vector<QWidget*> right;
+  int leftNeed = 0;
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const bool caption = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control);
+    if (control->x() >= column) {
+      right.push_back(control);
+    } else if (caption && control->x() < kRightColumn - 40) {  // not the OK and Cancel buttons
+      leftNeed = std::max(leftNeed, control->x() + control->sizeHint().width() + 2);
+    }
+  }
+  const int shift = std::max(0, leftNeed - kRightColumn);
+  int rightNeed = kClientSize.width();
+  for (QWidget* control : right) {
+    control->move(control->x() - rightShift_ + shift, control->y());
+    const bool caption = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control);
+    if (caption) rightNeed = std::max(rightNeed, control->x() + control->sizeHint().width() + 4);
+  }
+  rightShift_ = shift;
+  for (QWidget* control : right) {
+    if (qobject_cast<QCheckBox*>(control)) control->resize(rightNeed - control->x() - 2, control->height());
+  }
+  for (QWidget* control : findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+    if (control->x() < kRightColumn - 40) control->resize(kRightColumn + shift - control->x() - 2, control->height());
+  }
+  setFixedSize(rightNeed, kClientSize.height());
+}
+
+void TromedFM::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitCaptions();
 }
 
 void TromedFM::SetIndex(int I) { iIndex = I; }

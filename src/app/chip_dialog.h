@@ -36,8 +36,10 @@ class TromedFM final : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void FitCaptions();
   void FormActivate();
   ChipFields Fields() const;
   void ShowFields(const ChipFields& fields);
@@ -49,6 +51,7 @@ class TromedFM final : public QDialog {
   int iIndex = -1;
   bool bNew = true;
   bool bClone = false;
+  int rightShift_ = 0;  // how far the right column moved for wider captions
 
   QLineEdit* romnamEdit;
   QLabel* Label1;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -40,6 +41,8 @@ class ChipDialogTest : public QObject {
   void cloneKeepsAllButTheName();
   void cancelNeverChecks();
   void aLongerNoteIsShownWholeAndKeptUntilEdited();
+  void noCaptionIsCut_data();
+  void noCaptionIsCut();
 };
 
 void ChipDialogTest::controlsAsDesigned() {
@@ -47,7 +50,9 @@ void ChipDialogTest::controlsAsDesigned() {
   TromedFM dialog(nullptr, {}, messages);
   dialog.show();
   QCOMPARE(dialog.windowTitle(), QStringLiteral("ROM Chip Edit"));
-  QCOMPARE(dialog.size(), QSize(417, 381));
+  // 417 x 381, wider only as far as a wider stand-in font needs (below).
+  QCOMPARE(dialog.height(), 381);
+  QVERIFY(dialog.width() >= 417);
   QCOMPARE(dialog.toolTip(), QStringLiteral("ROM IC requires +6V to operate"));
 
   struct EditCase {
@@ -298,3 +303,28 @@ void ChipDialogTest::aLongerNoteIsShownWholeAndKeptUntilEdited() {
 
 VANTREL_GUI_TEST_MAIN(ChipDialogTest)
 #include "chip_dialog_test.moc"
+
+void ChipDialogTest::noCaptionIsCut_data() {
+  QTest::addColumn<double>("fontScale");
+  QTest::newRow("designed size") << 1.0;
+  QTest::newRow("fonts at 125%") << 1.25;
+}
+
+// Every caption fits its control, also when the fonts are set larger than
+// designed (a 125% setting): the dialog then grows sideways.
+void ChipDialogTest::noCaptionIsCut() {
+  QFETCH(double, fontScale);
+  QtMessageBoxes messages(nullptr);
+  TromedFM dialog(nullptr, {}, messages);
+  QFont font = dialog.font();
+  font.setPointSizeF(font.pointSizeF() * fontScale);
+  dialog.setFont(font);
+  dialog.show();
+  QCOMPARE(dialog.height(), 381);
+  for (QWidget* control : dialog.findChildren<QWidget*>()) {
+    if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLabel*>(control)) continue;
+    QVERIFY2(control->sizeHint().width() <= control->width() && control->x() + control->sizeHint().width() <= dialog.width(),
+             qPrintable(QStringLiteral("%1: %2 > %3").arg(control->objectName())
+                            .arg(control->sizeHint().width()).arg(control->width())));
+  }
+}
