@@ -37,6 +37,8 @@ class MainWindowTest : public QObject {
   void windowAsDesigned();
   void statusBarHasNinePanels();
   void statusPanelsNameWhatTheyShow();
+  void statusPanelsAreNeverCut_data();
+  void statusPanelsAreNeverCut();
   void aFirstStartWithoutASelectionSaysToPickAChip();
   void rightAnchoredControlsFollowTheRightEdge();
   void tabOrderOfTheButtonPanel();
@@ -363,3 +365,39 @@ void MainWindowTest::laterActivationsRunNoStartUp() {
 
 VANTREL_GUI_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"
+
+void MainWindowTest::statusPanelsAreNeverCut_data() {
+  QTest::addColumn<double>("fontScale");
+  QTest::newRow("designed size") << 1.0;
+  QTest::newRow("fonts at 125%") << 1.25;
+}
+
+// The widest values a definition gives: every panel shows its value whole,
+// also with fonts set larger than designed.
+void MainWindowTest::statusPanelsAreNeverCut() {
+  QFETCH(double, fontScale);
+  ProgramFolder folder;
+  folder.AddDefinition("1818-0229~67~10C00~FFFF~3F~10~-1~-1~3FF~0~PCB 7~0~0~0~");
+  ScriptedBoxes boxes;
+  auto form = StartForm2(folder);
+  std::vector<QLabel*> panels;
+  for (int i = 0; i < 9; ++i) {
+    auto* panel = Control<QLabel>(*form, qPrintable(QStringLiteral("panel%1").arg(i)));
+    QFont font = panel->font();
+    font.setPointSizeF(font.pointSizeF() * fontScale);
+    panel->setFont(font);
+    panels.push_back(panel);
+  }
+  ChooseChip(*form, 0);
+  auto cut = [&panels] {
+    QStringList cut;
+    for (const QLabel* panel : panels) {
+      if (panel->fontMetrics().horizontalAdvance(panel->text()) > panel->contentsRect().width()) {
+        cut << panel->objectName() + QStringLiteral(" \"") + panel->text() + QStringLiteral("\"");
+      }
+    }
+    return cut;
+  };
+  QTRY_COMPARE(cut(), QStringList());
+  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+}
