@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/own_words.h"
 #include "catalogue/known_chips.h"
 #include "platform/atomic_file.h"
 #include "readout/public_image_lines.h"
@@ -32,12 +33,7 @@ void VerdictAfterARead(benchmark::State& state) {
   vantrel::FinishedRead read;
   read.displayName = "1818-0229 97";
   read.romStart = 0;
-  read.words.resize(static_cast<std::size_t>(state.range(0)));
-  std::uint32_t seed = 97;
-  for (std::uint16_t& word : read.words) {
-    seed = seed * 1103515245u + 12345u;
-    word = static_cast<std::uint16_t>((seed >> 16) & 0x3FF);
-  }
+  read.words = vantrel::OwnWords(97, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(vantrel::PublicImageLines(rows, read));
 }
 BENCHMARK(VerdictAfterARead)->Arg(0x400)->Arg(0x1000)->Unit(benchmark::kMicrosecond);

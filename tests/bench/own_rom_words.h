@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "../support/own_words.h"
 #include "platform/text.h"
 #include "platform/text_list.h"
 
@@ -11,10 +12,7 @@ namespace vantrel::bench {
 
 inline TextList OwnRomWords(std::uint32_t seed) {
   TextList words;
-  for (int i = 0; i < 1024; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    words.push_back(IntToHex((seed >> 16) & 0x3FF, 3));
-  }
+  for (const std::uint16_t word : OwnWords(seed)) words.push_back(IntToHex(word, 3));
   return words;
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "../support/own_words.h"
 #include "e2e_support.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "readout/read_compare.h"
@@ -38,16 +39,6 @@ constexpr const char* kChip = "SP-0001~33C~0~800~0~0~0~0~0~0~e2e~0~0~0~";
 
 constexpr const char* kImportChip = "IM-0001~25~400~400~0~0~0~0~0~0~e2e~0~0~0~";
 
-// 1024 words of our own making.
-std::vector<std::uint16_t> OwnWords() {
-  std::vector<std::uint16_t> words(1024);
-  std::uint32_t seed = 2027;
-  for (std::uint16_t& word : words) {
-    seed = seed * 1103515245u + 12345u;
-    word = static_cast<std::uint16_t>((seed >> 16) & 0x3FF);
-  }
-  return words;
-}
 
 void WriteFile(const ProgramFolder& folder, const QString& name, const std::string& bytes) {
   QFile file(folder.FilePath(name));
@@ -173,7 +164,7 @@ class AfterAReadTest : public QObject {
   }
 
   void importedDataMarksEveryWordOfTheReadOk() {
-    const std::vector<std::uint16_t> words = OwnWords();
+    const std::vector<std::uint16_t> words = OwnWords(2027);
     ProgramFolder folder;
     AddDemoCatalogue(folder);
     folder.AddDefinition(kImportChip);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../support/own_words.h"
 #include "e2e_support.h"
 #include "platform/sha256.h"
 
@@ -28,15 +29,7 @@ constexpr const char* kDiffer =
     "Public image: 0000-03FF differ from 1818-0153 (25): a faulty chip, a bad contact or another revision; read it "
     "again or compare with a comparison file";
 
-std::vector<std::uint16_t> ChipWords() {
-  std::vector<std::uint16_t> words(0x400);
-  std::uint32_t seed = 26;
-  for (std::uint16_t& word : words) {
-    seed = seed * 1103515245u + 12345u;
-    word = static_cast<std::uint16_t>((seed >> 16) & 0x3FF);
-  }
-  return words;
-}
+std::vector<std::uint16_t> ChipWords() { return OwnWords(26, 0x400); }
 
 void WriteText(const ProgramFolder& folder, const char* name, const std::string& text) {
   QFile file(folder.FilePath(QString::fromLatin1(name)));
