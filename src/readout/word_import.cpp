@@ -77,7 +77,7 @@ ImportFormat FormatOf(std::string_view bytes) {
 // The words of both banks as the file gives them, address by address.
 class Image {
  public:
-  Image(ImportRefusal& refusal) : refusal_(refusal) {
+  explicit Image(ImportRefusal& refusal) : refusal_(refusal) {
     for (auto& bank : banks_) bank.assign(kAddressSpaceWords, kNoWord);
   }
 
