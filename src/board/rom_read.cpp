@@ -28,7 +28,7 @@ constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
 
 }  // namespace
 
-RomReadParameters ReadParameters(const RomParams& params, const DefinitionRecord& record) {
+RomReadParameters ReadParameters(const SelectedChip& params, const DefinitionRecord& record) {
   return {params.iRomStart,  params.iRomSize,     params.iBScodeOut,
           params.iBScodeIn,  params.bBSinit,      params.bIfGotoModel,
           params.sCalcModel, CalcIdModel(record, bHyphen), NeedsMinus12V(record)};

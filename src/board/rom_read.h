@@ -51,7 +51,7 @@ struct RomReadParameters {
 
 // The read parameters of the selected definition `record`, whose parameters
 // the selection has read into `params`.
-RomReadParameters ReadParameters(const RomParams& params, const DefinitionRecord& record);
+RomReadParameters ReadParameters(const SelectedChip& params, const DefinitionRecord& record);
 
 // What a read needs of the microcode of the selected chip.
 class ReadMicrocode {

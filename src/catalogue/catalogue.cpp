@@ -133,9 +133,14 @@ void Catalogue::doRomParams() {
     if (!romDataList_.empty()) view_.SetStatusPanel(kNotePanel, kPickAChipNote);
     return;
   }
-  params_ = ReadRomParams(*record);
+  params_ = ChipOf(*record);
   const auto texts = StatusPanelTexts(*record, ComparisonFileExists(*record));
   for (int panel = 0; panel < kStatusPanelTexts; ++panel) view_.SetStatusPanel(panel, texts[static_cast<std::size_t>(panel)]);
+}
+
+std::optional<SelectedChip> Catalogue::Selected() const {
+  if (SelectedRecord() == nullptr) return std::nullopt;
+  return params_;
 }
 
 TextList Catalogue::DisplayNames() const {

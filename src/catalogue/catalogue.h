@@ -6,6 +6,7 @@
 // ROM selector in step.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,10 @@ class Catalogue {
   void romCBClick(int index);
   // Applies the selected definition to the read parameters and the status bar.
   void doRomParams();
-  const RomParams& Params() const { return params_; }
+  // The selected chip as the last doRomParams built it; nothing when no
+  // definition is selected.
+  std::optional<SelectedChip> Selected() const;
+  const SelectedChip& Params() const { return params_; }
   // The selected definition, or nullptr when nothing is selected.
   const DefinitionRecord* SelectedRecord() const;
   // The selected definition's file ident ("1818-0229-67"); empty when nothing is
@@ -104,7 +108,7 @@ class Catalogue {
   DefinitionList romDataList_;
   TextList definitionFiles_;  // in step with romDataList_
   int iItemIndex_ = -1;
-  RomParams params_;
+  SelectedChip params_;
 };
 
 }  // namespace vantrel

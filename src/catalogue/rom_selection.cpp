@@ -4,19 +4,23 @@
 
 namespace vantrel {
 
-RomParams ReadRomParams(const DefinitionRecord& record) {
-  RomParams params;
-  params.sCalcModel = record.calcModel;
-  params.iRomStart = record.romStart.Value();
-  params.iRomSize = record.romSize.Value();
-  params.iRamStart = record.ramStart.Value();
-  params.iRamSize = record.ramSize.Value();
-  params.bIfGotoModel = record.ifGoto.Value();
-  params.bBSinit = record.initBS.Value();
-  params.iBScodeOut = record.codeBS.Value();
+SelectedChip ChipOf(const DefinitionRecord& record) {
+  SelectedChip chip;
+  chip.sRomName = record.id;
+  chip.sCalcModel = record.calcModel;
+  chip.sFileIdent = CalcIdModel(record, bHyphen);
+  chip.sDisplayName = CalcIdModel(record, bSpace);
+  chip.iRomStart = record.romStart.Value();
+  chip.iRomSize = record.romSize.Value();
+  chip.iRamStart = record.ramStart.Value();
+  chip.iRamSize = record.ramSize.Value();
+  chip.bIfGotoModel = record.ifGoto.Value();
+  chip.bBSinit = record.initBS.Value();
+  chip.iBScodeOut = record.codeBS.Value();
   // Unsigned, so that a stored value of any size shifts without overflow.
-  params.iBScodeIn = static_cast<std::int32_t>(static_cast<std::uint32_t>(params.iBScodeOut) << 6);
-  return params;
+  chip.iBScodeIn = static_cast<std::int32_t>(static_cast<std::uint32_t>(chip.iBScodeOut) << 6);
+  chip.bMinus12V = record.volts.Value();
+  return chip;
 }
 
 std::array<std::string, kStatusPanelTexts> StatusPanelTexts(const DefinitionRecord& record, bool comparisonFileExists) {

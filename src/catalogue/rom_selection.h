@@ -1,6 +1,5 @@
 #pragma once
-// The read parameters of the selected definition, as the ROM read, the RAM
-// test and the microcode listing take them, and the texts of the status bar.
+// The selected definition as one value, and the texts of the status bar.
 
 #include <array>
 #include <cstdint>
@@ -16,8 +15,13 @@ inline constexpr int kStatusPanelTexts = 9;
 inline constexpr int kNotePanel = 8;
 inline constexpr const char* kPickAChipNote = "Pick a chip in the list";
 
-struct RomParams {
-  std::string sCalcModel;
+// The selected chip: everything the read, the RAM test, the microcode and the
+// after-read commands take of a definition, built once when it is selected.
+struct SelectedChip {
+  std::string sRomName;      // "1818-0229"
+  std::string sCalcModel;    // the calculator model, "67"
+  std::string sFileIdent;    // ROM name "-" model: names the comparison file
+  std::string sDisplayName;  // ROM name " " model: the selector's text
   std::int32_t iRomStart = 0;
   std::int32_t iRomSize = 0;    // above 0 enables "Read ROM"
   std::int32_t iRamStart = 0;
@@ -26,12 +30,13 @@ struct RomParams {
   bool bBSinit = false;
   std::int32_t iBScodeOut = 0;  // the bank switch instruction
   std::int32_t iBScodeIn = 0;   // the same word left-aligned in 16 bits, as the board sends words
-  bool operator==(const RomParams&) const = default;
+  bool bMinus12V = false;       // the Phi voltage link at -12V, else at GND
+  bool operator==(const SelectedChip&) const = default;
 };
 
-// The parameters of a definition. A hexadecimal text that does not read gives
-// 0, a flag that does not read gives false.
-RomParams ReadRomParams(const DefinitionRecord& record);
+// The chip of a definition. A hexadecimal text that does not read gives 0, a
+// flag that does not read gives false.
+SelectedChip ChipOf(const DefinitionRecord& record);
 
 // The nine status bar texts of a definition: the fields as stored, the flags
 // as "Y"/"N", and whether its comparison data file exists.

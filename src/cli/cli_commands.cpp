@@ -192,7 +192,7 @@ void CliSession::ReadEnded() {
 void CliSession::RamTestStart() {
   const std::string& chip = request_.chips.front();
   SelectChip(FindChip(chip));
-  const RomParams& params = catalogue_.Params();
+  const SelectedChip& params = catalogue_.Params();
   if (params.iRamSize <= 0) {
     WriteMessage("vantrel-cli: " + chip + " has no RAM to test");
     return Finish(kStatusUsage);

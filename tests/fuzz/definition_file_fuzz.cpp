@@ -41,7 +41,7 @@ void RequireInsideFolder(const std::optional<std::string>& path) {
 void Exercise(const vantrel::DefinitionRecord& record, bool comparisonFileExists) {
   RequireInsideFolder(vantrel::DefinitionFilePath(Folder(), record));
   RequireInsideFolder(vantrel::ComparisonFilePath(Folder(), record));
-  const vantrel::RomParams params = vantrel::ReadRomParams(record);
+  const vantrel::SelectedChip params = vantrel::ChipOf(record);
   Require(params.iBScodeIn == static_cast<std::int32_t>(static_cast<std::uint32_t>(params.iBScodeOut) << 6));
   (void)vantrel::StatusPanelTexts(record, comparisonFileExists);
   (void)vantrel::ListingRow(record, true);

@@ -15,9 +15,13 @@ using catalogue_test::Def;
 using catalogue_test::Record;
 using catalogue_test::Rig;
 
-TEST(ReadRomParams, TakesFieldsOneToEight) {
-  const RomParams params = ReadRomParams(Def("1LF2~29C~1000~0400~30~10~-1~True~230~0~n~0~0~0~"));
+TEST(ChipOf, TakesFieldsOneToNineAndTheNames) {
+  const SelectedChip params = ChipOf(Def("1LF2~29C~1000~0400~30~10~-1~True~230~-1~n~0~0~0~"));
+  EXPECT_EQ(params.sRomName, "1LF2");
   EXPECT_EQ(params.sCalcModel, "29C");
+  EXPECT_EQ(params.sFileIdent, "1LF2-29C");
+  EXPECT_EQ(params.sDisplayName, "1LF2 29C");
+  EXPECT_TRUE(params.bMinus12V);
   EXPECT_EQ(params.iRomStart, 0x1000);
   EXPECT_EQ(params.iRomSize, 0x400);
   EXPECT_EQ(params.iRamStart, 0x30);
@@ -28,9 +32,9 @@ TEST(ReadRomParams, TakesFieldsOneToEight) {
   EXPECT_EQ(params.iBScodeIn, 35840);
 }
 
-TEST(ReadRomParams, TextsThatDoNotReadGiveZeroOrFalse) {
-  const RomParams params = ReadRomParams(Def("X~67~ 10~xyz~~G~maybe~~~0~~0~0~0~"));
-  EXPECT_EQ(params, RomParams{.sCalcModel = "67"});
+TEST(ChipOf, TextsThatDoNotReadGiveZeroOrFalse) {
+  const SelectedChip params = ChipOf(Def("X~67~ 10~xyz~~G~maybe~~~0~~0~0~0~"));
+  EXPECT_EQ(params, (SelectedChip{.sRomName = "X", .sCalcModel = "67", .sFileIdent = "X-67", .sDisplayName = "X 67"}));
 }
 
 TEST(StatusPanelTexts, ShowTheFieldsAsStored) {
@@ -67,7 +71,7 @@ TEST(doRomParams, WithoutASelectionChangesNothingButTheNote) {
   rig.WriteDefinition(Record("AAA", "67", "400"));
   rig.Start();
   rig.catalogue.romCBClick(0);
-  const RomParams before = rig.catalogue.Params();
+  const SelectedChip before = rig.catalogue.Params();
   auto panels = rig.view.panels;
   panels[kNotePanel] = "Pick a chip in the list";  // what to do instead of the note
 
