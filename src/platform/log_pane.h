@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/effects.h"
+
 namespace vantrel {
 
 class LogPane {
@@ -37,9 +39,6 @@ class LogUpdateSuspension {
   LogPane& log_;
 };
 
-// Result kinds of a command's log line: indexes into aResults.
-enum ResultKind : int { iresFail = 0, iresOk = 1, iresCancel = 2 };
-inline constexpr const char* aResults[] = {" >FAIL", " >OK", " >CANCEL"};
 
 // Appends the result word for `iType` to the last line when that line holds
 // "...", then appends an empty line.
