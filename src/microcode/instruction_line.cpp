@@ -68,12 +68,11 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
 }
 
 void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text) {
-  if (compList.empty()) return;
-  const std::int64_t n = static_cast<std::int64_t>(static_cast<std::uint32_t>(read_.iRomStart) % kComparisonBlockWords) + offset;
-  if (n < 0 || n >= static_cast<std::int64_t>(compList.size())) return;
-  const auto line = static_cast<std::size_t>(n);
+  if (compList.empty() || offset < 0) return;
+  const std::size_t line = ReferenceLine(read_.iRomStart, static_cast<std::size_t>(offset));
+  if (line >= compList.size()) return;
   text = PadString(text, kMarkColumn);
-  if (compList.Matches(line, word)) {
+  if (MatchesReference(compList, line, word, MatchRule::kAsWritten)) {
     text += "OK";
   } else {
     read_.failedOffsets.push_back(offset);

@@ -41,10 +41,6 @@ struct SelectedRom {
 void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName);
 
-// The comparison data of a chip holds its words from the start of its
-// 1024-word block.
-inline constexpr std::uint32_t kComparisonBlockWords = 1024;
-
 class Microcode {
  public:
   // `programFolder` holds the codes file and the comparison files; it ends

@@ -88,9 +88,6 @@ std::string ReferenceWords::FormReport(std::size_t linesNeeded) const {
   return report;
 }
 
-bool ReferenceWords::Matches(std::size_t line, std::uint16_t word) const {
-  return line < lines_.size() && lines_[line].written && lines_[line].word == word;
-}
 
 std::optional<std::uint16_t> ReferenceWords::Word(std::size_t line) const {
   if (line >= lines_.size() || lines_[line].word < 0) return std::nullopt;
@@ -112,6 +109,16 @@ void ReferenceWords::AppendText(std::size_t line, std::string& text) const {
   const auto other = std::lower_bound(otherText_.begin(), otherText_.end(), line,
                                       [](const auto& entry, std::size_t wanted) { return entry.first < wanted; });
   if (other != otherText_.end() && other->first == line) text += other->second;
+}
+
+std::size_t ReferenceLine(std::int32_t romStart, std::size_t offset) {
+  // Unsigned, as the start is an address: a stored start of any value has a place.
+  return static_cast<std::uint32_t>(romStart) % kComparisonBlockWords + offset;
+}
+
+bool MatchesReference(const ReferenceWords& reference, std::size_t line, std::uint16_t word, MatchRule rule) {
+  if (reference.Word(line) != word) return false;
+  return rule == MatchRule::kSameValue || reference.AsWritten(line);
 }
 
 }  // namespace vantrel

@@ -33,9 +33,9 @@ class ReferenceWords {
   bool empty() const { return lines_.empty(); }
   void clear();
 
-  // Line `line` holds `word` in the form the program writes it: a read's
-  // word is marked OK only then ("0fb" is no match for 0FB).
-  bool Matches(std::size_t line, std::uint16_t word) const;
+  // Line `line` holds a word in the form the program writes it: three
+  // upper-case hex digits.
+  bool AsWritten(std::size_t line) const { return line < lines_.size() && lines_[line].written; }
   // The word line `line` holds, in hex digits of either case; no value when
   // the line holds none or there is no such line.
   std::optional<std::uint16_t> Word(std::size_t line) const;
@@ -65,5 +65,29 @@ class ReferenceWords {
 
 // How much of a line that is no word a mark shows.
 inline constexpr std::size_t kShownTextLength = 16;
+
+// The comparison data of a chip holds its words from the start of its
+// 1024-word block.
+inline constexpr std::uint32_t kComparisonBlockWords = 1024;
+
+// The line of the comparison data that holds the reference of the word read
+// at `offset` from `romStart`: the start's place in its 1024-word block plus
+// the offset, in either bank. A chip that starts inside a block is compared
+// with data that holds the whole block.
+std::size_t ReferenceLine(std::int32_t romStart, std::size_t offset);
+
+// How strictly a reference line must hold a word to match it.
+enum class MatchRule {
+  // Three upper-case hex digits, as the program writes words ("0fb" is no
+  // match for 0FB): the OK and Fail marks of a read.
+  kAsWritten,
+  // Hex digits of either case that read as the word: Compare Reads and
+  // Identify Chip, which count words, not forms.
+  kSameValue,
+};
+
+// Line `line` of `reference` holds `word` under `rule`; a line beyond the
+// end holds nothing.
+bool MatchesReference(const ReferenceWords& reference, std::size_t line, std::uint16_t word, MatchRule rule);
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
+#include "microcode/reference_words.h"
 #include "readout/finished_read.h"
 #include "store/binary_list_file.h"
 
@@ -20,10 +21,12 @@ std::string Joined(const TextList& names) {
 }  // namespace
 
 std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextList& lines) {
-  std::size_t differing = words.size() > lines.size() ? words.size() - lines.size() : 0;
-  const std::size_t shared = std::min(words.size(), lines.size());
-  for (std::size_t i = 0; i < shared; ++i) {
-    if (ParseWord(lines[i]) != words[i]) ++differing;
+  const ReferenceWords reference(lines);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // Whatever chip a file belongs to, it is taken from its first line, as a
+    // read writes its words; a line counts by its value, in either case.
+    if (!MatchesReference(reference, i, words[i], MatchRule::kSameValue)) ++differing;
   }
   return differing;
 }

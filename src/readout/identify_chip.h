@@ -23,8 +23,9 @@ struct ComparedFile {
   std::size_t differing = 0;
 };
 
-// The words of `words` that line i of `lines` does not hold (line i holds
-// word i; a missing line or one that is not a word differs). Lines beyond
+// The words of `words` that line i of `lines` does not hold by value, in
+// either case (MatchRule::kSameValue; line i holds word i; a missing line or
+// one that is not a word differs). Lines beyond
 // the read are not looked at: each file counts at the read's length.
 std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextList& lines);
 

@@ -43,19 +43,18 @@ void AppendReadsCompared(const FinishedRead* previous, const FinishedRead& last,
   lines[heading] = head + std::to_string(differing) + " of " + std::to_string(count) + " words differ";
 }
 
-// Word i of a read sits on line (start mod 1024) + i of the comparison data,
-// as the marks of the read itself find it.
+// Each word against its reference line, as the marks of the read itself find
+// the line; a line counts by its value, in either case.
 void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
-  const std::size_t base = static_cast<std::size_t>(static_cast<std::uint32_t>(read.romStart) % 1024);
   std::array<std::size_t, kWordBits> oneToZero{};
   std::array<std::size_t, kWordBits> zeroToOne{};
   std::size_t differ = 0;
   TextList named;
   for (std::size_t i = 0; i < read.words.size(); ++i) {
-    const std::size_t line = base + i;
-    const std::optional<std::uint16_t> expected = read.reference.Word(line);
+    const std::size_t line = ReferenceLine(read.romStart, i);
     const std::uint16_t word = read.words[i];
-    if (expected == word) continue;
+    if (MatchesReference(read.reference, line, word, MatchRule::kSameValue)) continue;
+    const std::optional<std::uint16_t> expected = read.reference.Word(line);
     if (differ < kAddressesNamed) {
       if (differ % kAddressesPerLine == 0) named.emplace_back("  at");
       named.back() += ' ' + Address(read, i);
