@@ -137,7 +137,9 @@ class TForm2 final : public QWidget, public BoardWindow {
  private:
   void CreateReadoutCommands();
   void UpdateReadoutCommands();
-  FinishedRead FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const;
+  // The words of a read that ended with "Success!", named by the chip selected
+  // (the selector is off while a read runs).
+  FinishedRead FinishedReadOf(std::vector<std::uint16_t> words) const;
   ReadoutActions readoutActions_;
 
   QtLogPane log_;

@@ -61,12 +61,12 @@ void TForm2::CreateReadoutCommands() {
   });
   // The words of a read that ended with "Success!", named by the definition
   // that is still selected (the selector is off while a read runs).
-  romRead_.OnSucceeded([this](const RomReadParameters& chip) {
-    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(chip, romRead_.Words()));
+  romRead_.OnSucceeded([this](const RomReadParameters&) {
+    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(romRead_.Words()));
   });
   // The majority of Read ROM three times is the last read from then on.
-  romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
-    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(chip, words));
+  romReadSeries_.OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) {
+    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(words));
   });
   UpdateReadoutCommands();
 }
@@ -98,9 +98,8 @@ void TForm2::UpdateReadoutCommands() {
   readoutActions_.importComparison->setEnabled(idle);
 }
 
-FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
-  return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
-          std::move(words), microcode_.compList, CurrentLocalTime()};
+FinishedRead TForm2::FinishedReadOf(std::vector<std::uint16_t> words) const {
+  return {*catalogue_.Selected(), std::move(words), microcode_.compList, CurrentLocalTime()};
 }
 
 void TForm2::RecordFinishedRead(FinishedRead read) {

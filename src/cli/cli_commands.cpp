@@ -67,11 +67,11 @@ void CliSession::StartCommand() {
   if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
     messages_.Answer(kCreateComparisonQuestion, request_.keep);
-    romRead_.OnSucceeded([this](const RomReadParameters& chip) {
-      if (request_.times == 1) RecordRead(FinishedReadOf(chip, romRead_.Words()));
+    romRead_.OnSucceeded([this](const RomReadParameters&) {
+      if (request_.times == 1) RecordRead(FinishedReadOf(romRead_.Words()));
     });
-    romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
-      RecordRead(FinishedReadOf(chip, words));
+    romReadSeries_.OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) {
+      RecordRead(FinishedReadOf(words));
     });
   }
   if (request_.command == CliCommand::Flash) {
@@ -118,13 +118,13 @@ void CliSession::ReadNext() {
     return Finish(std::max(status_, static_cast<int>(kStatusUsage)));
   }
   SelectChip(FindChip(chip));
-  if (catalogue_.Params().iRomSize <= 0) {
+  if (catalogue_.Selected()->iRomSize <= 0) {
     WriteMessage("vantrel-cli: " + chip + " has no ROM words to read");
     return Finish(kStatusUsage);
   }
   lastRead_.reset();
   linkQuestion_.refused = false;
-  const RomReadParameters chipParameters = ReadParameters(catalogue_.Params(), *catalogue_.SelectedRecord());
+  const RomReadParameters chipParameters = ReadParameters(*catalogue_.Selected(), *catalogue_.SelectedRecord());
   const auto voltWarning = [this] { return VoltWarning(); };
   if (request_.times == 3) {
     romReadSeries_.Start(chipParameters, voltWarning);
@@ -192,7 +192,7 @@ void CliSession::ReadEnded() {
 void CliSession::RamTestStart() {
   const std::string& chip = request_.chips.front();
   SelectChip(FindChip(chip));
-  const SelectedChip& params = catalogue_.Params();
+  const SelectedChip params = *catalogue_.Selected();
   if (params.iRamSize <= 0) {
     WriteMessage("vantrel-cli: " + chip + " has no RAM to test");
     return Finish(kStatusUsage);
@@ -237,7 +237,7 @@ bool CliSession::LoadDump() {
 // Word i of the read lies at the chip's start plus i; the dump's words run
 // from the start of the block that holds the chip's start, in its bank.
 bool CliSession::CompareWithDump(const FinishedRead& read) {
-  const std::uint32_t startInBank = static_cast<std::uint32_t>(read.romStart) % kSecondBankOffset;
+  const std::uint32_t startInBank = static_cast<std::uint32_t>(read.chip.iRomStart) % kSecondBankOffset;
   const std::size_t skip = startInBank - dump_->first;
   std::size_t differing = 0;
   log_.AppendLine("Verify against " + ShownName(request_.file) + ": address, chip, file, bits");
@@ -246,10 +246,10 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
     const std::uint16_t file = skip + i < dump_->words.size() ? dump_->words[skip + i] : 0;
     if (chip == file) continue;
     ++differing;
-    WriteOut(AddressText(read.romStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " + WordText(file) +
+    WriteOut(AddressText(read.chip.iRomStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " + WordText(file) +
              "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
   }
-  WriteOut(read.displayName + ": " + (differing == 0 ? std::string("the same as ") : std::to_string(differing) +
+  WriteOut(read.chip.sDisplayName + ": " + (differing == 0 ? std::string("the same as ") : std::to_string(differing) +
            " of " + std::to_string(read.words.size()) + " words differ from ") + ShownName(request_.file));
   return differing == 0;
 }

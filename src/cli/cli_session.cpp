@@ -146,9 +146,8 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
   return std::nullopt;
 }
 
-FinishedRead CliSession::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
-  return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
-          std::move(words), microcode_.compList, CurrentLocalTime()};
+FinishedRead CliSession::FinishedReadOf(std::vector<std::uint16_t> words) const {
+  return {*catalogue_.Selected(), std::move(words), microcode_.compList, CurrentLocalTime()};
 }
 
 }  // namespace vantrel

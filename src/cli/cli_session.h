@@ -81,7 +81,9 @@ class CliSession {
   // Selects item `index` and asks the voltage question; false when refused.
   bool SelectChip(int index);
   bool VoltWarning();
-  FinishedRead FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const;
+  // The words of a read that ended with "Success!", named by the chip selected
+  // (the selector is off while a read runs).
+  FinishedRead FinishedReadOf(std::vector<std::uint16_t> words) const;
 
   // The commands (cli_commands.cpp).
   void StartCommand();

@@ -22,10 +22,6 @@ bool FileToKeep(const std::string& path) {
 
 }  // namespace
 
-SelectedRom SelectedRom::FromRecord(const DefinitionRecord& record) {
-  return {CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace), record.calcModel, record.romStart.Value()};
-}
-
 std::optional<std::string> Microcode::ComparisonFileName(std::string_view sFileIdent) const {
   return CatalogueFilePath(sFilePath_, sFileIdent, kComparisonExtension);
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/definition_record.h"
+#include "catalogue/rom_selection.h"
 #include "microcode/opcode_table.h"
 #include "microcode/reference_words.h"
 #include "platform/log_pane.h"
@@ -24,16 +24,6 @@ inline constexpr const char* kComparisonMissingRead =
 inline constexpr const char* kComparisonMissingList = "ERROR: Program comparison data file missing or corrupt";
 inline constexpr const char* kUpdatingComparison = "Updating comparion file...";
 inline constexpr const char* kFailedToSaveComparison = "ERROR: Failed to save comparison file";
-
-// What the listing needs of the selected ROM IC definition.
-struct SelectedRom {
-  std::string sFileIdent;    // ROM name "-" model: names the comparison file
-  std::string sDisplayName;  // ROM name " " model: the selector's text
-  std::string sCalcModel;    // the calculator model
-  std::int32_t iRomStart = 0;
-
-  static SelectedRom FromRecord(const DefinitionRecord& record);
-};
 
 // Appends the listing of the reference words `words` as microcode
 // from address `start`: a heading, then one line per word for as many words
@@ -79,7 +69,7 @@ class Microcode {
 
   // "List ROM opcodes": lists the reference words of the selected definition
   // (nothing selected: does nothing) as microcode in the log.
-  void listOpsSBClick(const std::optional<SelectedRom>& selected);
+  void listOpsSBClick(const std::optional<SelectedChip>& selected);
 
   // The comparison file of a definition, or nothing when the ident could
   // lead out of the program folder.

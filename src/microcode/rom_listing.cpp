@@ -39,7 +39,7 @@ void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWor
   }
 }
 
-void Microcode::listOpsSBClick(const std::optional<SelectedRom>& selected) {
+void Microcode::listOpsSBClick(const std::optional<SelectedChip>& selected) {
   if (!selected) return;
   if (!buildFile(selected->sCalcModel, false, selected->sFileIdent)) return;
   AppendRomListing(log_, aOpCodes, compList, static_cast<std::uint32_t>(selected->iRomStart), selected->sDisplayName);

@@ -43,7 +43,7 @@ void AfterRead::SaveLog(const TextList& lines, const std::string& path, std::str
 std::optional<OpenDialogSettings> AfterRead::ExportDialog() {
   if (!ReadFor("Export Last Read As")) return std::nullopt;
   const FinishedRead& read = *reads_.Last();
-  return OpenDialogSettings{sFilePath_ + ProposedFileName(read.fileIdent, read.readAt, ".obj"), "obj", kExportTypes,
+  return OpenDialogSettings{sFilePath_ + ProposedFileName(read.chip.sFileIdent, read.readAt, ".obj"), "obj", kExportTypes,
                             true, false};
 }
 
@@ -70,7 +70,7 @@ void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
   if (!ReadFor("Check ROM Checksum")) return;
   const FinishedRead& read = *reads_.Last();
   Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
-    return FindBankPartner(read.model, address, bank, romDataList, reads_, sFilePath_, knownChips_);
+    return FindBankPartner(read.chip.sCalcModel, address, bank, romDataList, reads_, sFilePath_, knownChips_);
   }));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/rom_selection.h"
 #include "microcode/reference_words.h"
 #include "platform/text_list.h"
 
@@ -29,10 +30,7 @@ struct LocalTime {
 inline constexpr std::int32_t kSecondBankStart = 0x10000;
 
 struct FinishedRead {
-  std::string displayName;  // "1818-0229 67"
-  std::string fileIdent;    // "1818-0229-67"
-  std::string model;        // "67"
-  std::int32_t romStart = 0;
+  SelectedChip chip;  // the chip it was read from: its names, model and ROM start
   std::vector<std::uint16_t> words;  // 10-bit words in read order
   ReferenceWords reference;  // the comparison data the read was marked against; empty when none
   LocalTime readAt;

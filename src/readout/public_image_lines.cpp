@@ -8,14 +8,14 @@ std::string RangeText(const PublicImageCheck& check) {
 }
 
 bool IsReadChip(const KnownChip& chip, const FinishedRead& read) {
-  return !chip.part.empty() && read.displayName == chip.part + " " + chip.model;
+  return !chip.part.empty() && read.chip.sDisplayName == chip.part + " " + chip.model;
 }
 
 }  // namespace
 
 TextList PublicImageLines(const std::vector<KnownChip>& knownChips, const FinishedRead& read) {
   TextList lines;
-  for (const PublicImageCheck& check : CheckPublicImages(knownChips, read.romStart, read.words)) {
+  for (const PublicImageCheck& check : CheckPublicImages(knownChips, read.chip.iRomStart, read.words)) {
     if (check.matches) {
       lines.push_back("Public image: " + RangeText(check) + " are the words of " + KnownChipName(*check.chip));
     } else if (IsReadChip(*check.chip, read)) {

@@ -13,11 +13,11 @@ constexpr std::size_t kAddressesNamed = 32;
 constexpr std::size_t kAddressesPerLine = 8;
 
 std::string Address(const FinishedRead& read, std::size_t offset) {
-  return AddressText(std::int64_t{read.romStart} + static_cast<std::int64_t>(offset));
+  return AddressText(std::int64_t{read.chip.iRomStart} + static_cast<std::int64_t>(offset));
 }
 
 void AppendReadsCompared(const FinishedRead* previous, const FinishedRead& last, TextList& lines) {
-  const std::string head = "Compare last two reads of " + last.displayName + ": ";
+  const std::string head = "Compare last two reads of " + last.chip.sDisplayName + ": ";
   if (previous == nullptr) {
     lines.push_back(head + "only one read so far");
     return;
@@ -51,7 +51,7 @@ void AppendAgainstReference(const FinishedRead& read, TextList& lines) {
   std::size_t differ = 0;
   TextList named;
   for (std::size_t i = 0; i < read.words.size(); ++i) {
-    const std::size_t line = ReferenceLine(read.romStart, i);
+    const std::size_t line = ReferenceLine(read.chip.iRomStart, i);
     const std::uint16_t word = read.words[i];
     if (MatchesReference(read.reference, line, word, MatchRule::kSameValue)) continue;
     const std::optional<std::uint16_t> expected = read.reference.Word(line);
@@ -91,7 +91,7 @@ std::string ChangedBitsText(unsigned changed) {
 }
 
 void ReadHistory::Record(FinishedRead read) {
-  auto [entry, first] = reads_.try_emplace(Key{read.fileIdent, read.romStart, read.words.size()});
+  auto [entry, first] = reads_.try_emplace(Key{read.chip.sFileIdent, read.chip.iRomStart, read.words.size()});
   Pair& pair = entry->second;
   if (!first) {
     pair.previous = std::move(pair.last);

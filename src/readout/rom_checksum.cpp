@@ -75,7 +75,7 @@ std::uint16_t BlockChecksum(std::span<const std::uint16_t> ownBank, std::optiona
 
 TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partners) {
   TextList lines;
-  if (!IsSpiceModel(read.model)) {
+  if (!IsSpiceModel(read.chip.sCalcModel)) {
     lines.push_back("ROM checksums exist only on the Spice models (31E, 32E, 33E, 33C, 34C, 37E, 38E, 38C)");
   } else if (read.words.empty()) {
     lines.push_back("ROM checksum: the last read holds no words");
@@ -84,11 +84,11 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
     lines.emplace_back();
     return lines;
   }
-  const bool secondBank = read.romStart >= kSecondBankStart;
+  const bool secondBank = read.chip.iRomStart >= kSecondBankStart;
   const std::span<const std::uint16_t> words(read.words);
   for (std::size_t first = 0; first < words.size(); first += kChecksumBlockWords) {
     const std::span<const std::uint16_t> block = words.subspan(first, std::min(kChecksumBlockWords, words.size() - first));
-    const std::int64_t address = std::int64_t{read.romStart} + static_cast<std::int64_t>(first);
+    const std::int64_t address = std::int64_t{read.chip.iRomStart} + static_cast<std::int64_t>(first);
     std::string range = AddressText(address) + "-" + AddressText(address + static_cast<std::int64_t>(block.size()) - 1);
     if (block.size() < kChecksumBlockWords) {
       range += " (" + AddressText(address + static_cast<std::int64_t>(block.size())) + "-" +
@@ -101,7 +101,7 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
                       " or import its comparison data");
       continue;
     }
-    std::string line = "ROM checksum of " + read.displayName + ", words " + range;
+    std::string line = "ROM checksum of " + read.chip.sDisplayName + ", words " + range;
     std::uint16_t sum = 0;
     if (partner) {
       sum = BlockChecksum(block, std::span<const std::uint16_t>(*partner->words));

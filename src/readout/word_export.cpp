@@ -61,13 +61,13 @@ std::optional<ExportFormat> ExportFormatOf(std::string_view fileName) {
 }
 
 std::string ObjText(const FinishedRead& read) {
-  std::string text = "# " + read.displayName + ", model " + read.model + ", read " + Iso8601(read.readAt) + ", " +
+  std::string text = "# " + read.chip.sDisplayName + ", model " + read.chip.sCalcModel + ", read " + Iso8601(read.readAt) + ", " +
                      std::to_string(read.words.size()) + " words, SHA-256 " + WordsSha256(read.words) + "\n";
   text.reserve(text.size() + read.words.size() * 15);
   // A second-bank read names its bank, as simulators write it, and keeps
   // its addresses within the bank.
-  const bool secondBank = read.romStart >= kSecondBankStart;
-  const std::uint32_t first = static_cast<std::uint32_t>(read.romStart) - (secondBank ? kSecondBankStart : 0);
+  const bool secondBank = read.chip.iRomStart >= kSecondBankStart;
+  const std::uint32_t first = static_cast<std::uint32_t>(read.chip.iRomStart) - (secondBank ? kSecondBankStart : 0);
   for (std::size_t i = 0; i < read.words.size(); ++i) {
     if (secondBank) text += "[1]";
     AppendOctal(text, first + i, 4);

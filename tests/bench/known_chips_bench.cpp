@@ -31,8 +31,8 @@ BENCHMARK(ReadShippedTable);
 void VerdictAfterARead(benchmark::State& state) {
   const std::vector<vantrel::KnownChip> rows = vantrel::ReadKnownChips(ShippedTable()).rows;
   vantrel::FinishedRead read;
-  read.displayName = "1818-0229 97";
-  read.romStart = 0;
+  read.chip.sDisplayName = "1818-0229 97";
+  read.chip.iRomStart = 0;
   read.words = vantrel::OwnWords(97, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(vantrel::PublicImageLines(rows, read));
 }

@@ -21,9 +21,9 @@ using vantrel::FinishedRead;
 
 FinishedRead BlockRead() {
   FinishedRead read;
-  read.displayName = "1820-2105 33C";
-  read.fileIdent = "1820-2105-33C";
-  read.model = "33C";
+  read.chip.sDisplayName = "1820-2105 33C";
+  read.chip.sFileIdent = "1820-2105-33C";
+  read.chip.sCalcModel = "33C";
   read.readAt = {2026, 12, 13, 1, 2, 3, 0};
   std::uint32_t seed = 99;
   vantrel::TextList reference;

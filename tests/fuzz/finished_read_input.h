@@ -28,9 +28,9 @@ inline bool ReadsOf(const std::uint8_t* data, std::size_t size, TwoReads& reads)
   constexpr std::size_t kMaxWords = 1024;
   if (size < 8) return false;
   FinishedRead& read = reads.read;
-  read.displayName = "fuzz";
-  read.model = "67";
-  read.romStart = static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24);
+  read.chip.sDisplayName = "fuzz";
+  read.chip.sCalcModel = "67";
+  read.chip.iRomStart = static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24);
   const std::uint16_t mask = static_cast<std::uint16_t>((data[4] | data[5] << 8) & 0x3FF);
   const std::size_t every = data[6];
   const std::size_t first = data[7];

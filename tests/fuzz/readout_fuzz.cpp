@@ -41,9 +41,9 @@ bool PlainWord(std::string_view text, std::uint16_t& word) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   vantrel::FinishedRead read;
-  read.displayName = "fuzz 33C";
-  read.model = "33C";
-  std::memcpy(&read.romStart, data, sizeof read.romStart);
+  read.chip.sDisplayName = "fuzz 33C";
+  read.chip.sCalcModel = "33C";
+  std::memcpy(&read.chip.iRomStart, data, sizeof read.chip.iRomStart);
   const std::size_t count = (data[4] | data[5] << 8) % (kMaxWords + 1);
   data += 6;
   size -= 6;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A word differs when its line is missing, is no word, or holds another word.
-  const std::size_t base = static_cast<std::uint32_t>(read.romStart) % 1024;
+  const std::size_t base = static_cast<std::uint32_t>(read.chip.iRomStart) % 1024;
   std::size_t differ = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t line = base + i;

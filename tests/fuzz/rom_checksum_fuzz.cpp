@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool flipOne = data[1] & 2;
   const bool sameOtherBank = data[1] & 4;
   vantrel::FinishedRead read;
-  read.displayName = "fuzz";
-  read.model.assign(reinterpret_cast<const char*>(data) + 2, nameSize);
+  read.chip.sDisplayName = "fuzz";
+  read.chip.sCalcModel.assign(reinterpret_cast<const char*>(data) + 2, nameSize);
   data += 2 + nameSize;
   size -= 2 + nameSize;
   for (std::size_t at = 0; at + 1 < size && read.words.size() < kMaxWords; at += 2) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const vantrel::TextList lines = vantrel::ChecksumLines(read, sameOtherBank ? sameWords : vantrel::BankPartnerLookup());
   Require(!lines.empty() && lines.back().empty());
-  if (!vantrel::IsSpiceModel(read.model) || blocks == 0) {
+  if (!vantrel::IsSpiceModel(read.chip.sCalcModel) || blocks == 0) {
     Require(lines.size() == 2);
     return 0;
   }

@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The block as a read of it, exported and imported again.
   vantrel::FinishedRead read;
-  read.romStart = static_cast<std::int32_t>(bank * vantrel::kSecondBankStart + imported->first);
+  read.chip.iRomStart = static_cast<std::int32_t>(bank * vantrel::kSecondBankStart + imported->first);
   read.words = imported->words;
-  const vantrel::ImportTarget block{read.romStart, static_cast<std::int32_t>(read.words.size())};
+  const vantrel::ImportTarget block{read.chip.iRomStart, static_cast<std::int32_t>(read.words.size())};
   for (const vantrel::ExportFormat format : {vantrel::ExportFormat::Obj, vantrel::ExportFormat::Bin, vantrel::ExportFormat::Hex}) {
     const std::optional<vantrel::ImportedWords> again = vantrel::ImportWords(vantrel::ExportBytes(read, format), block, refusal);
     Require(again && again->words == imported->words);

@@ -24,10 +24,10 @@ namespace {
 // A finished read of a Spice chip: one block with a sound checksum.
 FinishedRead SpiceRead(std::uint16_t flip = 0) {
   FinishedRead read;
-  read.displayName = "1820-2105 33C";
-  read.fileIdent = "1820-2105-33C";
-  read.model = "33C";
-  read.romStart = 0x400;
+  read.chip.sDisplayName = "1820-2105 33C";
+  read.chip.sFileIdent = "1820-2105-33C";
+  read.chip.sCalcModel = "33C";
+  read.chip.iRomStart = 0x400;
   std::uint32_t seed = 7;
   for (int i = 0; i < 1023; ++i) {
     seed = seed * 1664525u + 1013904223u;

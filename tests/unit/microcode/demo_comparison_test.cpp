@@ -28,7 +28,7 @@ TEST_F(DemoComparisonData, ListsAsAPlausibleProgramAndReadsBackOk) {
     std::filesystem::copy_file(entry.path(), folder.File(ident + ".hfl"));
     const std::optional<DefinitionRecord> record = ReadDefinitionRecord(definition);
     ASSERT_TRUE(record.has_value());
-    const SelectedRom rom = SelectedRom::FromRecord(*record);
+    const SelectedChip rom = ChipOf(*record);
 
     log.Clear();
     microcode.listOpsSBClick(rom);

@@ -16,7 +16,7 @@ class RomListingTest : public fixtures::MicrocodeTest {
                 CodeRecord("030", "crc sf 8", "6797")});
   }
 
-  SelectedRom Rom(std::string_view record) { return SelectedRom::FromRecord(DefinitionOfLine(record)); }
+  SelectedChip Rom(std::string_view record) { return ChipOf(DefinitionOfLine(record)); }
 
   // The lines after the heading.
   std::vector<std::string> Body() const {
@@ -24,8 +24,8 @@ class RomListingTest : public fixtures::MicrocodeTest {
   }
 };
 
-TEST_F(RomListingTest, SelectedRomComesFromTheRecord) {
-  const SelectedRom rom = Rom("1818-0229~67~400~400~0~10~-1~0~0~0~note~0~0~0~");
+TEST_F(RomListingTest, TheListedChipComesFromTheRecord) {
+  const SelectedChip rom = Rom("1818-0229~67~400~400~0~10~-1~0~0~0~note~0~0~0~");
   EXPECT_EQ(rom.sFileIdent, "1818-0229-67");
   EXPECT_EQ(rom.sDisplayName, "1818-0229 67");
   EXPECT_EQ(rom.sCalcModel, "67");

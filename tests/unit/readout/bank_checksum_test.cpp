@@ -99,8 +99,8 @@ class BankPartnerTest : public ::testing::Test {
 
   static FinishedRead ReadOf(const std::string& name, std::int32_t romStart, std::vector<std::uint16_t> words) {
     FinishedRead read = MadeUpRead(std::move(words), "34C", romStart);
-    read.displayName = name + " 34C";
-    read.fileIdent = name + "-34C";
+    read.chip.sDisplayName = name + " 34C";
+    read.chip.sFileIdent = name + "-34C";
     return read;
   }
 

@@ -26,7 +26,7 @@ TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
   };
   for (const Case& c : cases) {
     FinishedRead read;
-    read.romStart = c.romStart;
+    read.chip.iRomStart = c.romStart;
     read.words = c.words;
     read.reference = ReferenceWords(c.reference);
     EXPECT_EQ(FailAddresses(read), c.fails) << c.name;

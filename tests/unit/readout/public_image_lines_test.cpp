@@ -29,8 +29,8 @@ std::vector<std::uint16_t> Joined(std::vector<std::uint16_t> a, const std::vecto
 
 FinishedRead Read(std::string displayName, std::int32_t romStart, std::vector<std::uint16_t> words) {
   FinishedRead read;
-  read.displayName = std::move(displayName);
-  read.romStart = romStart;
+  read.chip.sDisplayName = std::move(displayName);
+  read.chip.iRomStart = romStart;
   read.words = std::move(words);
   return read;
 }

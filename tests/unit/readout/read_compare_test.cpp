@@ -51,7 +51,7 @@ TEST(CompareLinesTest, AStuckDataLineShowsAsOnesTurnedToZero) {
     std::uint16_t& word = read.words[i];
     if ((word >> 6) & 1) {
       if (ones < 32 && ones % 8 == 0) named.emplace_back("  at");
-      if (ones < 32) named.back() += " " + IntToHex(static_cast<std::uint32_t>(read.romStart) + i, 4);
+      if (ones < 32) named.back() += " " + IntToHex(static_cast<std::uint32_t>(read.chip.iRomStart) + i, 4);
       ++ones;
     }
     word &= static_cast<std::uint16_t>(~(1u << 6));  // data line 6 held low

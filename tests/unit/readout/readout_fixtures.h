@@ -30,10 +30,10 @@ inline std::vector<std::uint16_t> SoundBlock(std::uint32_t seed) {
 inline FinishedRead MadeUpRead(std::vector<std::uint16_t> words, std::string_view model = "33C",
                                std::int32_t romStart = 0) {
   FinishedRead read;
-  read.displayName = "1820-2105 " + std::string(model);
-  read.fileIdent = "1820-2105-" + std::string(model);
-  read.model = model;
-  read.romStart = romStart;
+  read.chip.sDisplayName = "1820-2105 " + std::string(model);
+  read.chip.sFileIdent = "1820-2105-" + std::string(model);
+  read.chip.sCalcModel = model;
+  read.chip.iRomStart = romStart;
   read.words = std::move(words);
   read.readAt = {2026, 12, 13, 1, 2, 3, 60};
   return read;
