@@ -227,9 +227,9 @@ std::string CliSession::ShownName(const std::string& path) const {
 
 bool CliSession::LoadDump() {
   SelectChip(FindChip(request_.chips.front()));
-  const DefinitionRecord& record = *catalogue_.SelectedRecord();
+  const SelectedChip chip = *catalogue_.Selected();
   ImportRefusal refusal;
-  dump_ = ImportFile(request_.file, {record.romStart.Value(), record.romSize.Value()}, refusal);
+  dump_ = ImportFile(request_.file, {chip.iRomStart, chip.iRomSize}, refusal);
   if (!dump_) WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
   return dump_.has_value();
 }
