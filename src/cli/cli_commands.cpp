@@ -142,7 +142,7 @@ void CliSession::ReadEnded() {
   std::vector<std::int64_t> fails;
   std::optional<std::string> written;
   if (lastRead_) {
-    fails = FailAddresses(*lastRead_);
+    fails = FailAddresses(*lastRead_, microcode_);
     status = fails.empty() ? kStatusDone : kStatusMismatch;
     if (dump_) status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
     if (request_.output) {

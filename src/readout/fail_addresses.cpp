@@ -2,15 +2,13 @@
 
 namespace vantrel {
 
-std::vector<std::int64_t> FailAddresses(const FinishedRead& read) {
+std::vector<std::int64_t> FailAddresses(const FinishedRead& read, Microcode& microcode) {
   std::vector<std::int64_t> fails;
-  for (std::size_t i = 0; i < read.words.size(); ++i) {
-    const std::size_t line = ReferenceLine(read.chip.iRomStart, i);
-    if (line >= read.reference.size()) break;
-    if (!MatchesReference(read.reference, line, read.words[i], MatchRule::kAsWritten)) {
-      fails.push_back(read.chip.iRomStart + static_cast<std::int64_t>(i));
-    }
-  }
+  if (read.reference.empty()) return fails;
+  microcode.compList = read.reference;
+  microcode.StartRead(read.chip.iRomStart, read.chip.bIfGotoModel);
+  for (std::size_t i = 0; i < read.words.size(); ++i) microcode.FindCalcCode(read.words[i], static_cast<std::int32_t>(i));
+  for (const std::int32_t offset : microcode.FailedOffsets()) fails.push_back(std::int64_t{read.chip.iRomStart} + offset);
   return fails;
 }
 

@@ -2,12 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/fake_log.h"
+#include "../../support/scripted_messages.h"
+#include "../../support/unexpected_box_failure.h"
+#include "platform/text.h"
+
 namespace vantrel {
 namespace {
 
+constexpr std::uint16_t kNoCode = 0x155;  // the one word the table below has no code for
+
+// An opcode table with code for every word but kNoCode.
+OpcodeTable TableWithoutOneWord() {
+  TextList records;
+  for (std::uint32_t word = 0; word < 0x400; ++word) {
+    if (word != kNoCode) records.push_back("~~" + IntToHex(word, 3) + "~~~op " + IntToHex(word, 3) + "~~AM~0~");
+  }
+  return BuildOpcodeTable(records, "67");
+}
+
 // The marks of the read's own lines: a line not as the program writes words
-// fails, a word past the comparison data's end has no mark, and a chip's
-// words sit from line (start mod 1024) on, in either bank.
+// fails, a word past the comparison data's end has no mark, a chip's words
+// sit from line (start mod 1024) on, in either bank; and a word with no code
+// is Fail wherever it sits, as the window's verdict counts it.
 TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
   struct Case {
     const char* name;
@@ -18,19 +35,28 @@ TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
   };
   const Case cases[] = {
       {"no comparison data", 0, {1, 2, 3}, {}, {}},
+      {"no comparison data, a word without code", 0, {kNoCode}, {}, {}},
       {"all match", 0, {0x1, 0x3FF}, {"001", "3FF"}, {}},
       {"one differs", 0x400, {0x1, 0x2, 0x3}, {"001", "002", "004"}, {0x402}},
       {"lower case is no match", 0, {0xFB}, {"0fb"}, {0}},
       {"beyond the last line: no mark", 0, {0x1, 0x2, 0x3}, {"001"}, {}},
       {"second bank, line start mod 1024", 0x10002, {0x5, 0x6}, {"000", "000", "005", "007"}, {0x10003}},
+      {"no code, though its line holds it", 0x400, {0x1, kNoCode, 0x3}, {"001", "155", "003"}, {0x401}},
+      {"no code beyond the last line", 0, {0x1, kNoCode}, {"001"}, {1}},
   };
+  fakes::FakeLog log;
+  fakes::ScriptedMessages messages;
+  fakes::FailTestOnUnexpectedBox(messages);
+  Microcode microcode("", log, messages);
+  microcode.aOpCodes = TableWithoutOneWord();
   for (const Case& c : cases) {
     FinishedRead read;
     read.chip.iRomStart = c.romStart;
     read.words = c.words;
     read.reference = ReferenceWords(c.reference);
-    EXPECT_EQ(FailAddresses(read), c.fails) << c.name;
+    EXPECT_EQ(FailAddresses(read, microcode), c.fails) << c.name;
   }
+  EXPECT_TRUE(log.lines.empty()) << "marking the words again writes nothing";
 }
 
 }  // namespace
