@@ -17,6 +17,7 @@
 #include "platform/text_list.h"
 #include "readout/finished_read.h"
 #include "readout/read_compare.h"
+#include "readout/read_history.h"
 
 namespace vantrel {
 

@@ -12,7 +12,7 @@
 
 #include "catalogue/definition_record.h"
 #include "catalogue/known_chips.h"
-#include "readout/read_compare.h"
+#include "readout/read_history.h"
 #include "readout/rom_checksum.h"
 
 namespace vantrel {
