@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "readout/finished_read.h"
+#include "platform/local_time.h"
 
 namespace vantrel {
 
