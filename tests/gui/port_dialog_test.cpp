@@ -85,12 +85,10 @@ void Type(QLineEdit& edit, const QString& text) {
 // Runs `user` on the port dialog once the window's "Set Port" has opened it.
 void WithPortDialog(TForm2& form, std::function<void(TportFM&)> user) {
   bool reached = false;
-  QTimer::singleShot(0, &form, [&] {
-    auto* dialog = qobject_cast<TportFM*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
+  WhenModalOpens<TportFM>([&](TportFM& dialog) {
     reached = true;
-    user(*dialog);
-    if (dialog->isVisible()) dialog->reject();  // never leave the test hanging
+    user(dialog);
+    if (dialog.isVisible()) dialog.reject();  // never leave the test hanging
   });
   QTest::mouseClick(Control<QPushButton>(form, "portButt"), Qt::LeftButton);
   QVERIFY2(reached, "the port dialog did not open");

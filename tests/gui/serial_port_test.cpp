@@ -67,17 +67,18 @@ void SerialPortTest::comNumberChoosesTheDevice_data() {
 void SerialPortTest::comNumberChoosesTheDevice() {
   QFETCH(QString, entry);
   QFETCH(QString, device);
-  QTemporaryDir folder;
-  const QString target = folder.filePath(QStringLiteral("ttyFAKE"));
+  const fixtures::TempFolder temp;
+  const QString folder = QFile::decodeName(temp.Path().c_str());
+  const QString target = folder + QStringLiteral("/ttyFAKE");
   QFile(target).open(QIODevice::WriteOnly);
-  const QString com3 = folder.filePath(QStringLiteral("COM3"));
+  const QString com3 = folder + QStringLiteral("/COM3");
   if (entry == "link") QFile::link(target, com3);
-  if (entry == "dangling") QFile::link(folder.filePath(QStringLiteral("gone")), com3);
+  if (entry == "dangling") QFile::link(folder + QStringLiteral("/gone"), com3);
   if (entry == "file") QFile(com3).open(QIODevice::WriteOnly);
   device.replace(QStringLiteral("<target>"), QFileInfo(target).canonicalFilePath());
-  device.replace(QStringLiteral("<folder>"), folder.path());
+  device.replace(QStringLiteral("<folder>"), folder);
 
-  QCOMPARE(ComPortDevice(folder.path(), 3), device);
+  QCOMPARE(ComPortDevice(folder, 3), device);
 }
 
 void SerialPortTest::bytesTravelBothWaysUnchanged() {
