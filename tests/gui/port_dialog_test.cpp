@@ -183,8 +183,7 @@ void PortDialogTest::listFollowsPortsComingAndGoing() {
   QCOMPARE(dialog.PickedDevice(), std::string());
 
   const int asked = ports.asked;
-  QTest::qWait(1300);
-  QVERIFY(ports.asked > asked);  // it keeps asking while open
+  QTRY_VERIFY_WITH_TIMEOUT(ports.asked > asked, 3000);  // it keeps asking while open, once a second
   dialog.reject();
 }
 

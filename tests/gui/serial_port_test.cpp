@@ -153,12 +153,24 @@ void SerialPortTest::numberChangeMovesAnOpenPort() {
 }
 
 void SerialPortTest::closedPortDropsWrites() {
-  ProgramFolder folder;
-  QtSerialPort port(folder.Path());
+  LinkedPort linked(2);
+  auto& [folder, board, port, recorder] = linked;
   QVERIFY(!port.Open());  // COM1 points nowhere
   QVERIFY(!port.IsOpen());
   port.PutChar(1);
   port.PutString("\x04");
+
+  // Nothing written meanwhile goes out once a port opens, and nothing after
+  // it closed reaches the board.
+  QVERIFY(port.SetComNumber(2) && port.Open());
+  port.PutChar(2);
+  QVERIFY(board.Receives("\x02"));
+  port.Close();
+  QVERIFY(!port.IsOpen());
+  port.PutChar(3);
+  port.PutString("\x04\x05");
+  QTest::qWait(200);  // what a link delivers arrives within a few milliseconds
+  QCOMPARE(board.Pending(), std::string());
 }
 
 VANTREL_GUI_TEST_MAIN(SerialPortTest)
