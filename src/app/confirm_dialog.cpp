@@ -5,7 +5,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/make_control.h"
-#include "platform/qt/window_placement.h"
+#include "app/window_placement.h"
 
 namespace vantrel {
 namespace {

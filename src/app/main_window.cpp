@@ -12,7 +12,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/program_folder.h"
-#include "platform/qt/window_placement.h"
+#include "app/window_placement.h"
 
 namespace vantrel {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/com_port_links.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/make_control.h"
-#include "platform/qt/window_placement.h"
+#include "app/window_placement.h"
 
 namespace vantrel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 #include "platform/atomic_file.h"
 
@@ -75,17 +76,30 @@ fs::path FindPortLockFile(const std::string& device, const std::vector<fs::path>
   return {};
 }
 
-OpenAttempt OpenAllowingLatePermission(DeviceOpener& device) {
-  OpenAttempt attempt = device.TryOpen();
-  if (attempt.opened || attempt.trouble != PortTrouble::PermissionDenied) return attempt;
-  if (device.SecondsSinceDeviceAppeared() >= kLatePermissionSeconds) return attempt;
-  const int retries = static_cast<int>(kLatePermissionSeconds * 1000) / kLatePermissionRetryMilliseconds;
-  for (int retry = 0; retry < retries; ++retry) {
-    device.Wait(kLatePermissionRetryMilliseconds);
-    attempt = device.TryOpen();
-    if (attempt.opened || attempt.trouble != PortTrouble::PermissionDenied) return attempt;
+PortOpenFailure OpenFailureOf(std::string device, std::string reason, OpenError error, bool deviceExists,
+                              bool deviceAccessible, std::string deviceGroup) {
+  PortOpenFailure failure{std::move(device), std::move(reason), {}, ClassifyOpenFailure(error, deviceExists, deviceAccessible), {}};
+  if (failure.trouble == PortTrouble::PermissionDenied) failure.accessGroup = std::move(deviceGroup);
+  if (failure.trouble == PortTrouble::HeldByAnotherProgram) {
+    failure.lockFile = FindPortLockFile(failure.device, SerialLockFolders()).string();
   }
-  return attempt;
+  return failure;
+}
+
+namespace {
+
+bool DeniedAgain(const OpenAttempt& attempt) { return !attempt.opened && attempt.trouble == PortTrouble::PermissionDenied; }
+
+}  // namespace
+
+LatePermissionRetries::LatePermissionRetries(const OpenAttempt& first, double secondsSinceDeviceAppeared)
+    : due_(DeniedAgain(first) && secondsSinceDeviceAppeared < kLatePermissionSeconds),
+      retriesLeft_(static_cast<int>(kLatePermissionSeconds * 1000) / kLatePermissionRetryMilliseconds) {}
+
+void LatePermissionRetries::Record(const OpenAttempt& attempt) {
+  if (!due_) return;
+  --retriesLeft_;
+  due_ = DeniedAgain(attempt) && retriesLeft_ > 0;
 }
 
 std::string SilentPortLine(int number, std::string_view device) {

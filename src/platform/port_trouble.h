@@ -42,30 +42,37 @@ std::vector<std::filesystem::path> SerialLockFolders();
 // The lock file that names `device` in one of `folders`; empty when none does.
 std::filesystem::path FindPortLockFile(const std::string& device, const std::vector<std::filesystem::path>& folders);
 
+// Why opening `device` failed, from what the serial library said and what
+// the device file shows: the trouble, the device's group when access was
+// denied, and the lock file when another program holds the port.
+PortOpenFailure OpenFailureOf(std::string device, std::string reason, OpenError error, bool deviceExists,
+                              bool deviceAccessible, std::string deviceGroup);
+
 struct OpenAttempt {
   bool opened = false;
   PortTrouble trouble = PortTrouble::None;
 };
 
-// The device under an open with retries; the serial port implements it, tests
-// play it.
-class DeviceOpener {
- public:
-  virtual ~DeviceOpener() = default;
-  virtual OpenAttempt TryOpen() = 0;
-  // Since the device file last changed its status (its creation, or the
-  // system setting its owner and mode).
-  virtual double SecondsSinceDeviceAppeared() = 0;
-  virtual void Wait(int milliseconds) = 0;
-};
-
 inline constexpr double kLatePermissionSeconds = 2.0;
 inline constexpr int kLatePermissionRetryMilliseconds = 100;
 
-// Opens the device. When it is refused for permission within 2 s of the
-// device appearing, tries again every 100 ms for up to 2 s: udev gives a new
-// adapter its group and mode a moment after it appears.
-OpenAttempt OpenAllowingLatePermission(DeviceOpener& device);
+// Whether to try a device again that refused to open: udev gives a new
+// adapter its group and mode a moment after it appears, so a device refused
+// for permission within 2 s of appearing is tried again every 100 ms for up
+// to 2 s. The port makes the attempts and waits on its timer; this decides.
+class LatePermissionRetries {
+ public:
+  // After the first attempt on a device whose file last changed its status
+  // (its creation, or the system setting its owner and mode) that long ago.
+  LatePermissionRetries(const OpenAttempt& first, double secondsSinceDeviceAppeared);
+  // Another attempt is due kLatePermissionRetryMilliseconds after the last.
+  bool Due() const { return due_; }
+  void Record(const OpenAttempt& attempt);
+
+ private:
+  bool due_ = false;
+  int retriesLeft_ = 0;
+};
 
 // The lines that follow "ERROR: Communication port not active". No lines for
 // a trouble the user cannot act on. A lock file is read to name the program

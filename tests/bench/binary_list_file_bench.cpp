@@ -17,7 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/text_list.h"
 #include "store/binary_list_file.h"
-#include "../unit/platform/temp_folder.h"  // the unit tests' temporary folder
+#include "../support/temp_folder.h"
 
 namespace {
 

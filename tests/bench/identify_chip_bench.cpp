@@ -6,13 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>  // mkdtemp
-
+#include "../support/temp_folder.h"
 #include "catalogue/definition_line.h"
 #include "own_rom_words.h"
 #include "readout/finished_read.h"
@@ -27,9 +25,6 @@ std::vector<std::uint16_t> Words(const vantrel::TextList& lines) { return *vantr
 
 struct Collection {
   Collection() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern + "/";
     for (int i = 0; i < kFiles; ++i) {
       const std::string name = "VT-" + std::to_string(10000 + i);
       catalogue.push_back(vantrel::DefinitionOfLine(name + "~67~0~400~0~0~0~0~230~0~bench~0~0~0~"));
@@ -40,12 +35,8 @@ struct Collection {
     unknown = Words(vantrel::bench::OwnRomWords(kFiles + 7));
     lastFile = Words(vantrel::bench::OwnRomWords(kFiles - 1));
   }
-  ~Collection() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-
-  std::string folder;
+  vantrel::fixtures::TempFolder temp;
+  std::string folder = temp.WithSeparator();
   vantrel::DefinitionList catalogue;
   std::vector<std::uint16_t> unknown;
   std::vector<std::uint16_t> lastFile;
@@ -69,9 +60,6 @@ BENCHMARK(BM_IdentifyChip2000Files)->Arg(0)->Arg(1)->ArgName("matching")->Unit(b
 // process's peak memory rose while it did (VmHWM, reset before the run).
 struct HugeFile {
   HugeFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern + "/";
     std::string body = vantrel::ListText(vantrel::bench::OwnRomWords(3));
     words = Words(vantrel::bench::OwnRomWords(3));
     const std::string junk = std::string(58, 'x') + "\r\n";
@@ -80,12 +68,9 @@ struct HugeFile {
     for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ vantrel::iDecryptVal);
     std::ofstream(folder + "VT-HUGE-67.hfl", std::ios::binary) << bytes;
   }
-  ~HugeFile() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
   static constexpr std::size_t kBytes = std::size_t{60} << 20;
-  std::string folder;
+  vantrel::fixtures::TempFolder temp;
+  std::string folder = temp.WithSeparator();
   std::vector<std::uint16_t> words;
 };
 

@@ -8,7 +8,7 @@
 
 #include "../support/fake_log.h"
 #include "../support/scripted_messages.h"
-#include "../unit/platform/temp_folder.h"
+#include "../support/temp_folder.h"
 #include "microcode/microcode.h"
 #include "own_rom_words.h"
 #include "platform/text.h"

@@ -11,7 +11,7 @@
 #include "board/port_list.h"
 #include "platform/com_port_links.h"
 #include "platform/qt/qt_serial_port_list.h"
-#include "../unit/platform/temp_folder.h"  // the unit tests' temporary folder
+#include "../support/temp_folder.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "boardsim_process.h"
 #include "run_until.h"
 #include "firmware/fug_image.h"
-#include "firmware/hex_records.h"
+#include "../support/hex_records.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "../support/scripted_messages.h"
 #include "platform/qt/qt_message_boxes.h"

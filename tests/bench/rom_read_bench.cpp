@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "../unit/board/board_fakes.h"
-#include "../unit/platform/temp_folder.h"
+#include "../support/temp_folder.h"
 #include "board/microcode_of_read.h"
 #include "board/rom_read.h"
 #include "platform/text.h"

@@ -29,6 +29,7 @@ namespace {
 using gui_test::Control;
 using gui_test::ProgramFolder;
 using gui_test::ScriptedBoxes;
+using gui_test::ScriptedFileChoices;
 using gui_test::StartForm2;
 using namespace e2e_test;
 
@@ -56,7 +57,7 @@ class AfterAReadTest : public QObject {
     folder.AddDefinition(kChip);
     auto board = StartBoard(folder, 1, {"--demo-spice", "0", "--flaky", "1F:41"});
     ScriptedBoxes boxes;
-    FileDialogScript::Begin();
+    ScriptedFileChoices dialogs;
     auto form = StartForm2(folder);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
                             kPatienceMs));
@@ -157,8 +158,7 @@ class AfterAReadTest : public QObject {
                                             "ROM checksum of SP-0001 33C, words 0400-07FF: 078 OK", "", "",
                                             "Identify: the last read matches SP-0001 33C (SP-0001-33C.hfl)", ""}));
 
-    QVERIFY2(FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0, "file dialogs");
-    FileDialogScript::End();
+    QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);
   }
@@ -182,7 +182,7 @@ class AfterAReadTest : public QObject {
     WriteFile(folder, QStringLiteral("im-0001.obj"), obj);
     auto board = StartBoard(folder, 1, {"--rom", "400=" + folder.FilePath(QStringLiteral("chip.txt")).toStdString()});
     ScriptedBoxes boxes;
-    FileDialogScript::Begin();
+    ScriptedFileChoices dialogs;
     auto form = StartForm2(folder);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
                             kPatienceMs));
@@ -221,8 +221,7 @@ class AfterAReadTest : public QObject {
     QCOMPARE(ok, 1024);
     QCOMPARE(form->Reads().Last()->words, words);
 
-    QVERIFY2(FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0, "file dialogs");
-    FileDialogScript::End();
+    QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);
   }

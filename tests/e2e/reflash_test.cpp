@@ -7,7 +7,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "../unit/firmware/hex_records.h"
+#include "../support/hex_records.h"
 #include "e2e_support.h"
 #include "run_until.h"
 #include "firmware/fug_image.h"
@@ -19,6 +19,7 @@ namespace {
 using gui_test::Control;
 using gui_test::ProgramFolder;
 using gui_test::ScriptedBoxes;
+using gui_test::ScriptedFileChoices;
 using gui_test::StartForm2;
 using namespace e2e_test;
 
@@ -88,12 +89,6 @@ void MakeDeveloperFolder(const ProgramFolder& folder, const HexWords& firmware) 
   WriteFile(folder.FilePath(QStringLiteral("firmware.hex")), fixtures::HexFileOf(firmware));
 }
 
-class ScriptedFileDialogs {
- public:
-  ScriptedFileDialogs() { FileDialogScript::Begin(); }
-  ~ScriptedFileDialogs() { FileDialogScript::End(); }
-};
-
 }  // namespace
 
 class ReflashEndToEndTest : public QObject {
@@ -106,7 +101,7 @@ class ReflashEndToEndTest : public QObject {
     WriteFile(folder.FilePath(QStringLiteral("new.hex")), fixtures::HexFileOf(image));
     auto board = StartBootLoader(folder);
     ScriptedBoxes boxes;
-    ScriptedFileDialogs dialogs;
+    ScriptedFileChoices dialogs;
     auto form = StartConnected(folder);
     QVERIFY(form);
     QVERIFY(!Control<QPushButton>(*form, "flashButt")->isVisibleTo(form.get()));
@@ -122,6 +117,7 @@ class ReflashEndToEndTest : public QObject {
     QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("fug.dat"))));
     QCOMPARE(FileDialogScript::Shown().size(), std::size_t{1});
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QCOMPARE(board->Stop(), 0);  // no byte it did not expect
   }
 
@@ -135,7 +131,7 @@ class ReflashEndToEndTest : public QObject {
     folder.CreateFile(QStringLiteral("vntfug.dat"));
     auto board = StartBoard(folder, 1, DemoBoardOptions());
     ScriptedBoxes boxes;
-    ScriptedFileDialogs dialogs;  // none may open
+    ScriptedFileChoices dialogs;  // none may open
     auto form = StartConnected(folder);
     QVERIFY(form);
     auto* flash = Control<QPushButton>(*form, "flashButt");
@@ -161,6 +157,7 @@ class ReflashEndToEndTest : public QObject {
     }
     QVERIFY(FileDialogScript::Shown().empty());
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QCOMPARE(board->Stop(), 0);
   }
 
@@ -169,7 +166,7 @@ class ReflashEndToEndTest : public QObject {
     MakeDeveloperFolder(folder, Image(kDeveloperBlocks));
     auto board = StartBootLoader(folder);
     ScriptedBoxes boxes;
-    ScriptedFileDialogs dialogs;  // none may open
+    ScriptedFileChoices dialogs;  // none may open
     auto form = StartConnected(folder);
     QVERIFY(form);
 
@@ -187,6 +184,7 @@ class ReflashEndToEndTest : public QObject {
     QCOMPARE(MessageScript::Shown().back().text, std::string("There is no new FUG data to program"));
     QVERIFY(FileDialogScript::Shown().empty());
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QCOMPARE(board->Stop(), 0);
   }
 
@@ -220,7 +218,7 @@ class ReflashEndToEndTest : public QObject {
     ProgramFolder folder;
     auto board = StartBootLoader(folder);
     ScriptedBoxes boxes;
-    ScriptedFileDialogs dialogs;
+    ScriptedFileChoices dialogs;
     auto form = StartConnected(folder);
     QVERIFY(form);
 
@@ -229,7 +227,7 @@ class ReflashEndToEndTest : public QObject {
     QTest::qWait(300);
     QCOMPARE(form->Log().Lines().back(), std::string("Processing update data..."));
     QCOMPARE(ReceivedBytes(folder), QStringList{QStringLiteral("01")});  // the first PC Connect only
-    QVERIFY(FileDialogScript::Failures().empty());
+    QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);
   }

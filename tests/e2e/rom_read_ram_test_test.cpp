@@ -30,6 +30,7 @@ using gui_test::ChooseChip;
 using gui_test::Control;
 using gui_test::ProgramFolder;
 using gui_test::ScriptedBoxes;
+using gui_test::WhenModalOpens;
 using gui_test::StartForm2;
 using namespace e2e_test;
 
@@ -85,16 +86,11 @@ void PressReadRom(TForm2& form, Qt::KeyboardModifiers modifiers = {}) {
 // Answers the next voltage question with OK, ticking "Ignore these messages"
 // when told; the text it showed goes to `shown`.
 void AnswerVoltageQuestion(bool ignore, QString& shown) {
-  auto* look = new QTimer(qApp);
-  QObject::connect(look, &QTimer::timeout, look, [look, ignore, &shown] {
-    auto* dialog = qobject_cast<TcnfrmFM*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    shown = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-    dialog->findChild<QCheckBox*>(QStringLiteral("ignrCB"))->setChecked(ignore);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    look->deleteLater();
+  WhenModalOpens<TcnfrmFM>([ignore, &shown](TcnfrmFM& dialog) {
+    shown = dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    dialog.findChild<QCheckBox*>(QStringLiteral("ignrCB"))->setChecked(ignore);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
   });
-  look->start(20);
 }
 
 // The word lines of the last read (of the chip at `start`).

@@ -34,21 +34,6 @@ std::string Definition(const char* name, const char* model, const char* romStart
   return std::string(name) + "~" + model + "~" + romStart + "~400~0~" + ramSize + "~0~0~230~-1~note~0~0~0~";
 }
 
-// Acts on the next modal dialog of type Dialog once it is open.
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> act) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->stop();
-    poll->deleteLater();
-    act(*dialog);
-  });
-  poll->start();
-}
-
 QLineEdit* Edit(const QWidget& dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
 
 void Click(const QWidget& window, const char* button, Qt::KeyboardModifiers modifiers = {}) {
@@ -144,7 +129,7 @@ void CatalogueCommandsTest::addFirstDefinitionThroughTheDialog() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  WhenOpen<TromedFM>([](TromedFM& dialog) {
+  WhenModalOpens<TromedFM>([](TromedFM& dialog) {
     QTest::keyClicks(Edit(dialog, "romnamEdit"), "1lf2-0301");
     Control<QComboBox>(dialog, "calModCB")->setCurrentIndex(13);  // 67
     QTest::keyClicks(Edit(dialog, "romStrtEdit"), "0");
@@ -167,7 +152,7 @@ void CatalogueCommandsTest::shiftAddClonesTheSelection() {
   auto form = StartForm2(folder);
   ChooseChip(*form, 0);
   std::string shown;
-  WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
+  WhenModalOpens<TromedFM>([&shown](TromedFM& dialog) {
     shown = DefinitionLine(dialog.getRomData());
     QTest::keyClicks(Edit(dialog, "romnamEdit"), "bbb");
     Click(dialog, "SpeedButton1");
@@ -178,7 +163,7 @@ void CatalogueCommandsTest::shiftAddClonesTheSelection() {
   QCOMPARE(Selected(*form), 1);
 
   // Without Shift the dialog opens empty.
-  WhenOpen<TromedFM>([&shown](TromedFM& dialog) {
+  WhenModalOpens<TromedFM>([&shown](TromedFM& dialog) {
     shown = DefinitionLine(dialog.getRomData());
     Click(dialog, "SpeedButton2");
   });
@@ -194,7 +179,7 @@ void CatalogueCommandsTest::modifyToAnotherModelMovesTheFile() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   ChooseChip(*form, 0);
-  WhenOpen<TromedFM>([](TromedFM& dialog) {
+  WhenModalOpens<TromedFM>([](TromedFM& dialog) {
     Control<QComboBox>(dialog, "calModCB")->setCurrentIndex(1);  // 21
     Click(dialog, "SpeedButton1");
   });
@@ -233,7 +218,7 @@ void CatalogueCommandsTest::pastedLineBreakInTheNoteIsRefused() {
     ChooseChip(*form, 0);
     MessageScript::Expect(BoxKind::Message);
     QString focused;
-    WhenOpen<TromedFM>([&focused](TromedFM& dialog) {
+    WhenModalOpens<TromedFM>([&focused](TromedFM& dialog) {
       QLineEdit* note = Edit(dialog, "noteEdit");
       note->selectAll();
       QGuiApplication::clipboard()->setText(QStringLiteral("PCB A\nrev B"));
@@ -297,7 +282,7 @@ void CatalogueCommandsTest::reorderKeepsTheSelection() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   ChooseChip(*form, 0);
-  WhenOpen<TorderFM>([](TorderFM& dialog) {
+  WhenModalOpens<TorderFM>([](TorderFM& dialog) {
     auto* left = Control<QListWidget>(dialog, "ListBox1");
     QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->item(2)).center());
     QCoreApplication::processEvents();
@@ -361,7 +346,7 @@ void CatalogueCommandsTest::addKnownChipsAddsTheTickedPartsOfAModel() {
   QStringList models;
   QStringList rows;
   bool modelHasFocus = false;
-  WhenOpen<KnownChipsDialog>([&](KnownChipsDialog& dialog) {
+  WhenModalOpens<KnownChipsDialog>([&](KnownChipsDialog& dialog) {
     auto* model = Control<QComboBox>(dialog, "modelCB");
     auto* parts = Control<QTreeWidget>(dialog, "partsList");
     modelHasFocus = dialog.focusWidget() == model;
@@ -392,7 +377,7 @@ void CatalogueCommandsTest::addKnownChipsLeavesAPartThatIsThere() {
   folder.AddDefinition(Definition("1818-0154", "25", "400", "0"));
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  WhenOpen<KnownChipsDialog>([](KnownChipsDialog& dialog) {
+  WhenModalOpens<KnownChipsDialog>([](KnownChipsDialog& dialog) {
     QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
   });
   QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
@@ -405,7 +390,7 @@ void CatalogueCommandsTest::addKnownChipsLeavesAPartThatIsThere() {
   QVERIFY(LogLines(*form).contains(QStringLiteral("1818-0154 25 is in the catalogue already and stays as it is")));
 
   // Cancel adds nothing.
-  WhenOpen<KnownChipsDialog>([](KnownChipsDialog& dialog) { dialog.reject(); });
+  WhenModalOpens<KnownChipsDialog>([](KnownChipsDialog& dialog) { dialog.reject(); });
   QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(Items(*form), (QStringList{"1818-0154 25", "1818-0153 25"}));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));

@@ -13,19 +13,6 @@ namespace {
 
 const OpenDialogSettings kHexDialog{"*.hex", "hex", "HEX Files|*.hex|All Files|*.*", true, true};
 
-// Once the dialog is up, `act` handles it.
-template <typename Act>
-void WhenTheDialogOpens(Act act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      WhenTheDialogOpens(act);  // not up yet
-      return;
-    }
-    act(*dialog);
-  });
-}
-
 }  // namespace
 
 class FileDialogsTest : public QObject {
@@ -40,7 +27,7 @@ class FileDialogsTest : public QObject {
     QStringList filters;
     QString suffix;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    WhenTheDialogOpens([&](QFileDialog& dialog) {
+    gui_test::WhenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
       filters = dialog.nameFilters();
       suffix = dialog.defaultSuffix();
       mode = dialog.fileMode();
@@ -59,7 +46,7 @@ class FileDialogsTest : public QObject {
   void realDialogCancelledGivesNothing() {
     QWidget owner;
     QtFileDialogs dialogs(&owner);
-    WhenTheDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    gui_test::WhenModalOpens<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     QVERIFY(!dialogs.OpenFile(kHexDialog));
   }
 

@@ -9,63 +9,13 @@
 
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_line.h"
-#include "platform/qt/qt_message_boxes.h"
 #include "platform/text.h"
 #include <utility>
-
-namespace vantrel {
-namespace {
-
-struct Script {
-  bool running = false;
-  fakes::ScriptedMessages boxes;
-  std::vector<std::string> failures;
-};
-
-Script& TheScript() {
-  static Script script;
-  return script;
-}
-
-}  // namespace
-
-void MessageScript::Begin() {
-  Script& script = TheScript();
-  script.boxes = fakes::ScriptedMessages{};
-  script.failures.clear();
-  script.boxes.unexpected = [&script](std::string_view text) {
-    script.failures.push_back("unexpected message box: " + std::string(text));
-  };
-  script.running = true;
-  QtMessageBoxes::AnswerWith(&script.boxes);
-}
-
-void MessageScript::Expect(BoxKind kind, bool answer) { TheScript().boxes.Expect(kind, answer); }
-
-void MessageScript::End() {
-  TheScript().running = false;
-  QtMessageBoxes::AnswerWith(nullptr);
-}
-
-bool MessageScript::Running() { return TheScript().running; }
-
-std::vector<ShownBox> MessageScript::Shown() {
-  const fakes::ScriptedMessages& boxes = TheScript().boxes;
-  std::vector<ShownBox> shown;
-  for (std::size_t i = 0; i < boxes.shown.size(); ++i) shown.push_back({boxes.shownKinds[i], boxes.shown[i]});
-  return shown;
-}
-
-const std::vector<std::string>& MessageScript::Failures() { return TheScript().failures; }
-
-int MessageScript::Unanswered() { return TheScript().boxes.Unanswered(); }
-
-}  // namespace vantrel
 
 namespace vantrel::gui_test {
 
 ProgramFolder::ProgramFolder() {
-  for (int number = 1; number <= 255; ++number) LinkComPort(number, dir_.filePath(QStringLiteral("nowhere")));
+  for (int number = 1; number <= 255; ++number) LinkComPort(number, FilePath(QStringLiteral("nowhere")));
 }
 
 void ProgramFolder::CreateFile(const QString& name) const {
@@ -116,20 +66,6 @@ std::string HandPlayedBoard::Pending() {
 }
 
 void HandPlayedBoard::HangUp() { line_.HangUp(); }
-
-ScriptedBoxes::ScriptedBoxes() { MessageScript::Begin(); }
-
-ScriptedBoxes::~ScriptedBoxes() { MessageScript::End(); }
-
-bool ScriptedBoxes::AllAsExpected() const {
-  return MessageScript::Failures().empty() && MessageScript::Unanswered() == 0;
-}
-
-QString ScriptedBoxes::Report() const {
-  QString report = QStringLiteral("%1 expected box(es) did not come").arg(MessageScript::Unanswered());
-  for (const std::string& failure : MessageScript::Failures()) report += QStringLiteral("; ") + QString::fromStdString(failure);
-  return report;
-}
 
 QStringList LogLines(TForm2& form) {
   QStringList lines;

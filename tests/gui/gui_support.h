@@ -1,9 +1,10 @@
 #pragma once
 // What the GUI tests share: the application object of the program, a program
-// folder of their own, scripted message boxes, and the main window started up.
+// folder of their own, the scripted boxes and dialogs (tests/support), and the
+// main window started up.
 
 #include <QString>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -13,38 +14,8 @@
 #include "app/main_window.h"
 #include "boardsim/pseudo_terminal.h"
 #include "platform/qt/error_boundary_application.h"
-#include "../support/scripted_messages.h"
-
-namespace vantrel {
-
-using BoxKind = fakes::ScriptedMessages::Kind;
-
-struct ShownBox {
-  BoxKind kind;
-  std::string text;  // as the program passed it, CR line breaks included
-  bool operator==(const ShownBox&) const = default;
-};
-
-// The message boxes of the running test: while a script runs, the shared
-// scripted boxes (tests/support) answer every box of the program and none is
-// shown; each box takes the next expected answer, and a box that was not
-// expected (or of another kind) is recorded as a failure and answered No or
-// Cancel.
-class MessageScript {
- public:
-  // Starts a script with nothing expected and nothing recorded.
-  static void Begin();
-  // The next box is of `kind` and is answered Yes/OK (true) or No/Cancel.
-  static void Expect(BoxKind kind, bool answer = true);
-  static void End();
-  static bool Running();
-
-  static std::vector<ShownBox> Shown();
-  static const std::vector<std::string>& Failures();
-  static int Unanswered();  // expected boxes that did not come yet
-};
-
-}  // namespace vantrel
+#include "../support/modal_dialogs.h"
+#include "../support/temp_folder.h"
 
 namespace vantrel::gui_test {
 
@@ -55,8 +26,8 @@ class ProgramFolder {
  public:
   ProgramFolder();
 
-  QString Path() const { return dir_.path(); }
-  QString FilePath(const QString& name) const { return dir_.filePath(name); }
+  QString Path() const { return path_; }
+  QString FilePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
   void CreateFile(const QString& name) const;
   // COM<number> becomes a link to `device`.
   void LinkComPort(int number, const QString& device) const;
@@ -64,7 +35,8 @@ class ProgramFolder {
   void AddDefinition(std::string_view record) const;
 
  private:
-  QTemporaryDir dir_;
+  fixtures::TempFolder dir_;
+  QString path_ = QFile::decodeName(dir_.Path().c_str());
 };
 
 // The board's end of a pseudo-terminal; the serial port under test opens the
@@ -90,17 +62,6 @@ class HandPlayedBoard {
 
   boardsim::PseudoTerminal line_;
   std::string received_;
-};
-
-// Starts a script of message boxes; on leaving, the test fails on any box
-// that was not expected or an expected one that did not come.
-class ScriptedBoxes {
- public:
-  ScriptedBoxes();
-  ~ScriptedBoxes();
-  // Call at the end of the test body (QVERIFY needs the test function).
-  [[nodiscard]] bool AllAsExpected() const;
-  QString Report() const;
 };
 
 // Whether the folder holds a definition file that the catalogue would load.

@@ -85,12 +85,10 @@ void Type(QLineEdit& edit, const QString& text) {
 // Runs `user` on the port dialog once the window's "Set Port" has opened it.
 void WithPortDialog(TForm2& form, std::function<void(TportFM&)> user) {
   bool reached = false;
-  QTimer::singleShot(0, &form, [&] {
-    auto* dialog = qobject_cast<TportFM*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
+  WhenModalOpens<TportFM>([&](TportFM& dialog) {
     reached = true;
-    user(*dialog);
-    if (dialog->isVisible()) dialog->reject();  // never leave the test hanging
+    user(dialog);
+    if (dialog.isVisible()) dialog.reject();  // never leave the test hanging
   });
   QTest::mouseClick(Control<QPushButton>(form, "portButt"), Qt::LeftButton);
   QVERIFY2(reached, "the port dialog did not open");
@@ -185,8 +183,7 @@ void PortDialogTest::listFollowsPortsComingAndGoing() {
   QCOMPARE(dialog.PickedDevice(), std::string());
 
   const int asked = ports.asked;
-  QTest::qWait(1300);
-  QVERIFY(ports.asked > asked);  // it keeps asking while open
+  QTRY_VERIFY_WITH_TIMEOUT(ports.asked > asked, 3000);  // it keeps asking while open, once a second
   dialog.reject();
 }
 

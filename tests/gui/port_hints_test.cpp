@@ -24,9 +24,7 @@ const QString kGone =
     QStringLiteral("Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in [Set Port]");
 
 void PressSetPortAndOk(TForm2& form) {
-  QTimer::singleShot(0, &form, [] {
-    if (auto* dialog = qobject_cast<TportFM*>(QApplication::activeModalWidget())) dialog->okButtClick();
-  });
+  WhenModalOpens<TportFM>([](TportFM& dialog) { dialog.okButtClick(); });
   QTest::mouseClick(Control<QPushButton>(form, "portButt"), Qt::LeftButton);
 }
 

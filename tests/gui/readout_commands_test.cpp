@@ -45,16 +45,6 @@ QByteArray FileBytes(const QString& path) {
   return file.readAll();
 }
 
-// Scripts the file dialogs for one test, like ScriptedBoxes the message boxes.
-class ScriptedFileDialogs {
- public:
-  ScriptedFileDialogs() { FileDialogScript::Begin(); }
-  ~ScriptedFileDialogs() { FileDialogScript::End(); }
-  [[nodiscard]] bool AllAsExpected() const {
-    return FileDialogScript::Failures().empty() && FileDialogScript::Unanswered() == 0;
-  }
-};
-
 }  // namespace
 
 class ReadoutCommandsTest : public QObject {
@@ -170,7 +160,7 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   target->setFocus();
   QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
 
-  ScriptedFileDialogs dialogs;
+  ScriptedFileChoices dialogs;
   FileDialogScript::ExpectCancel();  // Ctrl+S
   FileDialogScript::ExpectCancel();  // Ctrl+Shift+S
   const int before = form->Log().LineCount();
@@ -186,7 +176,7 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(form->Log().Lines().at(static_cast<std::size_t>(before + 6)),
            std::string("Identify: there is no comparison data (.hfl file) in the program folder"));
-  QVERIFY(dialogs.AllAsExpected());
+  QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
 
@@ -206,10 +196,10 @@ void ReadoutCommandsTest::exportWritesTheFormatOfTheFileType() {
   auto form = StartForm2(folder);
   const FinishedRead read = SpiceRead();
   form->RecordFinishedRead(read);
-  ScriptedFileDialogs dialogs;
+  ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath(name).toStdString());
   form->exportLastReadClick();
-  QVERIFY(dialogs.AllAsExpected());
+  QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   // It opens in the program folder and proposes the chip's file ident and the read's time.
   const OpenDialogSettings& asked = FileDialogScript::Shown().at(0);
@@ -226,13 +216,13 @@ void ReadoutCommandsTest::exportRefusesAnotherFileTypeAndCancelWritesNothing() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->RecordFinishedRead(SpiceRead());
-  ScriptedFileDialogs dialogs;
+  ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath("words.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
   form->exportLastReadClick();
   FileDialogScript::ExpectCancel();
   form->exportLastReadClick();
-  QVERIFY(dialogs.AllAsExpected());
+  QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   QCOMPARE(MessageScript::Shown().back().text, std::string("Choose a file name ending in .obj, .bin or .hex"));
   QVERIFY(!QFile::exists(folder.FilePath("words.txt")));
@@ -247,10 +237,10 @@ void ReadoutCommandsTest::saveLogWritesUtf8Lines() {
   form->Log().AppendLine("Cmd: Read ROM... >OK");
   form->Log().AppendLine("");
   form->Log().AppendLine("Caf\xE9 \xB5s");
-  ScriptedFileDialogs dialogs;
+  ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath("log.txt").toStdString());
   form->saveLogAsClick();
-  QVERIFY(dialogs.AllAsExpected());
+  QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   const QString proposed = QString::fromStdString(FileDialogScript::Shown().at(0).fileName);
   QVERIFY2(QRegularExpression(QStringLiteral("/vantrel-log-\\d{8}-\\d{6}\\.txt$")).match(proposed).hasMatch(),
@@ -275,10 +265,10 @@ void ReadoutCommandsTest::saveLogProposesTheSelectedChip() {
   auto form = StartForm2(folder);
   form->RecordFinishedRead(SpiceRead());  // of 1820-2105 33C
   ChooseChip(*form, 1);  // VT-0101 21
-  ScriptedFileDialogs dialogs;
+  ScriptedFileChoices dialogs;
   FileDialogScript::ExpectCancel();
   form->saveLogAsClick();
-  QVERIFY(dialogs.AllAsExpected());
+  QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   const QString proposed = QString::fromStdString(FileDialogScript::Shown().at(0).fileName);
   QVERIFY2(QRegularExpression(QStringLiteral("/VT-0101-21-\\d{8}-\\d{6}\\.txt$")).match(proposed).hasMatch(),
            qPrintable(proposed));

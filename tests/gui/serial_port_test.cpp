@@ -67,17 +67,18 @@ void SerialPortTest::comNumberChoosesTheDevice_data() {
 void SerialPortTest::comNumberChoosesTheDevice() {
   QFETCH(QString, entry);
   QFETCH(QString, device);
-  QTemporaryDir folder;
-  const QString target = folder.filePath(QStringLiteral("ttyFAKE"));
+  const fixtures::TempFolder temp;
+  const QString folder = QFile::decodeName(temp.Path().c_str());
+  const QString target = folder + QStringLiteral("/ttyFAKE");
   QFile(target).open(QIODevice::WriteOnly);
-  const QString com3 = folder.filePath(QStringLiteral("COM3"));
+  const QString com3 = folder + QStringLiteral("/COM3");
   if (entry == "link") QFile::link(target, com3);
-  if (entry == "dangling") QFile::link(folder.filePath(QStringLiteral("gone")), com3);
+  if (entry == "dangling") QFile::link(folder + QStringLiteral("/gone"), com3);
   if (entry == "file") QFile(com3).open(QIODevice::WriteOnly);
   device.replace(QStringLiteral("<target>"), QFileInfo(target).canonicalFilePath());
-  device.replace(QStringLiteral("<folder>"), folder.path());
+  device.replace(QStringLiteral("<folder>"), folder);
 
-  QCOMPARE(ComPortDevice(folder.path(), 3), device);
+  QCOMPARE(ComPortDevice(folder, 3), device);
 }
 
 void SerialPortTest::bytesTravelBothWaysUnchanged() {
@@ -152,12 +153,24 @@ void SerialPortTest::numberChangeMovesAnOpenPort() {
 }
 
 void SerialPortTest::closedPortDropsWrites() {
-  ProgramFolder folder;
-  QtSerialPort port(folder.Path());
+  LinkedPort linked(2);
+  auto& [folder, board, port, recorder] = linked;
   QVERIFY(!port.Open());  // COM1 points nowhere
   QVERIFY(!port.IsOpen());
   port.PutChar(1);
   port.PutString("\x04");
+
+  // Nothing written meanwhile goes out once a port opens, and nothing after
+  // it closed reaches the board.
+  QVERIFY(port.SetComNumber(2) && port.Open());
+  port.PutChar(2);
+  QVERIFY(board.Receives("\x02"));
+  port.Close();
+  QVERIFY(!port.IsOpen());
+  port.PutChar(3);
+  port.PutString("\x04\x05");
+  QTest::qWait(200);  // what a link delivers arrives within a few milliseconds
+  QCOMPARE(board.Pending(), std::string());
 }
 
 VANTREL_GUI_TEST_MAIN(SerialPortTest)

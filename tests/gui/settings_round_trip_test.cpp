@@ -179,8 +179,8 @@ void SettingsRoundTripTest::aWindowGoneBeforeStartUpLeavesTheStoredSettings() {
 
 // One offscreen screen of 1920 x 1080 instead of the default 800 x 800.
 int main(int argc, char** argv) {
-  QTemporaryDir screens;
-  QFile config(screens.filePath(QStringLiteral("screens.json")));
+  const vantrel::fixtures::TempFolder screens;
+  QFile config(QFile::decodeName(screens.File("screens.json").c_str()));
   if (!config.open(QIODevice::WriteOnly) ||
       config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0) {

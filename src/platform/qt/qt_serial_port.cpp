@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QThread>
 
 #include "platform/qt/latin1.h"
 
@@ -28,6 +28,8 @@ QString ComPortDevice(const QString& folder, int number) {
 }
 
 QtSerialPort::QtSerialPort(QString programFolder) : folder_(std::move(programFolder)) {
+  retryTimer_.setInterval(kLatePermissionRetryMilliseconds);
+  QObject::connect(&retryTimer_, &QTimer::timeout, &port_, [this] { RetryOpen(); });
   QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { ReadArrivals(); });
   QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                    [this](QSerialPort::SerialPortError error) { OnError(error); });
@@ -47,23 +49,9 @@ bool QtSerialPort::SetComNumber(int number) {
   return Open();
 }
 
-// The device file of the port being opened, for opening with retries.
-class QtSerialPort::Device final : public DeviceOpener {
- public:
-  explicit Device(QtSerialPort& port) : port_(port) {}
-  OpenAttempt TryOpen() override { return port_.TryOpen(); }
-  double SecondsSinceDeviceAppeared() override {
-    const QDateTime changed = QFileInfo(port_.device_).metadataChangeTime();
-    return changed.isValid() ? changed.msecsTo(QDateTime::currentDateTime()) / 1000.0 : kLatePermissionSeconds;
-  }
-  void Wait(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
-
- private:
-  QtSerialPort& port_;
-};
-
 bool QtSerialPort::Open() {
   if (port_.isOpen()) return true;
+  if (waitingForRetries_ != nullptr) return false;  // asked again while the retries of an open run
   failing_ = false;
   device_ = chosenDevice_.isEmpty() ? ComPortDevice(folder_, number_) : chosenDevice_;
   port_.setPortName(device_);
@@ -72,8 +60,30 @@ bool QtSerialPort::Open() {
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
-  Device device(*this);
-  return OpenAllowingLatePermission(device).opened;
+  const OpenAttempt first = TryOpen();
+  retries_.emplace(first, SecondsSinceDeviceAppeared());
+  if (!retries_->Due()) return port_.isOpen();
+  // The caller needs the result now: the window goes on painting while the
+  // retry timer tries again, but takes no clicks or keys meanwhile.
+  QEventLoop waiting;
+  waitingForRetries_ = &waiting;
+  retryTimer_.start();
+  waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  waitingForRetries_ = nullptr;
+  return port_.isOpen();
+}
+
+void QtSerialPort::RetryOpen() {
+  if (!retries_ || !retries_->Due()) return;
+  retries_->Record(TryOpen());
+  if (retries_->Due()) return;
+  retryTimer_.stop();
+  if (waitingForRetries_ != nullptr) waitingForRetries_->quit();
+}
+
+double QtSerialPort::SecondsSinceDeviceAppeared() const {
+  const QDateTime changed = QFileInfo(device_).metadataChangeTime();
+  return changed.isValid() ? changed.msecsTo(QDateTime::currentDateTime()) / 1000.0 : kLatePermissionSeconds;
 }
 
 OpenAttempt QtSerialPort::TryOpen() {
@@ -87,20 +97,12 @@ OpenAttempt QtSerialPort::TryOpen() {
   }
   const QSerialPort::SerialPortError error = port_.error();
   const QFileInfo file(device_);
-  PortOpenFailure failure{ToLatin1(device_), ToLatin1(port_.errorString()), {}, PortTrouble::Other, {}};
-  failure.trouble = ClassifyOpenFailure(error == QSerialPort::DeviceNotFoundError ? OpenError::NotFound
-                                        : error == QSerialPort::PermissionError   ? OpenError::Permission
-                                                                                  : OpenError::Other,
-                                        file.exists(), file.isReadable() && file.isWritable());
-  if (failure.trouble == PortTrouble::PermissionDenied) {
-    const QString group = file.group();
-    failure.accessGroup = group.isEmpty() || group == QStringLiteral("root") ? "dialout" : ToLatin1(group);
-  }
-  if (failure.trouble == PortTrouble::HeldByAnotherProgram) {
-    failure.lockFile = FindPortLockFile(QFile::encodeName(device_).toStdString(), SerialLockFolders()).string();
-  }
-  openFailure_ = failure;
-  return {false, failure.trouble};
+  openFailure_ = OpenFailureOf(ToLatin1(device_), ToLatin1(port_.errorString()),
+                               error == QSerialPort::DeviceNotFoundError ? OpenError::NotFound
+                               : error == QSerialPort::PermissionError   ? OpenError::Permission
+                                                                         : OpenError::Other,
+                               file.exists(), file.isReadable() && file.isWritable(), ToLatin1(file.group()));
+  return {false, openFailure_->trouble};
 }
 
 std::string QtSerialPort::DevicePath() const { return ToLatin1(device_); }
@@ -126,6 +128,8 @@ void QtSerialPort::FlushInBuffer() {
 }
 
 void QtSerialPort::Close() {
+  retryTimer_.stop();
+  if (waitingForRetries_ != nullptr) waitingForRetries_->quit();
   if (port_.isOpen()) port_.close();
 }
 

@@ -7,11 +7,15 @@
 // system's own n-th port.
 
 #include <QSerialPort>
+#include <QTimer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/serial_port.h"
+
+class QEventLoop;
 
 namespace vantrel {
 
@@ -32,6 +36,8 @@ class QtSerialPort final : public SerialPort {
   void UseDevice(QString device) { chosenDevice_ = std::move(device); }
 
   bool SetComNumber(int number) override;
+  // A device refused for permission just after it appeared is tried again
+  // on a timer (LatePermissionRetries); the result is the last attempt's.
   bool Open() override;
   bool IsOpen() const override;
   std::optional<PortOpenFailure> LastOpenFailure() const override { return openFailure_; }
@@ -47,8 +53,10 @@ class QtSerialPort final : public SerialPort {
   QString DeviceName() const { return device_; }
 
  private:
-  class Device;
   OpenAttempt TryOpen();
+  // One more attempt of a retried open, on the retry timer.
+  void RetryOpen();
+  double SecondsSinceDeviceAppeared() const;
   void ReadArrivals();
   void OnError(QSerialPort::SerialPortError error);
 
@@ -58,6 +66,9 @@ class QtSerialPort final : public SerialPort {
   QString chosenDevice_;
   std::optional<PortOpenFailure> openFailure_;
   QSerialPort port_;
+  std::optional<LatePermissionRetries> retries_;
+  QTimer retryTimer_;
+  QEventLoop* waitingForRetries_ = nullptr;  // Open's wait while the timer retries
   bool configuring_ = false;  // refusals while setting modem lines are normal
   bool failing_ = false;      // a failure is being handled: one report only
   std::function<void(std::string_view)> received_;

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "board/loopback_rig.h"
-#include "board/scripted_file_dialogs.h"
+#include "../../support/scripted_file_dialogs.h"
 #include "boardsim/boot_loader.h"
-#include "firmware/hex_records.h"
-#include "platform/temp_folder.h"
+#include "../../support/hex_records.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel::loopback {
 namespace {

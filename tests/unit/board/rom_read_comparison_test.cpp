@@ -9,7 +9,7 @@
 #include "board/microcode_of_read.h"
 #include "microcode/microcode.h"
 #include "platform/text.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel::loopback {

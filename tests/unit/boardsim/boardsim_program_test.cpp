@@ -19,7 +19,7 @@
 
 #include "boardsim/response.h"
 #include "boardsim_process.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel::boardsim {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "boardsim/board.h"
 #include "boardsim/command_line.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel::boardsim {
 namespace {

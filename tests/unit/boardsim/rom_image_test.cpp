@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel::boardsim {

@@ -11,8 +11,8 @@
 
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
-#include "firmware/hex_records.h"
-#include "platform/temp_folder.h"
+#include "../../support/hex_records.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel {
 namespace {

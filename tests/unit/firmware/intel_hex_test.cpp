@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "firmware/hex_records.h"
-#include "platform/temp_folder.h"
+#include "../../support/hex_records.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel {
 namespace {

@@ -13,7 +13,7 @@
 #include "firmware/fug_image.h"
 #include "firmware/intel_hex.h"
 #include "../../support/scripted_messages.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 
 #if !defined(_WIN32)
 #include <pwd.h>

@@ -9,7 +9,7 @@
 
 #include <deque>
 
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel {
 namespace {
@@ -56,12 +56,37 @@ TEST(FindPortLockFileTest, TheLockThatNamesTheDevice) {
   EXPECT_EQ(FindPortLockFile(first.File("ttyFAKE"), {first.Path()}), fs::path());
 }
 
+TEST(OpenFailureOfTest, TheGroupWhenDeniedAndTheLockWhenHeld) {
+  // A lock in the system's temporary folder, one of the lock folders, for a
+  // device name of this test's own.
+  TempFolder folder;
+  const std::string name = folder.Path().filename().string();
+  const fs::path lock = fs::temp_directory_path() / ("LCK.." + name);
+  WriteBytes(lock.string(), "4242\n");
+  const std::string device = "/dev/" + name;
+
+  const PortOpenFailure denied = OpenFailureOf(device, "Permission denied", OpenError::Permission, true, false, "root");
+  EXPECT_EQ(denied.trouble, PortTrouble::PermissionDenied);
+  EXPECT_EQ(denied.accessGroup, "root");  // the hints name the usual group for it
+  EXPECT_EQ(denied.lockFile, "");
+  const PortOpenFailure held = OpenFailureOf(device, "Permission denied", OpenError::Permission, true, true, "dialout");
+  EXPECT_EQ(held.trouble, PortTrouble::HeldByAnotherProgram);
+  EXPECT_EQ(held.accessGroup, "");
+  EXPECT_EQ(held.lockFile, lock.string());
+  EXPECT_EQ(held.device, device);
+  EXPECT_EQ(held.reason, "Permission denied");
+  const PortOpenFailure gone = OpenFailureOf(device, "No such file", OpenError::NotFound, false, false, "");
+  EXPECT_EQ(gone.trouble, PortTrouble::Gone);
+  EXPECT_EQ(gone.lockFile, "");
+  fs::remove(lock);
+}
+
 // A device whose opens answer from a script; it counts the time waited.
-class ScriptedDevice final : public DeviceOpener {
+class ScriptedDevice {
  public:
   ScriptedDevice(double age, std::deque<OpenAttempt> answers) : age_(age), answers_(std::move(answers)) {}
 
-  OpenAttempt TryOpen() override {
+  OpenAttempt TryOpen() {
     ++tries;
     if (answers_.size() > 1) {
       const OpenAttempt answer = answers_.front();
@@ -70,8 +95,7 @@ class ScriptedDevice final : public DeviceOpener {
     }
     return answers_.front();  // the last answer holds from then on
   }
-  double SecondsSinceDeviceAppeared() override { return age_ + waited / 1000.0; }
-  void Wait(int milliseconds) override { waited += milliseconds; }
+  double SecondsSinceDeviceAppeared() const { return age_ + waited / 1000.0; }
 
   int tries = 0;
   int waited = 0;
@@ -81,26 +105,39 @@ class ScriptedDevice final : public DeviceOpener {
   std::deque<OpenAttempt> answers_;
 };
 
+// Opens as the serial port does: the first attempt, then one more each time
+// the retry timer fires while another is due.
+OpenAttempt OpenLikeTheSerialPort(ScriptedDevice& device) {
+  OpenAttempt attempt = device.TryOpen();
+  LatePermissionRetries retries(attempt, device.SecondsSinceDeviceAppeared());
+  while (retries.Due()) {
+    device.waited += kLatePermissionRetryMilliseconds;
+    attempt = device.TryOpen();
+    retries.Record(attempt);
+  }
+  return attempt;
+}
+
 constexpr OpenAttempt kOpened{true, PortTrouble::None};
 constexpr OpenAttempt kDenied{false, PortTrouble::PermissionDenied};
 
-TEST(OpenAllowingLatePermissionTest, ANewDeviceGetsItsPermissionLate) {
+TEST(LatePermissionRetriesTest, ANewDeviceGetsItsPermissionLate) {
   ScriptedDevice device(0.3, {kDenied, kDenied, kDenied, kDenied, kOpened});
-  EXPECT_TRUE(OpenAllowingLatePermission(device).opened);
+  EXPECT_TRUE(OpenLikeTheSerialPort(device).opened);
   EXPECT_EQ(device.tries, 5);
   EXPECT_EQ(device.waited, 400);
 }
 
-TEST(OpenAllowingLatePermissionTest, ANewDeviceThatStaysDeniedIsTriedForTwoSeconds) {
+TEST(LatePermissionRetriesTest, ANewDeviceThatStaysDeniedIsTriedForTwoSeconds) {
   ScriptedDevice device(1.9, {kDenied});
-  const OpenAttempt attempt = OpenAllowingLatePermission(device);
+  const OpenAttempt attempt = OpenLikeTheSerialPort(device);
   EXPECT_FALSE(attempt.opened);
   EXPECT_EQ(attempt.trouble, PortTrouble::PermissionDenied);
   EXPECT_EQ(device.waited, 2000);
   EXPECT_EQ(device.tries, 21);
 }
 
-TEST(OpenAllowingLatePermissionTest, NoRetriesForAnOldDeviceOrAnotherTrouble) {
+TEST(LatePermissionRetriesTest, NoRetriesForAnOldDeviceOrAnotherTrouble) {
   struct Case {
     const char* name;
     double age;
@@ -118,7 +155,7 @@ TEST(OpenAllowingLatePermissionTest, NoRetriesForAnOldDeviceOrAnotherTrouble) {
        }) {
     SCOPED_TRACE(c.name);
     ScriptedDevice device(c.age, c.answers);
-    OpenAllowingLatePermission(device);
+    OpenLikeTheSerialPort(device);
     EXPECT_EQ(device.tries, c.tries);
   }
 }

@@ -11,7 +11,7 @@
 #include "../../support/fake_log.h"
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "readout/word_export.h"
 #include "readout_fixtures.h"
 

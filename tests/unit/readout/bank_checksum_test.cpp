@@ -9,7 +9,7 @@
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
 #include "catalogue/definition_line.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "readout/after_read.h"
 #include "readout/bank_partner.h"
 #include "readout/rom_checksum.h"

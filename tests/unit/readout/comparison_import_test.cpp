@@ -16,7 +16,7 @@
 #include "catalogue/definition_line.h"
 #include "platform/atomic_file.h"
 #include "platform/sha256.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "readout/word_export.h"
 #include "readout_fixtures.h"
 #include "store/binary_list_file.h"

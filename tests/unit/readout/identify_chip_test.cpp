@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/definition_line.h"
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "readout_fixtures.h"
 #include "store/binary_list_file.h"
 

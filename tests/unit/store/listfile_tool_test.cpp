@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_folder.h"
+#include "../../support/temp_folder.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

@@ -1,11 +1,15 @@
 #pragma once
-// File dialogs answered from a script given in advance: each dialog, open or
-// save, takes the next answer (a path, or nothing for Cancel). A dialog with
-// no answer waiting is recorded and cancelled.
+// For gtest tests: file dialogs answered from a script given in advance:
+// each dialog, open or save, takes the next answer (a path, or nothing for
+// Cancel). A dialog with no answer waiting fails the test, naming it, and is
+// cancelled. The Qt tests script the real dialogs instead (ScriptedFileChoices).
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_dialogs.h"
@@ -20,14 +24,13 @@ class ScriptedFileDialogs : public FileDialogs {
   std::optional<std::string> OpenFile(const OpenDialogSettings& settings) override { return Answer(settings); }
   std::optional<std::string> SaveFile(const OpenDialogSettings& settings) override { return Answer(settings); }
 
-  std::vector<OpenDialogSettings> shown;
-  int unexpected = 0;
+  std::vector<OpenDialogSettings> shown;  // every dialog, in order
 
  private:
   std::optional<std::string> Answer(const OpenDialogSettings& settings) {
     shown.push_back(settings);
     if (answers_.empty()) {
-      ++unexpected;
+      ADD_FAILURE() << "unexpected file dialog for " << settings.fileName << " (" << settings.filter << ")";
       return std::nullopt;
     }
     std::optional<std::string> answer = answers_.front();

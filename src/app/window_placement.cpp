@@ -1,4 +1,4 @@
-#include "platform/qt/window_placement.h"
+#include "app/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
