@@ -5,12 +5,12 @@
 // every line, byte and message; this file wires the menu to it and asks for
 // file names.
 
-#include <QAction>
+#include "app/readout_commands.h"
+
 #include <QFile>
-#include <QMenu>
 #include <filesystem>
 
-#include "app/main_window.h"
+#include "app/log_effects.h"
 #include "catalogue/definition_record.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/program_folder.h"
@@ -33,25 +33,38 @@ QAction* MakeCommand(QWidget& window, const char* text, const QKeySequence& keys
 
 }  // namespace
 
-void TForm2::CreateReadoutCommands() {
-  readoutActions_.saveLog = MakeCommand(*this, "Save &Log As...", QKeySequence(Qt::CTRL | Qt::Key_S));
+ReadoutCommands::ReadoutCommands(ReadoutParts parts)
+    : window_(parts.window),
+      ui_(parts.ui),
+      sFilePath(std::move(parts.programFolder)),
+      catalogue_(parts.catalogue),
+      microcode_(parts.microcode),
+      knownChips_(parts.knownChips),
+      log_(parts.log),
+      messages_(parts.messages),
+      fileDialogs_(parts.fileDialogs),
+      romRead_(parts.romRead),
+      romReadSeries_(parts.romReadSeries),
+      readThreeTimes_(std::move(parts.readThreeTimes)),
+      afterRead_(sFilePath) {
+  readoutActions_.saveLog = MakeCommand(window_, "Save &Log As...", QKeySequence(Qt::CTRL | Qt::Key_S));
   readoutActions_.exportRead =
-      MakeCommand(*this, "E&xport Last Read As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  readoutActions_.compareReads = MakeCommand(*this, "&Compare Reads", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+      MakeCommand(window_, "E&xport Last Read As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  readoutActions_.compareReads = MakeCommand(window_, "&Compare Reads", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   readoutActions_.checkChecksum =
-      MakeCommand(*this, "Check ROM Check&sum", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-  connect(readoutActions_.saveLog, &QAction::triggered, this, &TForm2::saveLogAsClick);
-  connect(readoutActions_.exportRead, &QAction::triggered, this, &TForm2::exportLastReadClick);
-  connect(readoutActions_.compareReads, &QAction::triggered, this, &TForm2::compareReadsClick);
-  connect(readoutActions_.checkChecksum, &QAction::triggered, this, &TForm2::checkRomChecksumClick);
-  readoutActions_.identifyChip = MakeCommand(*this, "&Identify Chip", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+      MakeCommand(window_, "Check ROM Check&sum", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+  connect(readoutActions_.saveLog, &QAction::triggered, this, &ReadoutCommands::saveLogAsClick);
+  connect(readoutActions_.exportRead, &QAction::triggered, this, &ReadoutCommands::exportLastReadClick);
+  connect(readoutActions_.compareReads, &QAction::triggered, this, &ReadoutCommands::compareReadsClick);
+  connect(readoutActions_.checkChecksum, &QAction::triggered, this, &ReadoutCommands::checkRomChecksumClick);
+  readoutActions_.identifyChip = MakeCommand(window_, "&Identify Chip", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
   readoutActions_.readThreeTimes =
-      MakeCommand(*this, "&Read ROM three times", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-  connect(readoutActions_.identifyChip, &QAction::triggered, this, &TForm2::identifyChipClick);
-  connect(readoutActions_.readThreeTimes, &QAction::triggered, this, &TForm2::readRomThreeTimesClick);
+      MakeCommand(window_, "&Read ROM three times", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  connect(readoutActions_.identifyChip, &QAction::triggered, this, &ReadoutCommands::identifyChipClick);
+  connect(readoutActions_.readThreeTimes, &QAction::triggered, this, &ReadoutCommands::readRomThreeTimesClick);
   readoutActions_.importComparison =
-      MakeCommand(*this, "Import Comparison &Data...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  connect(readoutActions_.importComparison, &QAction::triggered, this, &TForm2::importComparisonDataClick);
+      MakeCommand(window_, "Import Comparison &Data...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  connect(readoutActions_.importComparison, &QAction::triggered, this, &ReadoutCommands::importComparisonDataClick);
 
   ui_.rzMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui_.rzMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -71,7 +84,7 @@ void TForm2::CreateReadoutCommands() {
   UpdateReadoutCommands();
 }
 
-QMenu* TForm2::CreateLogContextMenu() {
+QMenu* ReadoutCommands::CreateLogContextMenu() {
   QMenu* menu = ui_.rzMemo->createStandardContextMenu();
   menu->addSeparator();
   menu->addAction(readoutActions_.saveLog);
@@ -85,9 +98,9 @@ QMenu* TForm2::CreateLogContextMenu() {
 }
 
 // None runs while a board command runs.
-void TForm2::UpdateReadoutCommands() {
+void ReadoutCommands::UpdateReadoutCommands() {
   if (readoutActions_.saveLog == nullptr) return;
-  const bool idle = ui_.rzPanel->isEnabledTo(this);
+  const bool idle = ui_.rzPanel->isEnabledTo(&window_);
   // Without a read, those that need one say so.
   readoutActions_.saveLog->setEnabled(idle);
   readoutActions_.exportRead->setEnabled(idle);
@@ -98,57 +111,85 @@ void TForm2::UpdateReadoutCommands() {
   readoutActions_.importComparison->setEnabled(idle);
 }
 
-FinishedRead TForm2::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
+FinishedRead ReadoutCommands::FinishedReadOf(const RomReadParameters& chip, std::vector<std::uint16_t> words) const {
   return {CalcIdModel(*catalogue_.SelectedRecord(), bSpace), chip.sFileIdent, chip.sCalcModel, chip.iRomStart,
           std::move(words), microcode_.compList, CurrentLocalTime()};
 }
 
-void TForm2::RecordFinishedRead(FinishedRead read) {
-  afterRead_.JudgeByPublicImages(read);
+void ReadoutCommands::RecordFinishedRead(FinishedRead read) {
+  Effects judged;
+  afterRead_.JudgeByPublicImages(read, judged);
+  Show(judged);
   afterRead_.Record(std::move(read));
   UpdateReadoutCommands();
 }
 
-void TForm2::saveLogAsClick() {
+void ReadoutCommands::saveLogAsClick() {
   if (!readoutActions_.saveLog->isEnabled()) return;
   const std::optional<std::string> path =
       fileDialogs_.SaveFile(afterRead_.LogDialog(CurrentLocalTime(), catalogue_.SelectedFileIdent()));
-  if (path) afterRead_.SaveLog(log_.Lines(), *path, PathText(*path));
+  if (!path) return;
+  Effects saved;
+  afterRead_.SaveLog(log_.Lines(), *path, PathText(*path), saved);
+  Show(saved);
 }
 
-void TForm2::exportLastReadClick() {
+// Without a read the log says so, and no dialog opens.
+void ReadoutCommands::exportLastReadClick() {
   if (!readoutActions_.exportRead->isEnabled()) return;
-  const std::optional<OpenDialogSettings> dialog = afterRead_.ExportDialog();
+  Effects asked;
+  const std::optional<OpenDialogSettings> dialog = afterRead_.ExportDialog(asked);
+  Show(asked);
   if (!dialog) return;
   const std::optional<std::string> path = fileDialogs_.SaveFile(*dialog);
-  if (path) afterRead_.ExportLastRead(*path, PathText(*path));
+  if (!path) return;
+  Effects exported;
+  afterRead_.ExportLastRead(*path, PathText(*path), exported);
+  Show(exported);
 }
 
-void TForm2::compareReadsClick() {
-  if (readoutActions_.compareReads->isEnabled()) afterRead_.CompareReads();
+void ReadoutCommands::compareReadsClick() {
+  if (!readoutActions_.compareReads->isEnabled()) return;
+  Effects compared;
+  afterRead_.CompareReads(compared);
+  Show(compared);
 }
 
-void TForm2::checkRomChecksumClick() {
-  if (readoutActions_.checkChecksum->isEnabled()) afterRead_.CheckChecksum(catalogue_.romDataList());
+void ReadoutCommands::checkRomChecksumClick() {
+  if (!readoutActions_.checkChecksum->isEnabled()) return;
+  Effects checked;
+  afterRead_.CheckChecksum(catalogue_.romDataList(), checked);
+  Show(checked);
 }
 
-void TForm2::identifyChipClick() {
-  if (readoutActions_.identifyChip->isEnabled()) afterRead_.IdentifyChip(catalogue_.romDataList());
+void ReadoutCommands::identifyChipClick() {
+  if (!readoutActions_.identifyChip->isEnabled()) return;
+  Effects identified;
+  afterRead_.IdentifyChip(catalogue_.romDataList(), identified);
+  Show(identified);
 }
 
-void TForm2::readRomThreeTimesClick() {
+// The series itself is the board link's: the window starts it as "Read ROM".
+void ReadoutCommands::readRomThreeTimesClick() {
   if (!readoutActions_.readThreeTimes->isEnabled()) return;
-  romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
+  readThreeTimes_();
 }
 
-// Into the selected definition; the status bar's File=Y follows at once.
-void TForm2::importComparisonDataClick() {
+// Into the selected definition; the status bar's File=Y follows at once. The
+// microcode logs its update of the file as it writes; the import's own lines
+// follow.
+void ReadoutCommands::importComparisonDataClick() {
   const DefinitionRecord* record = catalogue_.SelectedRecord();
   if (!readoutActions_.importComparison->isEnabled() || record == nullptr) return;
   const std::optional<std::string> path = fileDialogs_.OpenFile(ImportDialog(sFilePath));
   if (!path) return;
   const std::string shownName = PathText(std::filesystem::path(*path).filename().string());
-  if (ImportComparisonData(*path, shownName, *record, microcode_, log_, knownChips_.rows)) catalogue_.doRomParams();
+  Effects imported;
+  const bool written = ImportComparisonData(*path, shownName, *record, microcode_, imported, knownChips_.rows);
+  Show(imported);
+  if (written) catalogue_.doRomParams();
 }
+
+void ReadoutCommands::Show(const Effects& effects) { ApplyLogEffects(effects, log_, messages_); }
 
 }  // namespace vantrel
