@@ -179,6 +179,10 @@ void TForm2::SetButtsEnabled() {
   readoutCommands_.UpdateReadoutCommands();  // Read ROM three times follows "Read ROM"
 }
 
+void TForm2::StartReadSeries() {
+  romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
+}
+
 void TForm2::clearButtClick() {
   if (messages_.ConfirmYesNo(kClearQuestion)) log_.Clear();
 }

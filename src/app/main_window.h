@@ -151,9 +151,11 @@ class TForm2 final : public QWidget, public BoardWindow {
   // images.
   CatalogueCommands catalogueCommands_{*this, ui_, catalogue_, log_, messages_};
   // After a read: the recorded reads and the commands on them.
+  // Read ROM three times: the series starts as "Read ROM" starts a read.
+  void StartReadSeries();
   ReadoutCommands readoutCommands_{{*this, ui_, sFilePath, catalogue_, microcode_, catalogueCommands_.KnownChips(),
                                     log_, messages_, fileDialogs_, romRead_, romReadSeries_,
-                                    [this] { romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); }); }}};
+                                    [this] { StartReadSeries(); }}};
 };
 
 }  // namespace vantrel

@@ -28,6 +28,8 @@
 
 namespace vantrel {
 
+// The commands as actions: in the log pane's context menu and as window
+// shortcuts, off while a board command runs.
 struct ReadoutActions {
   QAction* saveLog = nullptr;
   QAction* exportRead = nullptr;
@@ -86,7 +88,7 @@ class ReadoutCommands final : public QObject {
 
   QWidget& window_;
   const Form2Controls& ui_;
-  std::string sFilePath;
+  std::string sFilePath;  // the program folder, with its separator
   Catalogue& catalogue_;
   Microcode& microcode_;
   const KnownChipTable& knownChips_;
