@@ -203,6 +203,20 @@ TEST(DeleteSelected, AsksThenDeletesAndSelectsTheFirst) {
   EXPECT_EQ(rig.view.buttonUpdates, 2);
 }
 
+// A Yes that reaches the catalogue with nothing selected deletes nothing.
+TEST(DeleteSelected, WithoutASelectionNothingIsAskedNorDeleted) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.view.buttonUpdates = 0;
+  EXPECT_FALSE(rig.catalogue.DeleteQuestion().has_value());
+  EXPECT_FALSE(rig.catalogue.DeleteSelected(true, rig.effects.out));
+  EXPECT_TRUE(rig.effects.out.Empty());
+  EXPECT_EQ(DefinitionFiles(rig), std::vector<std::string>{"AAA-67.rdf"});
+  EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+  EXPECT_EQ(rig.view.buttonUpdates, 0);
+}
+
 TEST(DeleteSelected, LastDefinitionLeavesNoSelectionAndTheStatusBar) {
   Rig rig;
   rig.WriteDefinition(Record("AAA", "67", "400"));
