@@ -36,7 +36,7 @@ TForm2::TForm2(const QString& programFolder, SerialPortList* portList, QWidget* 
       portList_(portList != nullptr ? *portList : systemPortList_),
       fug_(messages_, sFilePath),
       catalogueView_(*ui_.romCB, ui_.panels, [this] { SetButtsEnabled(); }),
-      catalogue_(sFilePath, log_, messages_, catalogueView_),
+      catalogue_(sFilePath, catalogueView_),
       microcode_(sFilePath, log_, messages_) {
   setWindowTitle(QStringLiteral("Vantrel - v081022"));
   setFont(DesignFont(QStringLiteral("Tahoma"), 8));
@@ -71,12 +71,9 @@ void TForm2::ConnectControls() {
   connect(ui_.testButt, &QPushButton::clicked, this, [this] { cycle_.testButtClick(); });
   connect(ui_.clearButt, &QPushButton::clicked, this, &TForm2::clearButtClick);
   connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
-  ConnectCatalogueControls();
   connect(ui_.listOpsSB, &QToolButton::clicked, this, &TForm2::listOpsSBClick);
   ConnectBoardControls();
   SetUpFirmware();
-
-  CreateReadoutCommands();
 
   port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
   port_.OnFailed([this] { ports_.OnPortFailed(); });
@@ -102,9 +99,9 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::FormActivate() {
   if (!bNew) return;
   bNew = false;
-  catalogue_.LoadRomsFile();
-  catalogue_.LoadSortOrderList();  // fills the ROM selector before the settings pick the selection
-  LoadKnownChips();
+  catalogueCommands_.LoadCatalogue();  // fills the ROM selector before the settings pick the selection
+  catalogueCommands_.LoadKnownChips(sFilePath);
+  readoutCommands_.UseKnownChips();
   GetPutAdmin(bLoadFile);
   ports_.SetComPort();
   catalogue_.doRomParams();
@@ -179,7 +176,11 @@ void TForm2::SetButtsEnabled() {
   ui_.listOpsSB->setEnabled(selected);
   ui_.delSB->setEnabled(selected);
   ui_.modSB->setEnabled(selected);
-  UpdateReadoutCommands();  // Read ROM three times follows "Read ROM"
+  readoutCommands_.UpdateReadoutCommands();  // Read ROM three times follows "Read ROM"
+}
+
+void TForm2::StartReadSeries() {
+  romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
 }
 
 void TForm2::clearButtClick() {
@@ -202,7 +203,7 @@ void TForm2::ChooseComPort(int number) {
 
 void TForm2::SetPanelEnabled(bool enabled) {
   ui_.rzPanel->setEnabled(enabled);
-  UpdateReadoutCommands();
+  readoutCommands_.UpdateReadoutCommands();
 }
 
 void TForm2::SetProgressPosition(int position) { ui_.rzProgress->setValue(position); }

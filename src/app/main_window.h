@@ -1,8 +1,9 @@
 #pragma once
-// The main window: it owns the board link's core objects, gives them the
-// window's controls through their interfaces, and forwards clicks, timer ticks
-// and received bytes to them. Start-up, close and the settings round trip are
-// its own life events.
+// The main window: it keeps the controls, owns the board link's core objects
+// and the objects of its commands (the catalogue's, the after-read ones),
+// gives them the window's controls through their interfaces, and forwards
+// clicks, timer ticks and received bytes to them. Start-up, close and the
+// settings round trip are its own life events.
 
 #include <QCoreApplication>
 #include <QString>
@@ -10,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "app/catalogue_commands.h"
 #include "app/main_window_controls.h"
+#include "app/readout_commands.h"
 #include "app/rom_selector_view.h"
 #include "board/board_window.h"
 #include "board/command_cycle.h"
@@ -30,11 +33,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_serial_port_list.h"
-#include "readout/after_read.h"
 #include "store/settings.h"
-
-class QAction;
-class QMenu;
 
 namespace vantrel {
 
@@ -54,7 +53,7 @@ class TForm2 final : public QWidget, public BoardWindow {
 
   // For tests: the board link the window runs on, the port chosen as "Set
   // Port" would choose it, the voltage question's "Ignore these messages",
-  // and the catalogue, read only.
+  // the catalogue, read only, and the commands on finished reads.
   CommandCycle& Cycle() { return cycle_; }
   QtSerialPort& Port() { return port_; }
   QtLogPane& Log() { return log_; }
@@ -67,6 +66,7 @@ class TForm2 final : public QWidget, public BoardWindow {
     ignoredLinkMinus12V_.reset();
   }
   const Catalogue& RomCatalogue() const { return catalogue_; }
+  ReadoutCommands& Readout() { return readoutCommands_; }
 
  signals:
   void startedUp();
@@ -107,41 +107,6 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool settingsToWrite_ = false;  // the settings were read while the window was open
   Form2Controls ui_;
 
- public:
-  // After a read (main_window_readout.cpp): save the log, export the words,
-  // compare reads, check a Spice ROM's checksum; in the log pane's context
-  // menu and as window shortcuts.
-  struct ReadoutActions {
-    QAction* saveLog = nullptr;
-    QAction* exportRead = nullptr;
-    QAction* compareReads = nullptr;
-    QAction* checkChecksum = nullptr;
-    QAction* identifyChip = nullptr;
-    QAction* readThreeTimes = nullptr;
-    QAction* importComparison = nullptr;
-  };
-  // A read that ended with "Success!": the commands work on it from now on.
-  void RecordFinishedRead(FinishedRead read);
-  void saveLogAsClick();
-  void exportLastReadClick();
-  void compareReadsClick();
-  void checkRomChecksumClick();
-  void identifyChipClick();
-  void readRomThreeTimesClick();
-  void importComparisonDataClick();
-  // The log pane's standard menu, a separator, then the commands.
-  QMenu* CreateLogContextMenu();
-  const ReadoutActions& ReadoutCommands() const { return readoutActions_; }
-  const ReadHistory& Reads() const { return afterRead_.Reads(); }
-
- private:
-  void CreateReadoutCommands();
-  void UpdateReadoutCommands();
-  // The words of a read that ended with "Success!", named by the chip selected
-  // (the selector is off while a read runs).
-  FinishedRead FinishedReadOf(std::vector<std::uint16_t> words) const;
-  ReadoutActions readoutActions_;
-
   QtLogPane log_;
   QtMessageBoxes messages_;
   QtSerialPort port_;
@@ -158,31 +123,15 @@ class TForm2 final : public QWidget, public BoardWindow {
   Reflash reflash_{cycle_, fug_, fileDialogs_};
 
   // ROM IC catalogue: romDataList, the ROM selector's selection and its read
-  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()), the
-  // catalogue commands and their dialogs (main_window_catalogue.cpp).
-  void ConnectCatalogueControls();
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void addSBClick();
-  void modSBClick();
-  void orderSBClick();
-  bool bShift = false;
+  // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()); its
+  // commands are catalogueCommands_.
   RomSelectorView catalogueView_;
   Catalogue catalogue_;
-
-  // The known chips table beside the program: read at start-up, its damaged
-  // lines logged; Add Known Chips offers its parts and every read is judged
-  // against its public images (main_window_catalogue.cpp).
-  void LoadKnownChips();
-  void addKnownChipsClick();
-  KnownChipTable knownChips_;
 
   // Microcode: the opcode table, the comparison data and the ROM listing
   // (main_window_microcode.cpp).
   void listOpsSBClick();
   Microcode microcode_;
-
-  // After a read: the recorded reads and the commands on them
-  AfterRead afterRead_{sFilePath, log_, messages_};
 
   // ROM read and RAM test: "Read ROM" on mouse-down, "Check RAM", and the
   // voltage question before both (main_window_board.cpp).
@@ -196,6 +145,17 @@ class TForm2 final : public QWidget, public BoardWindow {
   RomRead romRead_{cycle_, microcodeOfRead_};
   RomReadSeries romReadSeries_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
+
+  // The catalogue commands and the known chips table, read at start-up: Add
+  // Known Chips offers its parts and every read is judged against its public
+  // images.
+  CatalogueCommands catalogueCommands_{*this, ui_, catalogue_, log_, messages_};
+  // After a read: the recorded reads and the commands on them.
+  // Read ROM three times: the series starts as "Read ROM" starts a read.
+  void StartReadSeries();
+  ReadoutCommands readoutCommands_{{*this, ui_, sFilePath, catalogue_, microcode_, catalogueCommands_.KnownChips(),
+                                    log_, messages_, fileDialogs_, romRead_, romReadSeries_,
+                                    [this] { StartReadSeries(); }}};
 };
 
 }  // namespace vantrel

@@ -13,19 +13,24 @@ namespace {
 
 constexpr int kPanelWidth = 131;  // rzPanel, aligned to the right edge
 constexpr int kStatusBarHeight = 24;
-constexpr std::array<int, kStatusPanelCount> kStatusPanelWidths = {70, 50, 70, 50, 75, 75, 75, 60, 50};
-// What each panel shows, in the words of the chip dialog.
-constexpr std::array<const char*, kStatusPanelCount> kStatusPanelHints = {
-    "ROM Start Address",
-    "ROM Word Size",
-    "RAM Start Address",
-    "RAM Size",
-    "Gto: IF Goto code enabled",
-    "BS Ini: Requires Bank Switch at start",
-    "BS: Bank Switch Instruction",
-    "File: comparison data file present",
-    "PCB Code / Note",
+// The status bar's panels, in the order of StatusPanelTexts: the width and
+// what each shows, in the words of the chip dialog. The note takes the room
+// left over, at least its width.
+struct StatusPanel {
+  int width;
+  const char* hint;
 };
+constexpr std::array<StatusPanel, kStatusPanelTexts> kStatusPanels = {{
+    {70, "ROM Start Address"},
+    {50, "ROM Word Size"},
+    {70, "RAM Start Address"},
+    {50, "RAM Size"},
+    {75, "Gto: IF Goto code enabled"},
+    {75, "BS Ini: Requires Bank Switch at start"},
+    {75, "BS: Bank Switch Instruction"},
+    {60, "File: comparison data file present"},
+    {50, "PCB Code / Note"},
+}};
 // Stop and Clear keep their distance to the right edge.
 constexpr int kRightAnchoredLeft = 735;
 
@@ -44,19 +49,19 @@ QToolButton* MakePictureButton(QWidget* parent, const char* name, QRect geometry
   return button;
 }
 
-QWidget* MakeStatusBar(QWidget* parent, std::array<QLabel*, kStatusPanelCount>& panels) {
+QWidget* MakeStatusBar(QWidget* parent, std::array<QLabel*, kStatusPanelTexts>& panels) {
   auto* bar = new QWidget(parent);
   bar->setObjectName(QStringLiteral("StatusBar1"));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 2, 0, 0);
   row->setSpacing(2);
-  for (int i = 0; i < kStatusPanelCount; ++i) {
+  for (int i = 0; i < kStatusPanelTexts; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("panel%1").arg(i));
-    const int width = kStatusPanelWidths[static_cast<std::size_t>(i)];
+    const int width = kStatusPanels[static_cast<std::size_t>(i)].width;
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setToolTip(QString::fromLatin1(kStatusPanelHints[static_cast<std::size_t>(i)]));
-    const bool note = i == kStatusPanelCount - 1;
+    panel->setToolTip(QString::fromLatin1(kStatusPanels[static_cast<std::size_t>(i)].hint));
+    const bool note = i == kNotePanel;
     if (note) {
       // The note is free text: it takes the room the bar has left.
       panel->setMinimumWidth(width);

@@ -14,17 +14,18 @@
 #include <QWidget>
 #include <array>
 
+#include "catalogue/rom_selection.h"
+
 namespace vantrel {
 
 inline constexpr int kDesignClientWidth = 859;
 inline constexpr int kDesignClientHeight = 417;
-inline constexpr int kStatusPanelCount = 9;
 
 struct Form2Controls {
   QWidget* backPanel;
   QPlainTextEdit* rzMemo;
   QWidget* StatusBar1;
-  std::array<QLabel*, kStatusPanelCount> panels;  // panel0 .. panel8
+  std::array<QLabel*, kStatusPanelTexts> panels;  // panel0 .. panel8: the texts of StatusPanelTexts
 
   QWidget* rzPanel;
   QComboBox* romCB;

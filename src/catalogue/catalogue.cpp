@@ -22,6 +22,8 @@ std::string MisnamedFileLine(const std::string& fileName, const DefinitionRecord
   return fileName + " holds the definition " + CalcIdModel(record, bHyphen) + ", not " + std::string(baseName);
 }
 
+std::string DeleteFailure(const std::string& path) { return std::string(kFailedToDelete) + "\r\r" + path; }
+
 template <typename List>
 List InOrder(List items, const std::vector<std::size_t>& order) {
   List ordered;
@@ -32,10 +34,9 @@ List InOrder(List items, const std::vector<std::size_t>& order) {
 
 }  // namespace
 
-Catalogue::Catalogue(std::string sFilePath, LogPane& log, MessageBoxes& messages, CatalogueView& view)
-    : sFilePath_(std::move(sFilePath)), log_(log), messages_(messages), view_(view) {}
+Catalogue::Catalogue(std::string sFilePath, CatalogueView& view) : sFilePath_(std::move(sFilePath)), view_(view) {}
 
-void Catalogue::LoadRomsFile() {
+void Catalogue::LoadRomsFile(Effects& out) {
   romDataList_.clear();
   definitionFiles_.clear();
   TextList fileNames;
@@ -45,7 +46,7 @@ void Catalogue::LoadRomsFile() {
   TextList errors;
   TextList misnamed;
   if (fileNames.empty()) {
-    messages_.ShowMessage(kNoRomFiles);
+    out.Message(Box::kMessage, kNoRomFiles);
   } else {
     romDataList_.reserve(fileNames.size());
     definitionFiles_.reserve(fileNames.size());
@@ -65,10 +66,10 @@ void Catalogue::LoadRomsFile() {
     }
   }
   if (!errors.empty()) {
-    log_.AppendLine(kRomFilesHaveErrors);
-    for (const std::string& name : errors) log_.AppendLine(name);
+    out.Line(kRomFilesHaveErrors);
+    for (const std::string& name : errors) out.Line(name);
   }
-  for (const std::string& line : misnamed) log_.AppendLine(line);
+  for (const std::string& line : misnamed) out.Line(line);
 }
 
 void Catalogue::LoadSortOrderList() {
@@ -82,16 +83,16 @@ void Catalogue::SaveOrderList() const {
   SaveBinaryFile(sFilePath_ + kOrderFileName, OrderFileLines(romDataList_));  // a failed write is not reported
 }
 
-bool Catalogue::SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner) {
+bool Catalogue::SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner, Effects& out) {
   const std::string path = sFilePath_ + fileName;
   for (std::size_t i = 0; i < definitionFiles_.size(); ++i) {
     if (static_cast<int>(i) == owner || !SameFile(sFilePath_ + definitionFiles_[i], path)) continue;
-    log_.AppendLine(MisnamedFileLine(definitionFiles_[i], romDataList_[i]) + kNotReplaced);
-    messages_.ShowMessage(kFailedToSaveRom);
+    out.Line(MisnamedFileLine(definitionFiles_[i], romDataList_[i]) + kNotReplaced);
+    out.Message(Box::kMessage, kFailedToSaveRom);
     return false;
   }
   if (WriteDefinitionFile(sFilePath_, fileName, record)) return true;
-  messages_.ShowMessage(kFailedToSaveRom);
+  out.Message(Box::kMessage, kFailedToSaveRom);
   return false;
 }
 
@@ -152,55 +153,51 @@ TextList Catalogue::DisplayNames() const {
 
 void Catalogue::ShowItems() { view_.SetRomItems(DisplayNames()); }
 
-bool Catalogue::AddDefinition(const DefinitionRecord& record) {
-  if (!AppendDefinition(record)) return false;
-  ShowAddedLast();
+bool Catalogue::AddDefinition(const DefinitionRecord& record, Effects& out) {
+  if (!AppendDefinition(record, out)) return false;
+  ShowAddedLast(out);
   return true;
 }
 
-std::size_t Catalogue::AddKnownChips(const DefinitionList& records) {
+std::size_t Catalogue::AddKnownChips(const DefinitionList& records, Effects& out) {
   std::size_t added = 0;
   for (const DefinitionRecord& record : records) {
     const bool present = std::any_of(romDataList_.begin(), romDataList_.end(), [&record](const DefinitionRecord& r) {
       return r.id == record.id && r.calcModel == record.calcModel;
     });
     if (present) {
-      log_.AppendLine(CalcIdModel(record, bSpace) + " is in the catalogue already and stays as it is");
+      out.Line(CalcIdModel(record, bSpace) + " is in the catalogue already and stays as it is");
       continue;
     }
-    if (!AppendDefinition(record)) break;  // the failure is shown once
+    if (!AppendDefinition(record, out)) break;  // the failure is shown once
     ++added;
   }
-  if (added > 0) ShowAddedLast();
+  if (added > 0) ShowAddedLast(out);
   return added;
 }
 
-bool Catalogue::AppendDefinition(const DefinitionRecord& record) {
+bool Catalogue::AppendDefinition(const DefinitionRecord& record, Effects& out) {
   const std::optional<std::string> fileName = DefinitionFileName(record);
   if (!fileName) {
-    messages_.ShowMessage(kFailedToSaveRom);
+    out.Message(Box::kMessage, kFailedToSaveRom);
     return false;
   }
-  if (!SaveRomFile(record, *fileName, -1)) return false;
+  if (!SaveRomFile(record, *fileName, -1, out)) return false;
   romDataList_.push_back(record);
   definitionFiles_.push_back(*fileName);
   return true;
 }
 
-void Catalogue::ShowAddedLast() {
+void Catalogue::ShowAddedLast(Effects& out) {
   SaveOrderList();
   ShowItems();
   SetItemIndex(static_cast<int>(romDataList_.size()) - 1);
   doRomParams();
   view_.SetButtsEnabled();
-  doListROMdata();
+  doListROMdata(out);
 }
 
-void Catalogue::ReportDeleteFailure(const std::string& path) {
-  messages_.ShowMessage(std::string(kFailedToDelete) + "\r\r" + path);
-}
-
-bool Catalogue::ModifySelected(const DefinitionRecord& record) {
+bool Catalogue::ModifySelected(const DefinitionRecord& record, Effects& out) {
   const DefinitionRecord* selected = SelectedRecord();
   if (!selected) return false;
   const int index = iItemIndex_;
@@ -209,15 +206,15 @@ bool Catalogue::ModifySelected(const DefinitionRecord& record) {
   // The same ident goes back to the definition's own file, whatever its name.
   const std::optional<std::string> fileName = identChanged ? DefinitionFileName(record) : ownFile;
   if (!fileName) {
-    messages_.ShowMessage(kFailedToSaveRom);
+    out.Message(Box::kMessage, kFailedToSaveRom);
     return false;
   }
   // A changed ident writes the new file first: a failed write leaves the old
   // definition and its file as they were.
-  if (!SaveRomFile(record, *fileName, index)) return false;
+  if (!SaveRomFile(record, *fileName, index, out)) return false;
   if (!SameFile(sFilePath_ + *fileName, sFilePath_ + ownFile) && !DeleteCatalogueFile(sFilePath_ + ownFile)) {
     DeleteCatalogueFile(sFilePath_ + *fileName);
-    ReportDeleteFailure(sFilePath_ + ownFile);
+    out.Message(Box::kMessage, DeleteFailure(sFilePath_ + ownFile));
     return false;
   }
   const DefinitionRecord before = *selected;
@@ -228,28 +225,32 @@ bool Catalogue::ModifySelected(const DefinitionRecord& record) {
   SaveOrderList();
   doRomParams();
   view_.SetButtsEnabled();
-  doListROMdata();
-  if (identChanged) NoteComparisonLeftBehind(before, record);
+  doListROMdata(out);
+  if (identChanged) NoteComparisonLeftBehind(before, record, out);
   return true;
 }
 
 // The comparison file keeps the name of the definition's old ident: say so,
 // or the next read of the renamed chip offers to make a new one.
-void Catalogue::NoteComparisonLeftBehind(const DefinitionRecord& before, const DefinitionRecord& after) {
+void Catalogue::NoteComparisonLeftBehind(const DefinitionRecord& before, const DefinitionRecord& after,
+                                         Effects& out) const {
   if (!ComparisonFileExists(before)) return;
   const std::string oldName = CalcIdModel(before, bHyphen) + std::string(kComparisonExtension);
   const std::string newName = CalcIdModel(after, bHyphen) + std::string(kComparisonExtension);
-  log_.AppendLine("The comparison file " + oldName + " keeps its name: rename it " + newName + " to use it for " +
+  out.Line("The comparison file " + oldName + " keeps its name: rename it " + newName + " to use it for " +
                   CalcIdModel(after, bSpace));
 }
 
-bool Catalogue::DeleteSelected() {
+std::optional<std::string> Catalogue::DeleteQuestion() const {
   const DefinitionRecord* selected = SelectedRecord();
-  if (!selected) return false;
+  if (!selected) return std::nullopt;
+  return "CONFIRM!\r\rContinue and delete ROM data for: " + CalcIdModel(*selected, bSpace) + "?";
+}
+
+bool Catalogue::DeleteSelected(bool confirmed, Effects& out) {
+  if (!SelectedRecord()) return false;
   bool deleted = false;
-  const std::string question =
-      "CONFIRM!\r\rContinue and delete ROM data for: " + CalcIdModel(*selected, bSpace) + "?";
-  if (messages_.ConfirmYesNo(question)) {
+  if (confirmed) {
     const auto index = static_cast<std::size_t>(iItemIndex_);
     const std::string path = sFilePath_ + definitionFiles_[index];
     if (DeleteCatalogueFile(path)) {
@@ -259,17 +260,17 @@ bool Catalogue::DeleteSelected() {
       SetItemIndex(romDataList_.empty() ? -1 : 0);
       SaveOrderList();
       doRomParams();
-      doListROMdata();
+      doListROMdata(out);
       deleted = true;
     } else {
-      ReportDeleteFailure(path);
+      out.Message(Box::kMessage, DeleteFailure(path));
     }
   }
   view_.SetButtsEnabled();
   return deleted;
 }
 
-bool Catalogue::ApplyOrder(const TextList& displayNames) {
+bool Catalogue::ApplyOrder(const TextList& displayNames, Effects& out) {
   const std::optional<std::vector<std::size_t>> order = ReorderRecords(romDataList_, displayNames);
   if (!order) return false;
   // The selection follows its definition to the new place.
@@ -282,15 +283,15 @@ bool Catalogue::ApplyOrder(const TextList& displayNames) {
   SaveOrderList();
   SetItemIndex(index);
   doRomParams();
-  doListROMdata();
+  doListROMdata(out);
   return true;
 }
 
-void Catalogue::doListROMdata() {
-  log_.AppendLine("");
-  log_.AppendLine(kListingHeader);
-  for (const DefinitionRecord& record : romDataList_) log_.AppendLine(ListingRow(record, ComparisonFileExists(record)));
-  log_.AppendLine("");
+void Catalogue::doListROMdata(Effects& out) const {
+  out.Line("");
+  out.Line(kListingHeader);
+  for (const DefinitionRecord& record : romDataList_) out.Line(ListingRow(record, ComparisonFileExists(record)));
+  out.Line("");
 }
 
 }  // namespace vantrel

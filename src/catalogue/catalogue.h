@@ -3,7 +3,9 @@
 // order, its files in the program folder (one definition file each, and the
 // order file), the current selection and its read parameters, and the
 // commands that change it. Every change keeps the files, romDataList and the
-// ROM selector in step.
+// ROM selector in step. Log lines and message boxes come out as effects,
+// appended to `out`, for the caller to apply once the call returns; the
+// Delete question is the caller's to ask.
 
 #include <cstddef>
 #include <optional>
@@ -14,8 +16,7 @@
 #include "catalogue/catalogue_view.h"
 #include "catalogue/definition_record.h"
 #include "catalogue/rom_selection.h"
-#include "platform/log_pane.h"
-#include "platform/message_boxes.h"
+#include "platform/effects.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -28,13 +29,13 @@ inline constexpr const char* kFailedToDelete = "ERROR: Failed to delete file..."
 class Catalogue {
  public:
   // sFilePath: the program folder, ending with its separator.
-  Catalogue(std::string sFilePath, LogPane& log, MessageBoxes& messages, CatalogueView& view);
+  Catalogue(std::string sFilePath, CatalogueView& view);
 
   // Start-up: every definition file of the folder (by name), then the stored
   // order, which also fills the ROM selector.
   // A file whose name is not its definition's file ident still loads, and
   // the log names both.
-  void LoadRomsFile();
+  void LoadRomsFile(Effects& out);
   void LoadSortOrderList();
   void SaveOrderList() const;
 
@@ -61,22 +62,25 @@ class Catalogue {
   // the file a definition was loaded from (or written to), and none writes
   // over or deletes the file of another definition.
   // Add (or clone): a checked definition from the edit dialog.
-  bool AddDefinition(const DefinitionRecord& record);
+  bool AddDefinition(const DefinitionRecord& record, Effects& out);
   // Add Known Chips: each definition as Add adds it, but one whose ROM name
   // and model the catalogue holds already stays as it is, with a log line.
   // The selector, the order file and the listing follow once. Returns how
   // many were added; a definition that cannot be saved ends the adding.
-  std::size_t AddKnownChips(const DefinitionList& records);
+  std::size_t AddKnownChips(const DefinitionList& records, Effects& out);
   // Modify: the selected definition becomes `record`. With the same file
   // ident it is written back to its own file; with another, to the file of
   // its new ident, and its own file is deleted.
-  bool ModifySelected(const DefinitionRecord& record);
-  // Delete the selected definition's own file after the user's Yes.
-  bool DeleteSelected();
+  bool ModifySelected(const DefinitionRecord& record, Effects& out);
+  // Delete: the Yes/No question about the selected definition (nothing when
+  // none is selected), then, with the user's answer, its own file deleted on
+  // Yes. The buttons follow either way.
+  std::optional<std::string> DeleteQuestion() const;
+  bool DeleteSelected(bool confirmed, Effects& out);
   // Reorder: the display names in their new order (the order dialog's result).
-  bool ApplyOrder(const TextList& displayNames);
-  // The listing of the whole catalogue in the log pane.
-  void doListROMdata();
+  bool ApplyOrder(const TextList& displayNames, Effects& out);
+  // The listing of the whole catalogue, for the log pane.
+  void doListROMdata(Effects& out) const;
 
   const DefinitionList& romDataList() const { return romDataList_; }
   // The file each definition was loaded from or last written to (a name in
@@ -89,21 +93,18 @@ class Catalogue {
  private:
   void ShowItems();
   // A new definition written and appended to the list; the failure is shown.
-  bool AppendDefinition(const DefinitionRecord& record);
+  bool AppendDefinition(const DefinitionRecord& record, Effects& out);
   // After adding: the order file, the selector with the last one selected, the listing.
-  void ShowAddedLast();
-  void ReportDeleteFailure(const std::string& path);
+  void ShowAddedLast(Effects& out);
   // Writes the record to the definition file `fileName` for the definition
   // at `owner` (-1: a new one); refuses the file of another definition. Shows
   // the failure itself.
-  bool SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner);
+  bool SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner, Effects& out);
   void Reorder(const std::vector<std::size_t>& order);
 
   std::string sFilePath_;
-  void NoteComparisonLeftBehind(const DefinitionRecord& before, const DefinitionRecord& after);
+  void NoteComparisonLeftBehind(const DefinitionRecord& before, const DefinitionRecord& after, Effects& out) const;
 
-  LogPane& log_;
-  MessageBoxes& messages_;
   CatalogueView& view_;
   DefinitionList romDataList_;
   TextList definitionFiles_;  // in step with romDataList_

@@ -49,9 +49,12 @@ void WriteOut(const std::string& line) {
 
 void CliSession::StartCommand() {
   switch (request_.command) {
-    case CliCommand::List:
-      catalogue_.doListROMdata();
+    case CliCommand::List: {
+      Effects listing;
+      catalogue_.doListROMdata(listing);
+      Apply(listing);
       return Finish(kStatusDone);
+    }
     case CliCommand::Identify: return Finish(Identify());
     case CliCommand::AddKnown: return Finish(AddKnown());
     default: break;
@@ -146,11 +149,13 @@ void CliSession::ReadEnded() {
     status = fails.empty() ? kStatusDone : kStatusMismatch;
     if (dump_) status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
     if (request_.output) {
-      if (afterRead_.ExportLastRead(*request_.output, *request_.output)) {
+      Effects exported;
+      if (afterRead_.ExportLastRead(*request_.output, *request_.output, exported)) {
         written = request_.output;
       } else {
         status = kStatusUsage;
       }
+      Apply(exported);
     }
   }
   status_ = std::max(status_, status);
@@ -216,7 +221,9 @@ void CliSession::FlashStart() {
 
 // As the window records a read that ended with "Success!".
 void CliSession::RecordRead(FinishedRead read) {
-  afterRead_.JudgeByPublicImages(read);
+  Effects judged;
+  afterRead_.JudgeByPublicImages(read, judged);
+  Apply(judged);
   afterRead_.Record(read);
   lastRead_ = std::move(read);
 }
@@ -276,8 +283,10 @@ int CliSession::Identify() {
 
 int CliSession::Import() {
   SelectChip(FindChip(request_.chips.front()));
+  Effects lines;
   const bool imported = ImportComparisonData(request_.file, ShownName(request_.file), *catalogue_.SelectedRecord(),
-                                             microcode_, log_, knownChips_.rows);
+                                             microcode_, lines, knownChips_.rows);
+  Apply(lines);
   return imported ? kStatusDone : kStatusUsage;
 }
 
@@ -304,8 +313,14 @@ int CliSession::AddKnown() {
     }
     return kStatusUsage;
   }
-  catalogue_.AddKnownChips(definitions);
+  Effects added;
+  catalogue_.AddKnownChips(definitions, added);
+  Apply(added);
   return kStatusDone;
+}
+
+void CliSession::Apply(const Effects& effects) {
+  for (const Effect& effect : effects) ApplyLogEffect(effect, log_, messages_);
 }
 
 }  // namespace vantrel

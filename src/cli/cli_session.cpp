@@ -25,7 +25,7 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
       log_(request_.quiet || request_.json ? nullptr : stdout, stderr),
       window_(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile()),
       port_(programFolder),
-      catalogue_(sFilePath, log_, messages_, catalogueView_),
+      catalogue_(sFilePath, catalogueView_),
       microcode_(sFilePath, log_, messages_),
       linkQuestion_(request_.linkOk) {
   window_.OnTick([this] { cycle_.rzTimerTimer(); });
@@ -56,8 +56,10 @@ int CliSession::Run() {
 }
 
 void CliSession::Start() {
-  catalogue_.LoadRomsFile();
+  Effects loaded;
+  catalogue_.LoadRomsFile(loaded);
   catalogue_.LoadSortOrderList();
+  Apply(loaded);
   // As the window's start-up: the table's damaged lines are logged.
   LoadKnownChips(sFilePath, knownChips_);
   for (const std::string& line : knownChips_.log) log_.AppendLine(line);

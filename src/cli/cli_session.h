@@ -102,6 +102,8 @@ class CliSession {
   // The lines of the read against the dump; true when every word is the same.
   bool CompareWithDump(const FinishedRead& read);
   void RecordRead(FinishedRead read);
+  // The log lines and boxes of a catalogue or readout command, in order.
+  void Apply(const Effects& effects);
   // The file path as the program's 8-bit message text.
   std::string ShownName(const std::string& path) const;
 
@@ -123,7 +125,7 @@ class CliSession {
   FugImage fug_{messages_, sFilePath};
   NoFileDialogs noFileDialogs_;
   Reflash reflash_{cycle_, fug_, noFileDialogs_};
-  AfterRead afterRead_{sFilePath, log_, messages_};
+  AfterRead afterRead_{sFilePath};
   LinkQuestion linkQuestion_;
   std::optional<TerminationSignals> signals_;
   QTimer progress_;

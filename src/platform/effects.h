@@ -99,7 +99,11 @@ class Effects {
   auto end() const { return list_.end(); }
 
  private:
-  Effect& Add(Effect::Kind kind) { return list_.emplace_back(Effect{kind}); }
+  Effect& Add(Effect::Kind kind) {
+    Effect& effect = list_.emplace_back();
+    effect.kind = kind;
+    return effect;
+  }
 
   std::vector<Effect> list_;
 };

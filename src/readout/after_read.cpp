@@ -18,74 +18,79 @@ constexpr const char* kLogTypes = "Text files|*.txt|All files|*.*";
 constexpr const char* kExportTypes = "Simulator object files|*.obj|Binary, two bytes a word|*.bin|Intel HEX|*.hex";
 constexpr const char* kLogIdentWithoutRead = "vantrel-log";
 
+// The lines, in order, for the log.
+void Append(const TextList& lines, Effects& out) {
+  for (const std::string& line : lines) out.Line(line);
+}
+
 }  // namespace
 
-AfterRead::AfterRead(std::string programFolder, LogPane& log, MessageBoxes& messages)
-    : sFilePath_(std::move(programFolder)), log_(log), messages_(messages) {}
+AfterRead::AfterRead(std::string programFolder) : sFilePath_(std::move(programFolder)) {}
 
 void AfterRead::Record(FinishedRead read) { reads_.Record(std::move(read)); }
 
-void AfterRead::JudgeByPublicImages(const FinishedRead& read) { Append(PublicImageLines(knownChips_, read)); }
+void AfterRead::JudgeByPublicImages(const FinishedRead& read, Effects& out) const {
+  Append(PublicImageLines(knownChips_, read), out);
+}
 
 OpenDialogSettings AfterRead::LogDialog(const LocalTime& now, std::string_view selectedIdent) const {
   const std::string ident = selectedIdent.empty() ? kLogIdentWithoutRead : std::string(selectedIdent);
   return {sFilePath_ + ProposedFileName(ident, now, ".txt"), "txt", kLogTypes, true, false};
 }
 
-void AfterRead::SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath) {
+void AfterRead::SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath,
+                        Effects& out) const {
   if (!WriteFileAtomically(path, LogFileText(lines))) {
-    messages_.ShowError("ERROR: Failed to save the log as " + std::string(shownPath));
+    out.Message(Box::kError, "ERROR: Failed to save the log as " + std::string(shownPath));
     return;
   }
-  log_.AppendLine("Log saved as " + std::string(shownPath));
+  out.Line("Log saved as " + std::string(shownPath));
 }
 
-std::optional<OpenDialogSettings> AfterRead::ExportDialog() {
-  if (!ReadFor("Export Last Read As")) return std::nullopt;
+std::optional<OpenDialogSettings> AfterRead::ExportDialog(Effects& out) const {
+  if (!ReadFor("Export Last Read As", out)) return std::nullopt;
   const FinishedRead& read = *reads_.Last();
   return OpenDialogSettings{sFilePath_ + ProposedFileName(read.chip.sFileIdent, read.readAt, ".obj"), "obj", kExportTypes,
                             true, false};
 }
 
-bool AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath) {
+bool AfterRead::ExportLastRead(const std::string& path, std::string_view shownPath, Effects& out) const {
   if (!HaveRead()) return false;
   const std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) {
-    messages_.ShowError(kExportTypeMessage);
+    out.Message(Box::kError, kExportTypeMessage);
     return false;
   }
   if (!WriteFileAtomically(path, ExportBytes(*reads_.Last(), *format))) {
-    messages_.ShowError("ERROR: Failed to export the read to " + std::string(shownPath));
+    out.Message(Box::kError, "ERROR: Failed to export the read to " + std::string(shownPath));
     return false;
   }
-  log_.AppendLine("Last read exported as " + std::string(shownPath));
+  out.Line("Last read exported as " + std::string(shownPath));
   return true;
 }
 
-void AfterRead::CompareReads() {
-  if (ReadFor("Compare Reads")) Append(CompareLines(reads_.Previous(), *reads_.Last()));
+void AfterRead::CompareReads(Effects& out) const {
+  if (ReadFor("Compare Reads", out)) Append(CompareLines(reads_.Previous(), *reads_.Last()), out);
 }
 
-void AfterRead::CheckChecksum(const DefinitionList& romDataList) {
-  if (!ReadFor("Check ROM Checksum")) return;
+void AfterRead::CheckChecksum(const DefinitionList& romDataList, Effects& out) const {
+  if (!ReadFor("Check ROM Checksum", out)) return;
   const FinishedRead& read = *reads_.Last();
   Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
     return FindBankPartner(read.chip.sCalcModel, address, bank, romDataList, reads_, sFilePath_, knownChips_);
-  }));
+  }), out);
 }
 
-void AfterRead::IdentifyChip(const DefinitionList& romDataList) {
-  if (ReadFor("Identify Chip")) Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList, knownChips_));
+void AfterRead::IdentifyChip(const DefinitionList& romDataList, Effects& out) const {
+  if (ReadFor("Identify Chip", out)) {
+    Append(vantrel::IdentifyChip(reads_.Last()->words, sFilePath_, romDataList, knownChips_), out);
+  }
 }
 
-bool AfterRead::ReadFor(std::string_view command) {
+bool AfterRead::ReadFor(std::string_view command, Effects& out) const {
   if (HaveRead()) return true;
-  log_.AppendLine(std::string(command) + " needs a read first: press Read ROM");
+  out.Line(std::string(command) + " needs a read first: press Read ROM");
   return false;
-}
-
-void AfterRead::Append(const TextList& lines) {
-  for (const std::string& line : lines) log_.AppendLine(line);
 }
 
 }  // namespace vantrel

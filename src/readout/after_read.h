@@ -1,8 +1,9 @@
 #pragma once
 // The commands on finished reads, as the window offers them: Save Log As,
 // Export Last Read As, Compare Reads, Check ROM Checksum and Identify Chip.
-// They decide every line, byte and message; the window asks for the file
-// names and shows what they log.
+// They decide every line, byte and message, and give the lines and boxes as
+// effects appended to `out`; the window asks for the file names and applies
+// the effects.
 
 #include <optional>
 #include <string>
@@ -11,9 +12,8 @@
 
 #include "catalogue/definition_record.h"
 #include "catalogue/known_chips.h"
+#include "platform/effects.h"
 #include "platform/file_dialogs.h"
-#include "platform/log_pane.h"
-#include "platform/message_boxes.h"
 #include "platform/text_list.h"
 #include "readout/finished_read.h"
 #include "readout/read_compare.h"
@@ -27,7 +27,7 @@ class AfterRead {
  public:
   // `programFolder` (with its separator) is where the save dialogs open and
   // where Identify Chip looks for comparison data.
-  AfterRead(std::string programFolder, LogPane& log, MessageBoxes& messages);
+  explicit AfterRead(std::string programFolder);
 
   // A read that ended with "Success!", or the majority of a series: the
   // commands work on it from now on.
@@ -36,7 +36,7 @@ class AfterRead {
   void UseKnownChips(std::vector<KnownChip> knownChips) { knownChips_ = std::move(knownChips); }
   // The lines of `read` against the public images of the known chips: after
   // "Success!", and after the verdict of a series on its majority.
-  void JudgeByPublicImages(const FinishedRead& read);
+  void JudgeByPublicImages(const FinishedRead& read, Effects& out) const;
 
   // A read has been recorded: the commands but Save Log As need one.
   bool HaveRead() const { return reads_.Last() != nullptr; }
@@ -46,34 +46,31 @@ class AfterRead {
   // selected chip (`selectedIdent`, empty when none), then the log's lines
   // written to `path` (`shownPath` names it in the log or a message).
   OpenDialogSettings LogDialog(const LocalTime& now, std::string_view selectedIdent) const;
-  void SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath);
+  void SaveLog(const TextList& lines, const std::string& path, std::string_view shownPath, Effects& out) const;
 
   // Export Last Read As: what the save dialog offers, or nothing without a
   // read (the log says a read is needed), then the last read written in the
   // format the name of `path` asks for.
-  std::optional<OpenDialogSettings> ExportDialog();
+  std::optional<OpenDialogSettings> ExportDialog(Effects& out) const;
   // False when nothing was written (the error box has said why).
-  bool ExportLastRead(const std::string& path, std::string_view shownPath);
+  bool ExportLastRead(const std::string& path, std::string_view shownPath, Effects& out) const;
 
-  // The lines of each command, appended to the log. Without a read they log
+  // The lines of each command, for the log. Without a read they log
   // that a read is needed first.
-  void CompareReads();
+  void CompareReads(Effects& out) const;
   // A bank-switched block takes the other bank from the definitions of
   // `romDataList`, or learns of it from the known chips.
-  void CheckChecksum(const DefinitionList& romDataList);
+  void CheckChecksum(const DefinitionList& romDataList, Effects& out) const;
   // Against every comparison file of the program folder, named by the
   // definitions of `romDataList` that own them, and the public images of
   // the known chips.
-  void IdentifyChip(const DefinitionList& romDataList);
+  void IdentifyChip(const DefinitionList& romDataList, Effects& out) const;
 
  private:
-  void Append(const TextList& lines);
   // True with a read; without one, logs that `command` needs one.
-  bool ReadFor(std::string_view command);
+  bool ReadFor(std::string_view command, Effects& out) const;
 
   std::string sFilePath_;
-  LogPane& log_;
-  MessageBoxes& messages_;
   ReadHistory reads_;
   std::vector<KnownChip> knownChips_;
 };

@@ -65,23 +65,23 @@ TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, s
 }
 
 bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
-                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips) {
+                          Microcode& microcode, Effects& out, const std::vector<KnownChip>& knownChips) {
   ImportRefusal refusal;
   const std::optional<ImportedWords> imported =
       ImportFile(path, {record.romStart.Value(), record.romSize.Value()}, refusal);
   if (!imported) {
-    log.AppendLine("ERROR: Nothing imported: " + DescribeHexRefusal(shownName, refusal));
-    log.AppendLine("");
+    out.Line("ERROR: Nothing imported: " + DescribeHexRefusal(shownName, refusal));
+    out.Line("");
     return false;
   }
   const std::string ident = CalcIdModel(record, bHyphen);
   if (!microcode.CreateComparisonFile(ident, imported->words)) return false;
   const std::uint32_t last = imported->first + static_cast<std::uint32_t>(imported->words.size()) - 1;
-  log.AppendLine("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
+  out.Line("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
                  AddressText(last) + " (bank " + std::to_string(imported->bank) + ") from " + std::string(shownName) +
                  " into " + ident + std::string(kComparisonExtension));
-  for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, *imported)) log.AppendLine(line);
-  log.AppendLine("");
+  for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, *imported)) out.Line(line);
+  out.Line("");
   return true;
 }
 

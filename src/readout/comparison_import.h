@@ -11,8 +11,8 @@
 #include "catalogue/definition_record.h"
 #include "catalogue/known_chips.h"
 #include "microcode/microcode.h"
+#include "platform/effects.h"
 #include "platform/file_dialogs.h"
-#include "platform/log_pane.h"
 #include "platform/text_list.h"
 #include "readout/word_import.h"
 
@@ -26,13 +26,13 @@ OpenDialogSettings ImportDialog(const std::string& programFolder);
 std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTarget& target, ImportRefusal& refusal);
 
 // The words for `record` from the file `path` (`shownName` names it in the
-// log), written through `microcode` as the definition's comparison file,
+// log lines given to `out`), written through `microcode` as the definition's comparison file,
 // then judged against the public images of the definition's model among
 // `knownChips`. A file that is refused, or cannot be read, gets an "ERROR: "
 // line naming the line and the reason, and nothing is written. True when the
 // comparison file was written.
 bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
-                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips);
+                          Microcode& microcode, Effects& out, const std::vector<KnownChip>& knownChips);
 
 // The lines of imported words against the public images of `model`: one for
 // every image that lies within them, whether they hold it; or that none does.

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "../support/applied_effects.h"
 #include "../support/fake_log.h"
 #include "../support/scripted_messages.h"
 #include "app/rom_selector_view.h"
@@ -78,10 +79,12 @@ void BM_CatalogueStartUp(benchmark::State& state) {
 
   double total = 0;
   for (auto _ : state) {
-    Catalogue catalogue(folder->Path(), log, boxes, view);
+    Catalogue catalogue(folder->Path(), view);
+    fakes::AppliedEffects effects{log, boxes};
     const auto start = Clock::now();
-    catalogue.LoadRomsFile();
+    catalogue.LoadRomsFile(effects.out);
     catalogue.LoadSortOrderList();
+    effects.Apply();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     total += seconds;

@@ -75,15 +75,15 @@ class AfterAReadTest : public QObject {
     MessageScript::Expect(BoxKind::YesNo, true);  // keep this read
     QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Updating comparion file... >OK"); }, kPatienceMs));
-    QVERIFY(form->ReadoutCommands().compareReads->isEnabled());
-    const std::vector<std::uint16_t> first = form->Reads().Last()->words;
+    QVERIFY(form->Readout().Actions().compareReads->isEnabled());
+    const std::vector<std::uint16_t> first = form->Readout().Reads().Last()->words;
     QCOMPARE(first.size(), std::size_t{0x800});
 
     QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Success!") == 2 && form->Cycle().IsIdle(); },
                             kPatienceMs));
-    QVERIFY(QTest::qWaitFor([&] { return form->ReadoutCommands().compareReads->isEnabled(); }, kPatienceMs));
-    const std::vector<std::uint16_t> second = form->Reads().Last()->words;
+    QVERIFY(QTest::qWaitFor([&] { return form->Readout().Actions().compareReads->isEnabled(); }, kPatienceMs));
+    const std::vector<std::uint16_t> second = form->Readout().Reads().Last()->words;
 
     const int before = form->Log().LineCount();
     QTest::keyClick(memo, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
@@ -148,7 +148,7 @@ class AfterAReadTest : public QObject {
     std::snprintf(unstable, sizeof unstable, "001F  %03X  %03X  %03X  bits 6 0", first[0x1F], second[0x1F], first[0x1F]);
     QVERIFY(HasLine(*form, unstable));
     QCOMPARE(CountLines(form->Log().Lines(), "Success!"), 5);
-    QCOMPARE(form->Reads().Last()->words, first);
+    QCOMPARE(form->Readout().Reads().Last()->words, first);
     const int afterSeries = form->Log().LineCount();
     QTest::keyClick(memo, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(memo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
@@ -219,7 +219,7 @@ class AfterAReadTest : public QObject {
     QCOMPARE(fail, 0);
     QVERIFY(HasLine(*form, "1024 words, 0 Fail"));
     QCOMPARE(ok, 1024);
-    QCOMPARE(form->Reads().Last()->words, words);
+    QCOMPARE(form->Readout().Reads().Last()->words, words);
 
     QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));

@@ -67,7 +67,7 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSevenCommands() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  std::unique_ptr<QMenu> menu(form->CreateLogContextMenu());
+  std::unique_ptr<QMenu> menu(form->Readout().CreateLogContextMenu());
   const QList<QAction*> actions = menu->actions();
   QVERIFY(actions.size() > 8);
   const QList<QAction*> ours = actions.mid(actions.size() - 7);
@@ -94,7 +94,7 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSevenCommands() {
     }
     return shown != nullptr;
   }));
-  QCOMPARE(shown->actions().last(), form->ReadoutCommands().importComparison);
+  QCOMPARE(shown->actions().last(), form->Readout().Actions().importComparison);
   shown->close();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
@@ -105,7 +105,7 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
   folder.AddDefinition("1820-2106~33C~400~0~0~0~0~0~0~0~no words~0~0~0~");
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  const TForm2::ReadoutActions& c = form->ReadoutCommands();
+  const ReadoutActions& c = form->Readout().Actions();
   // Save, export, compare, checksum, identify; Read ROM three times as "Read
   // ROM"; Import whenever the board is idle.
   auto enabled = [&c] {
@@ -130,7 +130,7 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
                                          "Compare Reads needs a read first: press Read ROM",
                                          "Check ROM Checksum needs a read first: press Read ROM",
                                          "Identify Chip needs a read first: press Read ROM"}));
-  form->RecordFinishedRead(SpiceRead());
+  form->Readout().RecordFinishedRead(SpiceRead());
   QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true, true}));
   BoardWindow& asTheCycleSeesIt = *form;
   asTheCycleSeesIt.SetPanelEnabled(false);  // as a board command starts
@@ -152,7 +152,7 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RecordFinishedRead(SpiceRead());
+  form->Readout().RecordFinishedRead(SpiceRead());
   QApplication::setActiveWindow(form.get());
   QVERIFY(QTest::qWaitForWindowActive(form.get()));
   auto* target = form->findChild<QWidget*>(focus);
@@ -195,10 +195,10 @@ void ReadoutCommandsTest::exportWritesTheFormatOfTheFileType() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   const FinishedRead read = SpiceRead();
-  form->RecordFinishedRead(read);
+  form->Readout().RecordFinishedRead(read);
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath(name).toStdString());
-  form->exportLastReadClick();
+  form->Readout().exportLastReadClick();
   QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   // It opens in the program folder and proposes the chip's file ident and the read's time.
@@ -215,13 +215,13 @@ void ReadoutCommandsTest::exportRefusesAnotherFileTypeAndCancelWritesNothing() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RecordFinishedRead(SpiceRead());
+  form->Readout().RecordFinishedRead(SpiceRead());
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath("words.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
-  form->exportLastReadClick();
+  form->Readout().exportLastReadClick();
   FileDialogScript::ExpectCancel();
-  form->exportLastReadClick();
+  form->Readout().exportLastReadClick();
   QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   QCOMPARE(MessageScript::Shown().back().text, std::string("Choose a file name ending in .obj, .bin or .hex"));
@@ -239,7 +239,7 @@ void ReadoutCommandsTest::saveLogWritesUtf8Lines() {
   form->Log().AppendLine("Caf\xE9 \xB5s");
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath("log.txt").toStdString());
-  form->saveLogAsClick();
+  form->Readout().saveLogAsClick();
   QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   const QString proposed = QString::fromStdString(FileDialogScript::Shown().at(0).fileName);
@@ -251,7 +251,7 @@ void ReadoutCommandsTest::saveLogWritesUtf8Lines() {
   // A log that cannot be written is reported, and the log stays.
   FileDialogScript::ExpectFile(folder.FilePath("missing/log.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
-  form->saveLogAsClick();
+  form->Readout().saveLogAsClick();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   QCOMPARE(form->Log().LineCount(), 4);
 }
@@ -263,11 +263,11 @@ void ReadoutCommandsTest::saveLogProposesTheSelectedChip() {
   folder.AddDefinition("VT-0101~21~0~400~0~0~0~0~230~-1~x~0~0~0~");
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->RecordFinishedRead(SpiceRead());  // of 1820-2105 33C
+  form->Readout().RecordFinishedRead(SpiceRead());  // of 1820-2105 33C
   ChooseChip(*form, 1);  // VT-0101 21
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectCancel();
-  form->saveLogAsClick();
+  form->Readout().saveLogAsClick();
   QVERIFY2(dialogs.AllAsExpected(), qPrintable(dialogs.Report()));
   const QString proposed = QString::fromStdString(FileDialogScript::Shown().at(0).fileName);
   QVERIFY2(QRegularExpression(QStringLiteral("/VT-0101-21-\\d{8}-\\d{6}\\.txt$")).match(proposed).hasMatch(),
@@ -280,10 +280,10 @@ void ReadoutCommandsTest::compareAndChecksumAppendTheirLines() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->Log().Clear();
-  form->RecordFinishedRead(SpiceRead());
-  form->RecordFinishedRead(SpiceRead(0x300));
-  form->compareReadsClick();
-  form->checkRomChecksumClick();
+  form->Readout().RecordFinishedRead(SpiceRead());
+  form->Readout().RecordFinishedRead(SpiceRead(0x300));
+  form->Readout().compareReadsClick();
+  form->Readout().checkRomChecksumClick();
   const QStringList lines = LogLines(*form);
   QCOMPARE(lines.size(), 6);
   QCOMPARE(lines[0], QString());

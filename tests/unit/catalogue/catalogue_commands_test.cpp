@@ -38,7 +38,7 @@ TEST(AddDefinition, FirstDefinitionIsWrittenListedAndSelected) {
   rig.messages.shown.clear();
   const std::string record = Record("1818-0229", "67", "0", "PCB A");
 
-  ASSERT_TRUE(rig.catalogue.AddDefinition(Def(record)));
+  ASSERT_TRUE(rig.effects.Applied(rig.catalogue.AddDefinition(Def(record), rig.effects.out)));
 
   EXPECT_EQ(rig.ReadList("1818-0229-67.rdf"), TextList{record});
   EXPECT_EQ(rig.ReadList("vnklodr.dat"), TextList{"1818-0229"});
@@ -59,7 +59,7 @@ TEST(AddDefinition, FailedWriteLeavesTheCatalogueAsItWas) {
   fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
 
   rig.messages.Expect(Box::Message);
-  EXPECT_FALSE(rig.catalogue.AddDefinition(Def(Record("BBB", "67"))));
+  EXPECT_FALSE(rig.effects.Applied(rig.catalogue.AddDefinition(Def(Record("BBB", "67")), rig.effects.out)));
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
   EXPECT_EQ(rig.catalogue.ItemIndex(), 0);
@@ -79,7 +79,7 @@ TEST(AddKnownChips, AddsEachNewPartOnceAndLeavesOneThatIsThere) {
   const DefinitionList known = Defs({Record("1818-0153", "25", "0", "known chip"),
                                      Record("1818-0154", "25", "400", "known chip"),
                                      Record("1818-0168", "25", "0", "known chip")});
-  EXPECT_EQ(rig.catalogue.AddKnownChips(known), 2u);
+  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(known, rig.effects.out)), 2u);
 
   EXPECT_EQ(rig.ReadList("1818-0154-25.rdf"), TextList{mine});
   EXPECT_EQ(rig.ReadList("1818-0153-25.rdf"), TextList{Record("1818-0153", "25", "0", "known chip")});
@@ -97,7 +97,7 @@ TEST(AddKnownChips, AddsEachNewPartOnceAndLeavesOneThatIsThere) {
 
   // All of them there: nothing is written, selected or listed again.
   rig.log.lines.clear();
-  EXPECT_EQ(rig.catalogue.AddKnownChips(known), 0u);
+  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(known, rig.effects.out)), 0u);
   EXPECT_EQ(rig.log.lines.size(), 3u);
   EXPECT_EQ(rig.view.buttonUpdates, buttonUpdates + 1);
 }
@@ -109,7 +109,7 @@ TEST(AddKnownChips, AFailedWriteShowsOnceAndEndsTheAdding) {
   fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
 
   rig.messages.Expect(Box::Message);
-  EXPECT_EQ(rig.catalogue.AddKnownChips(Defs({Record("CCC", "67"), Record("BBB", "67"), Record("DDD", "67")})), 1u);
+  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({Record("CCC", "67"), Record("BBB", "67"), Record("DDD", "67")}), rig.effects.out)), 1u);
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.view.items, (TextList{"AAA 67", "CCC 67"}));
   EXPECT_FALSE(fs::exists(rig.folder.File("DDD-67.rdf")));
@@ -123,7 +123,7 @@ TEST(ModifySelected, NoteOnlyRewritesTheSameFile) {
   rig.Start();
   rig.catalogue.romCBClick(1);
 
-  ASSERT_TRUE(rig.catalogue.ModifySelected(Def(Record("BBB", "67", "0", "new"))));
+  ASSERT_TRUE(rig.effects.Applied(rig.catalogue.ModifySelected(Def(Record("BBB", "67", "0", "new")), rig.effects.out)));
   EXPECT_EQ(rig.ReadList("BBB-67.rdf"), TextList{Record("BBB", "67", "0", "new")});
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.hfl", "BBB-67.rdf"}));
   EXPECT_TRUE(std::none_of(rig.log.lines.begin(), rig.log.lines.end(), [](const std::string& line) {
@@ -140,7 +140,7 @@ TEST(ModifySelected, ModelChangeMovesTheFileAndSurvivesARestart) {
   rig.Start();
   rig.catalogue.romCBClick(0);
 
-  ASSERT_TRUE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
+  ASSERT_TRUE(rig.effects.Applied(rig.catalogue.ModifySelected(Def(Record("AAA", "21")), rig.effects.out)));
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "AAA-67.hfl"}));
   EXPECT_EQ(rig.view.items, TextList{"AAA 21"});
   EXPECT_EQ(rig.view.panels[7], "File=N") << "the comparison data stays under the old ident";
@@ -158,7 +158,7 @@ TEST(ModifySelected, FailedWriteOfTheNewIdentKeepsTheOldFile) {
   fs::create_directory(rig.folder.File("AAA-21.rdf"));
 
   rig.messages.Expect(Box::Message);
-  EXPECT_FALSE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
+  EXPECT_FALSE(rig.effects.Applied(rig.catalogue.ModifySelected(Def(Record("AAA", "21")), rig.effects.out)));
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.ReadList("AAA-67.rdf"), TextList{Record("AAA", "67")});
   EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{Record("AAA", "67")});
@@ -172,7 +172,7 @@ TEST(ModifySelected, OldFileThatCannotBeDeletedUndoesTheNewOne) {
   fs::remove(rig.folder.File("AAA-67.rdf"));  // removed by hand meanwhile
 
   rig.messages.Expect(Box::Message);
-  EXPECT_FALSE(rig.catalogue.ModifySelected(Def(Record("AAA", "21"))));
+  EXPECT_FALSE(rig.effects.Applied(rig.catalogue.ModifySelected(Def(Record("AAA", "21")), rig.effects.out)));
   EXPECT_EQ(rig.messages.shown,
             std::vector<std::string>{"ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf")});
   EXPECT_EQ(DefinitionFiles(rig), std::vector<std::string>{});
@@ -189,18 +189,32 @@ TEST(DeleteSelected, AsksThenDeletesAndSelectsTheFirst) {
   rig.view.buttonUpdates = 0;
 
   rig.messages.Expect(Box::YesNo, false);
-  EXPECT_FALSE(rig.catalogue.DeleteSelected());
+  EXPECT_FALSE(rig.Delete());
   EXPECT_EQ(rig.messages.shown.back(), "CONFIRM!\r\rContinue and delete ROM data for: BBB 67?");
   EXPECT_EQ(rig.view.items.size(), 2u);
   EXPECT_EQ(rig.view.buttonUpdates, 1);
 
   rig.messages.Expect(Box::YesNo, true);
-  EXPECT_TRUE(rig.catalogue.DeleteSelected());
+  EXPECT_TRUE(rig.Delete());
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.hfl"}));
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
   EXPECT_EQ(rig.view.itemIndex, 0);
   EXPECT_EQ(rig.ReadList("vnklodr.dat"), TextList{"AAA"});
   EXPECT_EQ(rig.view.buttonUpdates, 2);
+}
+
+// A Yes that reaches the catalogue with nothing selected deletes nothing.
+TEST(DeleteSelected, WithoutASelectionNothingIsAskedNorDeleted) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.view.buttonUpdates = 0;
+  EXPECT_FALSE(rig.catalogue.DeleteQuestion().has_value());
+  EXPECT_FALSE(rig.catalogue.DeleteSelected(true, rig.effects.out));
+  EXPECT_TRUE(rig.effects.out.Empty());
+  EXPECT_EQ(DefinitionFiles(rig), std::vector<std::string>{"AAA-67.rdf"});
+  EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+  EXPECT_EQ(rig.view.buttonUpdates, 0);
 }
 
 TEST(DeleteSelected, LastDefinitionLeavesNoSelectionAndTheStatusBar) {
@@ -210,7 +224,7 @@ TEST(DeleteSelected, LastDefinitionLeavesNoSelectionAndTheStatusBar) {
   rig.catalogue.romCBClick(0);
   const auto panels = rig.view.panels;
   rig.messages.Expect(Box::YesNo, true);
-  EXPECT_TRUE(rig.catalogue.DeleteSelected());
+  EXPECT_TRUE(rig.Delete());
   EXPECT_EQ(rig.catalogue.ItemIndex(), -1);
   EXPECT_TRUE(rig.view.items.empty());
   EXPECT_EQ(rig.view.panels, panels);
@@ -225,7 +239,7 @@ TEST(DeleteSelected, FileRemovedByHandIsReportedAndKept) {
   fs::remove(rig.folder.File("AAA-67.rdf"));
   rig.messages.Expect(Box::YesNo, true);
   rig.messages.Expect(Box::Message);
-  EXPECT_FALSE(rig.catalogue.DeleteSelected());
+  EXPECT_FALSE(rig.Delete());
   EXPECT_EQ(rig.messages.shown.back(), "ERROR: Failed to delete file...\r\r" + rig.folder.File("AAA-67.rdf"));
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
 }
@@ -238,19 +252,24 @@ TEST(DeleteSelected, IdentLeavingTheFolderTouchesNothingOutside) {
   fakes::ScriptedMessages messages;
   fakes::FailTestOnUnexpectedBox(messages);
   catalogue_test::View view;
-  Catalogue catalogue((rig.folder.Path() / "prog" / "").string(), log, messages, view);
+  Catalogue catalogue((rig.folder.Path() / "prog" / "").string(), view);
+  fakes::AppliedEffects effects{log, messages};
   fixtures::WriteBytes(rig.folder.File("prog/ESCAPE-67.rdf"),
                        EncodeBinaryList({"../victim~67~0~400~0~0~0~0~230~-1~~0~0~0~"}));
-  catalogue.LoadRomsFile();
+  catalogue.LoadRomsFile(effects.out);
   catalogue.LoadSortOrderList();
   catalogue.romCBClick(0);
+  effects.Apply();
   EXPECT_EQ(log.lines, std::vector<std::string>{"ESCAPE-67.rdf holds the definition ../victim-67, not ESCAPE-67"});
 
   messages.Expect(Box::Message);
-  EXPECT_FALSE(catalogue.ModifySelected(Def("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~")));
+  EXPECT_FALSE(catalogue.ModifySelected(Def("../victim~21~0~400~0~0~0~0~230~-1~~0~0~0~"), effects.out));
+  effects.Apply();
   EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save ROM data file");
   messages.Expect(Box::YesNo, true);
-  EXPECT_TRUE(catalogue.DeleteSelected()) << "the file it was loaded from";
+  EXPECT_TRUE(catalogue.DeleteSelected(messages.ConfirmYesNo(*catalogue.DeleteQuestion()), effects.out))
+      << "the file it was loaded from";
+  effects.Apply();
   EXPECT_EQ(fixtures::ReadBytes(rig.folder.File("victim-67.rdf")), "keep");
   EXPECT_EQ(rig.folder.Names(), (std::vector<std::string>{"prog", "victim-67.rdf"}));
   EXPECT_FALSE(fs::exists(rig.folder.File("prog/ESCAPE-67.rdf")));
@@ -310,10 +329,10 @@ TEST(CatalogueCommands, ActOnTheFileEachDefinitionCameFrom) {
     switch (c.command) {
       case Command::Delete:
         rig.messages.Expect(Box::YesNo, true);
-        changed = rig.catalogue.DeleteSelected();
+        changed = rig.Delete();
         break;
-      case Command::Modify: changed = rig.catalogue.ModifySelected(Def(c.record)); break;
-      case Command::Add: changed = rig.catalogue.AddDefinition(Def(c.record)); break;
+      case Command::Modify: changed = rig.effects.Applied(rig.catalogue.ModifySelected(Def(c.record), rig.effects.out)); break;
+      case Command::Add: changed = rig.effects.Applied(rig.catalogue.AddDefinition(Def(c.record), rig.effects.out)); break;
     }
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(DefinitionsOnDisk(rig), c.files);
@@ -343,11 +362,11 @@ TEST(CatalogueCommands, FilesFollowTheirDefinitionsThroughAReorder) {
   rig.Start();
   EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"VT-0101-21.rdf", "AAA-21.rdf", "VT-0999-21.rdf"}));
   rig.catalogue.romCBClick(2);  // the copy
-  ASSERT_TRUE(rig.catalogue.ApplyOrder({"VT-0101 21", "VT-0101 21", "AAA 21"}));
+  ASSERT_TRUE(rig.effects.Applied(rig.catalogue.ApplyOrder({"VT-0101 21", "VT-0101 21", "AAA 21"}, rig.effects.out)));
   EXPECT_EQ(rig.catalogue.ItemIndex(), 1) << "the selection follows the copy";
   EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"VT-0101-21.rdf", "VT-0999-21.rdf", "AAA-21.rdf"}));
   rig.messages.Expect(Box::YesNo, true);
-  ASSERT_TRUE(rig.catalogue.DeleteSelected());
+  ASSERT_TRUE(rig.Delete());
   EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-21.rdf", "VT-0101-21.rdf"}));
 }
 
@@ -358,7 +377,8 @@ TEST(doListROMdata, RowsLineUpUnderTheHeader) {
             "LONGER-NAME167    0      400  0      10   Y       Y       230     Y    Y     Y   Y    ");
 
   Rig rig;
-  rig.catalogue.doListROMdata();
+  rig.catalogue.doListROMdata(rig.effects.out);
+  rig.effects.Apply();
   EXPECT_EQ(rig.log.lines, kEmptyListing);
 }
 
@@ -383,7 +403,7 @@ TEST(ApplyOrder, ClickedOrderThenTheRestAndTheSelectionFollows) {
   EXPECT_EQ(lists.Right(), (TextList{"DDD 67", "CCC 67", "BBB 67", "EEE 67", "AAA 67"}));
 
   rig.log.lines.clear();
-  ASSERT_TRUE(rig.catalogue.ApplyOrder(lists.Right()));
+  ASSERT_TRUE(rig.effects.Applied(rig.catalogue.ApplyOrder(lists.Right(), rig.effects.out)));
   EXPECT_EQ(rig.view.items, lists.Right());
   EXPECT_EQ(rig.view.itemIndex, 2);
   EXPECT_EQ(rig.catalogue.SelectedRecord()->id, "BBB");
@@ -421,7 +441,7 @@ TEST(ApplyOrder, SortByModelThenRomStartAndUnknownModelsLeftOut) {
   lists.Sort(rig.catalogue.romDataList());
   lists.Confirm();
   const TextList before = rig.catalogue.DisplayNames();
-  EXPECT_FALSE(rig.catalogue.ApplyOrder(lists.Right())) << "fewer names than definitions";
+  EXPECT_FALSE(rig.effects.Applied(rig.catalogue.ApplyOrder(lists.Right(), rig.effects.out))) << "fewer names than definitions";
   EXPECT_EQ(rig.catalogue.DisplayNames(), before);
 }
 

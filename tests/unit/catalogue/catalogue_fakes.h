@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/definition_line.h"
 #include "catalogue/definition_record.h"
+#include "../../support/applied_effects.h"
 #include "../../support/fake_log.h"
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
@@ -67,9 +69,16 @@ struct Rig {
   Log log;
   fakes::ScriptedMessages messages;
   View view;
-  Catalogue catalogue{folder.WithSeparator(), log, messages, view};
+  Catalogue catalogue{folder.WithSeparator(), view};
+  fakes::AppliedEffects effects{log, messages};
 
   Rig() { fakes::FailTestOnUnexpectedBox(messages); }
+  // Delete as the window runs it: the question first, then the answer.
+  bool Delete() {
+    const std::optional<std::string> question = catalogue.DeleteQuestion();
+    const bool yes = question && messages.ConfirmYesNo(*question);
+    return effects.Applied(catalogue.DeleteSelected(yes, effects.out));
+  }
 
   void WriteList(std::string_view fileName, const TextList& lines) const {
     fixtures::WriteBytes(folder.File(fileName), EncodeBinaryList(lines));
@@ -83,8 +92,9 @@ struct Rig {
     return lines;
   }
   void Start() {
-    catalogue.LoadRomsFile();
+    catalogue.LoadRomsFile(effects.out);
     catalogue.LoadSortOrderList();
+    effects.Apply();
   }
   // The catalogue as the next run of the program finds it: the start-up
   // loads everything afresh.

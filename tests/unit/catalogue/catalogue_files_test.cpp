@@ -44,7 +44,8 @@ TEST(LoadRomsFile, LoadsGoodFilesByNameAndReportsTheBadOnes) {
   rig.WriteList("OTHER-67.txt", {kGood});
   fs::create_directory(rig.folder.File("FOLDER-67.rdf"));
 
-  rig.catalogue.LoadRomsFile();
+  rig.catalogue.LoadRomsFile(rig.effects.out);
+  rig.effects.Apply();
 
   EXPECT_EQ(Lines(rig.catalogue.romDataList()), (TextList{
       kGood,
@@ -71,7 +72,8 @@ TEST(LoadRomsFile, FileNamedOtherThanItsDefinitionLoadsAndIsNamed) {
   rig.WriteList("1818-0229-97.rdf", {kGood});
   rig.WriteList("COPY-67.rdf", {"ELEVEN~21~0~400~0~0~0~0~230~0~note~"});
   rig.WriteList("BAD-67.rdf", {"BAD~67~x~"});
-  rig.catalogue.LoadRomsFile();
+  rig.catalogue.LoadRomsFile(rig.effects.out);
+  rig.effects.Apply();
   EXPECT_EQ(Lines(rig.catalogue.romDataList()), (TextList{kGood, kGood, "ELEVEN~21~0~400~0~0~0~0~230~0~note~0~0~0~"}));
   EXPECT_EQ(rig.catalogue.DefinitionFiles(), (TextList{"1818-0229-67.rdf", "1818-0229-97.rdf", "COPY-67.rdf"}));
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{
@@ -86,7 +88,8 @@ TEST(LoadRomsFile, NoteWithALineBreakSplitsTheRecordAndIsReported) {
   Rig rig;
   rig.WriteList("SPLIT-67.rdf", {"SPLIT~67~0~400~0~0~0~0~230~0~PCB A\r\nrev B~0~0~0~"});
   rig.WriteList("TAB-67.rdf", {"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
-  rig.catalogue.LoadRomsFile();
+  rig.catalogue.LoadRomsFile(rig.effects.out);
+  rig.effects.Apply();
   EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{"TAB~67~0~400~0~0~0~0~230~0~PCB\tA~0~0~0~"});
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"ERROR: ROM data file(s) has errors", "SPLIT-67.rdf"}));
 }
@@ -96,7 +99,8 @@ TEST(LoadRomsFile, FolderWithoutDefinitionsSaysSo) {
     Rig rig;
     if (withOtherFiles) rig.WriteList("notes.rdf", {kGood});
     rig.messages.Expect(Box::Message);
-    rig.catalogue.LoadRomsFile();
+    rig.catalogue.LoadRomsFile(rig.effects.out);
+    rig.effects.Apply();
     EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"No ROM files found"});
     EXPECT_TRUE(rig.catalogue.romDataList().empty());
     EXPECT_TRUE(rig.log.lines.empty());
@@ -106,7 +110,8 @@ TEST(LoadRomsFile, FolderWithoutDefinitionsSaysSo) {
 TEST(LoadRomsFile, OnlyTheFirstLineCounts) {
   Rig rig;
   rig.WriteList("1818-0229-67.rdf", {kGood, "junk that is no record"});
-  rig.catalogue.LoadRomsFile();
+  rig.catalogue.LoadRomsFile(rig.effects.out);
+  rig.effects.Apply();
   EXPECT_EQ(Lines(rig.catalogue.romDataList()), TextList{kGood});
 }
 
@@ -191,7 +196,7 @@ TEST(ModifySelected, OddDefinitionSavedUnchangedKeepsItsFileByteForByte) {
     rig.catalogue.romCBClick(static_cast<int>(index));
     const DefinitionRecord unchanged = *rig.catalogue.SelectedRecord();
     const std::string before = fixtures::ReadBytes(rig.folder.File(cases[i].fileName));
-    ASSERT_TRUE(rig.catalogue.ModifySelected(unchanged)) << cases[i].line;
+    ASSERT_TRUE(rig.effects.Applied(rig.catalogue.ModifySelected(unchanged, rig.effects.out))) << cases[i].line;
     if (cases[i].saved.empty()) {
       EXPECT_EQ(fixtures::ReadBytes(rig.folder.File(cases[i].fileName)), before) << cases[i].line;
     } else {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "../../support/applied_effects.h"
 #include "../../support/fake_log.h"
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
@@ -29,17 +30,22 @@ class AfterReadTest : public ::testing::Test {
   fixtures::TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  AfterRead commands{folder.WithSeparator(), log, messages};
+  AfterRead commands{folder.WithSeparator()};
+  fakes::AppliedEffects effects{log, messages};
   const LocalTime now{2026, 12, 14, 9, 8, 7, 0};
 };
 
 TEST_F(AfterReadTest, WithoutAReadOnlyTheLogCanBeSavedAndTheOthersSaySo) {
   EXPECT_FALSE(commands.HaveRead());
-  commands.CompareReads();
-  commands.CheckChecksum({});
-  commands.IdentifyChip({});
-  EXPECT_FALSE(commands.ExportDialog().has_value());
-  commands.ExportLastRead(folder.File("words.obj"), "words.obj");
+  commands.CompareReads(effects.out);
+  effects.Apply();
+  commands.CheckChecksum({}, effects.out);
+  effects.Apply();
+  commands.IdentifyChip({}, effects.out);
+  effects.Apply();
+  EXPECT_FALSE(effects.Applied(commands.ExportDialog(effects.out)).has_value());
+  commands.ExportLastRead(folder.File("words.obj"), "words.obj", effects.out);
+  effects.Apply();
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Compare Reads needs a read first: press Read ROM",
                                                  "Check ROM Checksum needs a read first: press Read ROM",
                                                  "Identify Chip needs a read first: press Read ROM",
@@ -50,7 +56,8 @@ TEST_F(AfterReadTest, WithoutAReadOnlyTheLogCanBeSavedAndTheOthersSaySo) {
   const OpenDialogSettings dialog = commands.LogDialog(now, "");
   EXPECT_EQ(dialog.fileName, folder.File("vantrel-log-20261214-090807.txt"));
   EXPECT_EQ(dialog.defaultExtension, "txt");
-  commands.SaveLog({"one", "two"}, folder.File("log.txt"), "log.txt");
+  commands.SaveLog({"one", "two"}, folder.File("log.txt"), "log.txt", effects.out);
+  effects.Apply();
   EXPECT_EQ(fixtures::ReadBytes(folder.File("log.txt")), "one\ntwo\n");
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Log saved as log.txt"}));
 }
@@ -61,16 +68,18 @@ TEST_F(AfterReadTest, TheLastReadNamesTheFilesAndIsExportedInTheFormatOfItsName)
   EXPECT_TRUE(commands.HaveRead());
   // The log goes by the selected chip, which need not be the last read's.
   EXPECT_EQ(commands.LogDialog(now, "VT-0101-21").fileName, folder.File("VT-0101-21-20261214-090807.txt"));
-  const OpenDialogSettings dialog = commands.ExportDialog().value();
+  const OpenDialogSettings dialog = effects.Applied(commands.ExportDialog(effects.out)).value();
   EXPECT_EQ(dialog.fileName, folder.File("1820-2105-33C-20261213-010203.obj"));  // the time of the read
   EXPECT_EQ(dialog.defaultExtension, "obj");
 
-  commands.ExportLastRead(folder.File("words.BIN"), "words.BIN");
+  commands.ExportLastRead(folder.File("words.BIN"), "words.BIN", effects.out);
+  effects.Apply();
   EXPECT_EQ(fixtures::ReadBytes(folder.File("words.BIN")), BinBytes(read));
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Last read exported as words.BIN"}));
 
   messages.Expect(Kind::Error);
-  commands.ExportLastRead(folder.File("words.txt"), "words.txt");
+  commands.ExportLastRead(folder.File("words.txt"), "words.txt", effects.out);
+  effects.Apply();
   EXPECT_EQ(messages.shown.back(), kExportTypeMessage);
   EXPECT_FALSE(std::filesystem::exists(folder.File("words.txt")));
 }
@@ -79,9 +88,11 @@ TEST_F(AfterReadTest, AFileThatCannotBeWrittenIsNamedInItsMessage) {
   commands.Record(fixtures::MadeUpRead({0x232}));
   const std::string nowhere = folder.File("no-such-folder/x.obj");
   messages.Expect(Kind::Error);
-  commands.ExportLastRead(nowhere, "no-such-folder/x.obj");
+  commands.ExportLastRead(nowhere, "no-such-folder/x.obj", effects.out);
+  effects.Apply();
   messages.Expect(Kind::Error);
-  commands.SaveLog({"one"}, nowhere, "no-such-folder/x.obj");
+  commands.SaveLog({"one"}, nowhere, "no-such-folder/x.obj", effects.out);
+  effects.Apply();
   EXPECT_EQ(messages.shown, (std::vector<std::string>{"ERROR: Failed to export the read to no-such-folder/x.obj",
                                                       "ERROR: Failed to save the log as no-such-folder/x.obj"}));
 }
@@ -90,13 +101,16 @@ TEST_F(AfterReadTest, CompareChecksumAndIdentifyAppendTheirLines) {
   const FinishedRead read = fixtures::MadeUpRead({0x232, 0x3FF});
   commands.Record(read);
   commands.Record(read);
-  commands.CompareReads();
+  commands.CompareReads(effects.out);
+  effects.Apply();
   EXPECT_EQ(log.lines, CompareLines(&read, read));
   log.Clear();
-  commands.CheckChecksum({});
+  commands.CheckChecksum({}, effects.out);
+  effects.Apply();
   EXPECT_EQ(log.lines.at(0).substr(0, 63), "ROM checksum of 1820-2105 33C, words 0000-0001 (0002-03FF taken");
   log.Clear();
-  commands.IdentifyChip({});
+  commands.IdentifyChip({}, effects.out);
+  effects.Apply();
   EXPECT_EQ(log.lines.at(1), "Identify: there is no comparison data (.hfl file) in the program folder");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/applied_effects.h"
 #include "../../support/fake_log.h"
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
@@ -106,14 +107,16 @@ class BankPartnerTest : public ::testing::Test {
 
   TextList Checked() {
     log.Clear();
-    commands.CheckChecksum(romDataList);
+    commands.CheckChecksum(romDataList, effects.out);
+    effects.Apply();
     return log.lines;
   }
 
   fixtures::TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  AfterRead commands{folder.WithSeparator(), log, messages};
+  AfterRead commands{folder.WithSeparator()};
+  fakes::AppliedEffects effects{log, messages};
   const BankedBlock block = MakeBankedBlock(3);
   DefinitionList romDataList = {DefinitionOfLine("1820-AAAA~34C~400~400~0~0~0~0~230~-1~~0~0~0~"),
                                 DefinitionOfLine("1820-CCCC~38C~10400~400~0~0~0~0~230~-1~~0~0~0~"),
