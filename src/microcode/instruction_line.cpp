@@ -1,4 +1,5 @@
-// The instruction line of one word of a ROM read.
+// The instruction line of one word of a ROM read, and its verdict: the OK or
+// Fail mark against its reference line, or Fail for a word with no code.
 
 #include <cstdint>
 

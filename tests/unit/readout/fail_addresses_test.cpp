@@ -12,13 +12,16 @@ namespace {
 
 constexpr std::uint16_t kNoCode = 0x155;  // the one word the table below has no code for
 
-// An opcode table with code for every word but kNoCode.
+// An opcode table with an entry for every word but kNoCode, whose entry holds
+// another word: the instruction line finds no code for it.
 OpcodeTable TableWithoutOneWord() {
-  TextList records;
-  for (std::uint32_t word = 0; word < 0x400; ++word) {
-    if (word != kNoCode) records.push_back("~~" + IntToHex(word, 3) + "~~~op " + IntToHex(word, 3) + "~~AM~0~");
+  OpcodeTable table(0x400);
+  for (std::size_t word = 0; word < table.size(); ++word) {
+    table[word].acdValue = static_cast<std::int32_t>(word);
+    table[word].acdText = "op " + IntToHex(static_cast<std::uint32_t>(word), 3);
   }
-  return BuildOpcodeTable(records, "67");
+  table[kNoCode].acdValue = 0;
+  return table;
 }
 
 // The marks of the read's own lines: a line not as the program writes words
