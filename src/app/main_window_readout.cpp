@@ -61,11 +61,14 @@ void TForm2::CreateReadoutCommands() {
   });
   // The words of a read that ended with "Success!", named by the definition
   // that is still selected (the selector is off while a read runs).
+  // The read's lines so far go to the log before the judgement's.
   romRead_.OnSucceeded([this](const RomReadParameters& chip) {
+    driver_.Apply(cycle_.Take());
     if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(chip, romRead_.Words()));
   });
   // The majority of Read ROM three times is the last read from then on.
   romReadSeries_.OnMajority([this](const RomReadParameters& chip, const std::vector<std::uint16_t>& words) {
+    driver_.Apply(cycle_.Take());
     if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(chip, words));
   });
   UpdateReadoutCommands();
@@ -138,7 +141,7 @@ void TForm2::identifyChipClick() {
 
 void TForm2::readRomThreeTimesClick() {
   if (!readoutActions_.readThreeTimes->isEnabled()) return;
-  romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
+  driver_.Run([this] { return romReadSeries_.Start(SelectedReadParameters(), SelectedVoltage()); });
 }
 
 // Into the selected definition; the status bar's File=Y follows at once.
@@ -148,7 +151,7 @@ void TForm2::importComparisonDataClick() {
   const std::optional<std::string> path = fileDialogs_.OpenFile(ImportDialog(sFilePath));
   if (!path) return;
   const std::string shownName = PathText(std::filesystem::path(*path).filename().string());
-  if (ImportComparisonData(*path, shownName, *record, microcode_, log_, knownChips_.rows)) catalogue_.doRomParams();
+  if (ImportComparisonData(*path, shownName, *record, microcode_, log_, messages_, knownChips_.rows)) catalogue_.doRomParams();
 }
 
 }  // namespace vantrel

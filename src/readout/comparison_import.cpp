@@ -65,7 +65,8 @@ TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, s
 }
 
 bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
-                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips) {
+                          Microcode& microcode, LogPane& log, MessageBoxes& messages,
+                          const std::vector<KnownChip>& knownChips) {
   ImportRefusal refusal;
   const std::optional<ImportedWords> imported =
       ImportFile(path, {record.romStart.Value(), record.romSize.Value()}, refusal);
@@ -75,7 +76,10 @@ bool ImportComparisonData(const std::string& path, std::string_view shownName, c
     return false;
   }
   const std::string ident = CalcIdModel(record, bHyphen);
-  if (!microcode.CreateComparisonFile(ident, imported->words)) return false;
+  Effects written;
+  const bool saved = microcode.CreateComparisonFile(written, ident, imported->words);
+  for (const Effect& effect : written) ApplyLogEffect(effect, log, messages);
+  if (!saved) return false;
   const std::uint32_t last = imported->first + static_cast<std::uint32_t>(imported->words.size()) - 1;
   log.AppendLine("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
                  AddressText(last) + " (bank " + std::to_string(imported->bank) + ") from " + std::string(shownName) +

@@ -13,6 +13,7 @@
 #include "microcode/microcode.h"
 #include "platform/file_dialogs.h"
 #include "platform/log_pane.h"
+#include "platform/message_boxes.h"
 #include "platform/text_list.h"
 #include "readout/word_import.h"
 
@@ -32,7 +33,8 @@ std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTar
 // line naming the line and the reason, and nothing is written. True when the
 // comparison file was written.
 bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
-                          Microcode& microcode, LogPane& log, const std::vector<KnownChip>& knownChips);
+                          Microcode& microcode, LogPane& log, MessageBoxes& messages,
+                          const std::vector<KnownChip>& knownChips);
 
 // The lines of imported words against the public images of `model`: one for
 // every image that lies within them, whether they hold it; or that none does.

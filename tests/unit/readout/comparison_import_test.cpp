@@ -38,7 +38,7 @@ class ComparisonImportTest : public ::testing::Test {
   fixtures::TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{folder.WithSeparator(), log, messages};
+  Microcode microcode{folder.WithSeparator()};
   const DefinitionRecord record = DefinitionOfLine("1818-0154~25~400~400~0~0~0~0~230~-1~~0~0~0~");
   const std::vector<std::uint16_t> words = fixtures::MadeUpWords(0x400, 12);
 };
@@ -52,7 +52,7 @@ TEST_F(ComparisonImportTest, DialogOpensInTheProgramFolder) {
 
 TEST_F(ComparisonImportTest, WritesTheComparisonFileAndKeepsTheOldOne) {
   Write("25-old.obj", ObjText(fixtures::MadeUpRead(words, "25", 0x400)));
-  ASSERT_TRUE(ImportComparisonData(folder.File("25-old.obj"), "25-old.obj", record, microcode, log, {}));
+  ASSERT_TRUE(ImportComparisonData(folder.File("25-old.obj"), "25-old.obj", record, microcode, log, messages, {}));
   TextList expected;
   for (const std::uint16_t word : words) expected.push_back(WordText(word));
   EXPECT_EQ(Stored("1818-0154-25.hfl"), expected);
@@ -63,7 +63,7 @@ TEST_F(ComparisonImportTest, WritesTheComparisonFileAndKeepsTheOldOne) {
   const std::vector<std::uint16_t> other = fixtures::MadeUpWords(0x400, 13);
   Write("new.bin", BinBytes(fixtures::MadeUpRead(other)));
   log.Clear();
-  ASSERT_TRUE(ImportComparisonData(folder.File("new.bin"), "new.bin", record, microcode, log, {}));
+  ASSERT_TRUE(ImportComparisonData(folder.File("new.bin"), "new.bin", record, microcode, log, messages, {}));
   EXPECT_EQ(Stored("1818-0154-25.hfl.bak"), expected);
   EXPECT_EQ(Stored("1818-0154-25.hfl")[5], WordText(other[5]));
   EXPECT_EQ(log.lines.front(), "Updating comparion file (the old one kept as 1818-0154-25.hfl.bak)... >OK");
@@ -90,7 +90,7 @@ TEST_F(ComparisonImportTest, RefusedFilesWriteNothing) {
                         Case{"big.bin", "ERROR: Nothing imported: big.bin: larger than 64 MB"},
                         Case{"gone.obj", "ERROR: Nothing imported: gone.obj: cannot be read"}}) {
     log.Clear();
-    EXPECT_FALSE(ImportComparisonData(folder.File(c.name), c.name, record, microcode, log, {})) << c.name;
+    EXPECT_FALSE(ImportComparisonData(folder.File(c.name), c.name, record, microcode, log, messages, {})) << c.name;
     EXPECT_EQ(log.lines, (std::vector<std::string>{c.line, ""})) << c.name;
   }
   EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0154-25.hfl")), before);
@@ -119,7 +119,7 @@ TEST_F(ComparisonImportTest, TheImportedBlockAgainstThePublicImagesOfItsModel) {
             TextList{"Public image: no public image of the 34C is known within 0400-07FF"});
 
   Write("25.bin", BinBytes(fixtures::MadeUpRead(words)));
-  ASSERT_TRUE(ImportComparisonData(folder.File("25.bin"), "25.bin", record, microcode, log, table));
+  ASSERT_TRUE(ImportComparisonData(folder.File("25.bin"), "25.bin", record, microcode, log, messages, table));
   EXPECT_EQ(log.lines.at(log.lines.size() - 2), "Public image: the imported words 0400-07FF are those of " + KnownChipName(chip));
 }
 
