@@ -31,13 +31,17 @@ TForm2::TForm2(const QString& programFolder, SerialPortList* portList, QWidget* 
       log_(*ui_.rzMemo),
       messages_(this),
       port_(programFolder),
-      cycle_(port_, log_, messages_, *this),
       ports_(cycle_),
+      // A box waits until the step that asked for it has returned.
+      driver_(cycle_, ports_, port_, log_, messages_, *this,
+              [this](std::function<void()> show) {
+                QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
+              }),
       portList_(portList != nullptr ? *portList : systemPortList_),
-      fug_(messages_, sFilePath),
+      fug_(sFilePath),
       catalogueView_(*ui_.romCB, ui_.panels, [this] { SetButtsEnabled(); }),
       catalogue_(sFilePath, catalogueView_),
-      microcode_(sFilePath, log_, messages_) {
+      microcode_(sFilePath) {
   setWindowTitle(QStringLiteral("Vantrel - v081022"));
   setFont(DesignFont(QStringLiteral("Tahoma"), 8));
   // The design size is also the smallest; Qt bounds the client area, not the frame.
@@ -65,9 +69,9 @@ TForm2::~TForm2() {
 }
 
 void TForm2::ConnectControls() {
-  connect(ui_.rzTimer, &QTimer::timeout, this, [this] { cycle_.rzTimerTimer(); });
-  connect(ui_.modeButt, &QPushButton::clicked, this, [this] { cycle_.modeButtClick(); });
-  connect(ui_.stopButt, &QPushButton::clicked, this, [this] { cycle_.stopButtClick(); });
+  connect(ui_.rzTimer, &QTimer::timeout, this, [this] { driver_.Tick(); });
+  connect(ui_.modeButt, &QPushButton::clicked, this, [this] { driver_.Run([this] { return cycle_.modeButtClick(); }); });
+  connect(ui_.stopButt, &QPushButton::clicked, this, [this] { driver_.Run([this] { return cycle_.stopButtClick(); }); });
   connect(ui_.testButt, &QPushButton::clicked, this, [this] { cycle_.testButtClick(); });
   connect(ui_.clearButt, &QPushButton::clicked, this, &TForm2::clearButtClick);
   connect(ui_.portButt, &QPushButton::clicked, this, &TForm2::portButtClick);
@@ -75,9 +79,11 @@ void TForm2::ConnectControls() {
   ConnectBoardControls();
   SetUpFirmware();
 
-  port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
-  port_.OnFailed([this] { ports_.OnPortFailed(); });
-  cycle_.OnPortClosed([this] { return ports_.ReopenComPort(); });
+  port_.OnBytesReceived([this](std::string_view bytes) { driver_.Received(bytes); });
+  port_.OnFailed([this] { driver_.PortFailed(); });
+  ports_.ReopenOnCommand();
+  driver_.UseConfirmationDialog(voltageDialog_);
+  driver_.UseFileDialogs(fileDialogs_);
 }
 
 // The start-up runs at the first activation: by then a window manager has
@@ -103,7 +109,7 @@ void TForm2::FormActivate() {
   catalogueCommands_.LoadKnownChips(sFilePath);
   readoutCommands_.UseKnownChips();
   GetPutAdmin(bLoadFile);
-  ports_.SetComPort();
+  driver_.Run([this] { return ports_.SetComPort(); });
   catalogue_.doRomParams();
   SetButtsEnabled();
   emit startedUp();
@@ -111,7 +117,7 @@ void TForm2::FormActivate() {
 
 void TForm2::closeEvent(QCloseEvent* event) {
   // FormCloseQuery: while a command runs the close becomes a Stop.
-  if (cycle_.FormCloseQuery()) {
+  if (driver_.CloseQuery()) {
     // Once closed, the window manager's frame is gone: keep the place now.
     closedGeometry_ = OuterGeometry();
     event->accept();
@@ -180,7 +186,7 @@ void TForm2::SetButtsEnabled() {
 }
 
 void TForm2::StartReadSeries() {
-  romReadSeries_.Start(SelectedReadParameters(), [this] { return VoltWarning(); });
+  driver_.Run([this] { return romReadSeries_.Start(SelectedReadParameters(), SelectedVoltage()); });
 }
 
 void TForm2::clearButtClick() {
@@ -193,12 +199,12 @@ void TForm2::portButtClick() {
   if (dialog.exec() != QDialog::Accepted) return;
   ports_.iSerialPort = dialog.GetPort();
   if (dialog.Linked()) port_.Close();  // the number may lead elsewhere now
-  ports_.SetComPort();
+  driver_.Run([this] { return ports_.SetComPort(); });
 }
 
 void TForm2::ChooseComPort(int number) {
   ports_.iSerialPort = number;
-  ports_.SetComPort();
+  driver_.Run([this] { return ports_.SetComPort(); });
 }
 
 void TForm2::SetPanelEnabled(bool enabled) {

@@ -15,7 +15,6 @@
 #include "app/main_window_controls.h"
 #include "app/readout_commands.h"
 #include "app/rom_selector_view.h"
-#include "board/board_window.h"
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
 #include "app/confirm_dialog.h"
@@ -26,6 +25,8 @@
 #include "board/rom_read_series.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
+#include "drive/board_driver.h"
+#include "drive/board_window.h"
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -55,6 +56,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   // Port" would choose it, the voltage question's "Ignore these messages",
   // the catalogue, read only, and the commands on finished reads.
   CommandCycle& Cycle() { return cycle_; }
+  BoardDriver& Driver() { return driver_; }
   QtSerialPort& Port() { return port_; }
   QtLogPane& Log() { return log_; }
   int ChosenComPort() const { return ports_.iSerialPort; }
@@ -112,6 +114,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   QtSerialPort port_;
   CommandCycle cycle_;
   PortSelection ports_;
+  BoardDriver driver_;  // every step of the board link runs through it
   QtSerialPortList systemPortList_;
   SerialPortList& portList_;  // "Set Port" lists these
 
@@ -120,7 +123,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void SetUpFirmware();
   FugImage fug_;
   QtFileDialogs fileDialogs_{this};
-  Reflash reflash_{cycle_, fug_, fileDialogs_};
+  Reflash reflash_{cycle_, fug_};
 
   // ROM IC catalogue: romDataList, the ROM selector's selection and its read
   // parameters (sCalcModel, iRomStart, iRomSize, ... in Params()); its
@@ -138,7 +141,8 @@ class TForm2 final : public QWidget, public BoardWindow {
   void ConnectBoardControls();
   void RRbuttMouseDown(bool shift);
   void WDbuttClick();
-  bool VoltWarning();
+  // The voltage question of a command on the selected chip.
+  VoltageCheck SelectedVoltage();
   std::optional<RomReadParameters> SelectedReadParameters() const;
   VoltageDialog voltageDialog_{this};
   MicrocodeOfRead microcodeOfRead_{microcode_};
@@ -155,7 +159,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void StartReadSeries();
   ReadoutCommands readoutCommands_{{*this, ui_, sFilePath, catalogue_, microcode_, catalogueCommands_.KnownChips(),
                                     log_, messages_, fileDialogs_, romRead_, romReadSeries_,
-                                    [this] { StartReadSeries(); }}};
+                                    [this] { StartReadSeries(); }, [this] { driver_.Apply(cycle_.Take()); }}};
 };
 
 }  // namespace vantrel

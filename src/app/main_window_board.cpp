@@ -42,7 +42,9 @@ void TForm2::ConnectBoardControls() {
 void TForm2::RRbuttMouseDown(bool shift) {
   // A disabled button gets no press from the user; a test's may still come.
   if (!ui_.RRbutt->isEnabled()) return;
-  romRead_.RRbuttMouseDown(shift, bIgnrMsgs, SelectedReadParameters(), [this] { return VoltWarning(); });
+  driver_.Run([this, shift] {
+    return romRead_.RRbuttMouseDown(shift, SelectedReadParameters(), SelectedVoltage());
+  });
 }
 
 std::optional<RomReadParameters> TForm2::SelectedReadParameters() const {
@@ -52,14 +54,14 @@ std::optional<RomReadParameters> TForm2::SelectedReadParameters() const {
 }
 
 void TForm2::WDbuttClick() {
-  ramTest_.WDbuttClick({catalogue_.Params().iRamStart, catalogue_.Params().iRamSize, ui_.redRamCB->isChecked()},
-                       [this] { return VoltWarning(); });
+  const RamTestParameters parameters{catalogue_.Params().iRamStart, catalogue_.Params().iRamSize,
+                                     ui_.redRamCB->isChecked()};
+  driver_.Run([this, &parameters] { return ramTest_.WDbuttClick(parameters, SelectedVoltage()); });
 }
 
-bool TForm2::VoltWarning() {
+VoltageCheck TForm2::SelectedVoltage() {
   const DefinitionRecord* record = catalogue_.SelectedRecord();
-  return vantrel::VoltWarning(bIgnrMsgs, ignoredLinkMinus12V_, record != nullptr && NeedsMinus12V(*record),
-                              voltageDialog_);
+  return {&bIgnrMsgs, &ignoredLinkMinus12V_, record != nullptr && NeedsMinus12V(*record)};
 }
 
 }  // namespace vantrel

@@ -8,8 +8,12 @@ namespace vantrel {
 
 void TForm2::SetUpFirmware() {
   cycle_.AddTransaction(reflash_);
-  connect(ui_.flashButt, &QPushButton::clicked, this, [this] { reflash_.flashButtClick(); });
-  connect(ui_.fugButt, &QPushButton::clicked, this, [this] { fug_.fugButtClick(); });
+  connect(ui_.flashButt, &QPushButton::clicked, this, [this] { driver_.Run([this] { return reflash_.flashButtClick(); }); });
+  connect(ui_.fugButt, &QPushButton::clicked, this, [this] {
+    Effects out;
+    fug_.fugButtClick(out);
+    for (const Effect& effect : out) ApplyLogEffect(effect, log_, messages_);
+  });
 }
 
 }  // namespace vantrel

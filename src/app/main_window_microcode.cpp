@@ -6,7 +6,9 @@ namespace vantrel {
 
 // "List ROM opcodes": the selected definition's reference words as microcode.
 void TForm2::listOpsSBClick() {
-  microcode_.listOpsSBClick(catalogue_.Selected());
+  Effects out;
+  microcode_.listOpsSBClick(out, catalogue_.Selected());
+  ApplyLogEffects(out, log_, messages_);
 }
 
 }  // namespace vantrel

@@ -46,6 +46,7 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
       romRead_(parts.romRead),
       romReadSeries_(parts.romReadSeries),
       readThreeTimes_(std::move(parts.readThreeTimes)),
+      showBoardLines_(std::move(parts.showBoardLines)),
       afterRead_(sFilePath) {
   readoutActions_.saveLog = MakeCommand(window_, "Save &Log As...", QKeySequence(Qt::CTRL | Qt::Key_S));
   readoutActions_.exportRead =
@@ -75,10 +76,12 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
   // The words of a read that ended with "Success!", named by the definition
   // that is still selected (the selector is off while a read runs).
   romRead_.OnSucceeded([this](const RomReadParameters&) {
+    showBoardLines_();
     if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(romRead_.Words()));
   });
   // The majority of Read ROM three times is the last read from then on.
   romReadSeries_.OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) {
+    showBoardLines_();
     if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(words));
   });
   UpdateReadoutCommands();

@@ -54,6 +54,7 @@ struct ReadoutParts {
   RomRead& romRead;
   RomReadSeries& romReadSeries;
   std::function<void()> readThreeTimes;  // starts the series as "Read ROM" starts a read
+  std::function<void()> showBoardLines;  // applies what the board link has given so far
 };
 
 // A QObject for the connections: they end with it.
@@ -98,6 +99,7 @@ class ReadoutCommands final : public QObject {
   RomRead& romRead_;
   RomReadSeries& romReadSeries_;
   std::function<void()> readThreeTimes_;
+  std::function<void()> showBoardLines_;
   AfterRead afterRead_;
   ReadoutActions readoutActions_;
 };

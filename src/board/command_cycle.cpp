@@ -54,15 +54,18 @@ std::string MonitorLine(std::uint8_t byte) {
 
 }  // namespace
 
-CommandCycle::CommandCycle(SerialPort& port, LogPane& log, MessageBoxes& messages, BoardWindow& window)
-    : port_(port), log_(log), messages_(messages), window_(window) {}
-
 void CommandCycle::AddTransaction(Transaction& transaction) { transactions_.push_back(&transaction); }
 
+void CommandCycle::TellPort(bool open, int comNumber, std::string device) {
+  portOpen_ = open;
+  comNumber_ = comNumber;
+  device_ = std::move(device);
+}
+
 void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
-  window_.SetPanelEnabled(false);
-  window_.SetProgressPosition(0);
-  if (!sStr.empty()) log_.AppendLine(sStr);
+  out_.Panel(false);
+  out_.ProgressPosition(0);
+  if (!sStr.empty()) out_.Line(sStr);
   if (iCMD == cmdInit) firmwareVersion_.reset();
   iRZindex = iIDX;
   InStr.clear();
@@ -71,60 +74,85 @@ void CommandCycle::PrepareForComs(int iCMD, int iIDX, std::string_view sStr) {
   iQuietTicks = 0;
   // Whatever the board sent after the last command ended (the tail of a
   // stream, bytes that came while a question was open) is no reply to this one.
-  port_.FlushInBuffer();
+  out_.FlushInput();
   iTimeOut = 0;
-  port_.PutChar(static_cast<std::uint8_t>(iCMD & 0xFF));
+  out_.Send(static_cast<std::uint8_t>(iCMD & 0xFF));
   // A PC Connect still due after a re-flash left the timer at its longer interval.
-  window_.SetTimerInterval(static_cast<int>(kTickInterval.count()));
-  window_.SetTimerEnabled(true);
+  out_.TimerInterval(static_cast<int>(kTickInterval.count()));
+  out_.Timer(true);
 }
 
 void CommandCycle::rzReset(bool bLine) {
   // A first query or a close still due keeps its tick: left for later, it
   // would fire in the middle of the next command.
-  window_.SetTimerEnabled(bInitTest || bClose);
-  window_.SetPanelEnabled(true);
+  out_.Timer(bInitTest || bClose);
+  out_.Panel(true);
   iRZindex = kStateIdle;
   iTimeOut = 0;
   InStr.clear();
-  if (bLine) log_.AppendLine("");
+  if (bLine) out_.Line("");
   if (idle_) idle_();
 }
 
-void CommandCycle::AddResultText(int iType) { vantrel::AddResultText(log_, iType); }
+bool CommandCycle::TestSerial(std::function<void()> resume) {
+  return iRZindex == kStateIdle && TestPortOpen(std::move(resume));
+}
 
-bool CommandCycle::TestSerial() { return iRZindex == kStateIdle && TestPortOpen(); }
-
-bool CommandCycle::TestPortOpen() {
-  if (port_.IsOpen()) return true;
-  // A port that has come back opens again; one that has not is reported.
-  if (reopen_) return reopen_();
-  log_.AppendLine(kPortNotActive);
+bool CommandCycle::TestPortOpen(std::function<void()> resume) {
+  if (portOpen_) return true;
+  // A port that has come back opens again, and the command goes on then; one
+  // that has not is reported.
+  if (reopenPort_) {
+    resume_ = std::move(resume);
+    reopenPending_ = true;
+    out_.OpenPort(*reopenPort_);
+    return false;
+  }
+  out_.Line(kPortNotActive);
   return false;
 }
 
-void CommandCycle::ApdComPort1TriggerAvail(std::string_view bytes) {
+Effects CommandCycle::PortReopened(bool opened) {
+  portOpen_ = opened;
+  reopenPending_ = false;
+  if (auto resume = std::exchange(resume_, {}); opened && resume) resume();
+  return Take();
+}
+
+void CommandCycle::Ask(Transaction& asker, Question question, std::string_view text,
+                       const OpenDialogSettings& dialog) {
+  asker_ = &asker;
+  out_.Ask(question, text, dialog);
+}
+
+Effects CommandCycle::Answer(Question question, const Response& response) {
+  if (Transaction* asker = std::exchange(asker_, nullptr)) asker->OnAnswer(question, response);
+  return Take();
+}
+
+Effects CommandCycle::Received(std::string_view bytes) {
   if (!bytes.empty()) {
     iQuietTicks = 0;
     heard_ = true;
   }
   InStr.append(bytes);
-  if (InStr.empty()) return;
+  if (InStr.empty()) return Take();
 
   switch (iRZindex) {
     case kStateIdle:
       ByteMonitor();
-      return;
+      break;
     case kStatePcConnect:
       PcConnectReply();
-      return;
+      break;
     case kStateStop:
       StopReply();
-      return;
+      break;
     default:
+      if (Transaction* owner = OwnerOf(iRZindex)) owner->OnReply();
       break;
   }
-  if (Transaction* owner = OwnerOf(iRZindex)) owner->OnReply();
+  return Take();
 }
 
 Transaction* CommandCycle::OwnerOf(int state) const {
@@ -141,12 +169,12 @@ bool CommandCycle::Interrupt() {
 // Idle: in developer mode every byte but the newest is logged; the newest
 // waits for the next arrival. Otherwise whatever the board sends is dropped.
 void CommandCycle::ByteMonitor() {
-  if (!window_.DeveloperMode()) {
+  if (!developerMode_) {
     InStr.clear();
     return;
   }
   const std::size_t logged = InStr.size() - 1;
-  for (std::size_t i = 0; i < logged; ++i) log_.AppendLine(MonitorLine(static_cast<std::uint8_t>(InStr[i])));
+  for (std::size_t i = 0; i < logged; ++i) out_.Line(MonitorLine(static_cast<std::uint8_t>(InStr[i])));
   InStr.erase(0, logged);
 }
 
@@ -154,7 +182,7 @@ void CommandCycle::PcConnectReply() {
   if (!CompleteReply(kPcConnectReplySize, cmdInit)) return;
   AddResultText(iresOk);
   firmwareVersion_ = static_cast<std::uint8_t>(InStr[1]);
-  log_.AppendLine(WithNumber(kVersionLine, *firmwareVersion_));
+  out_.Line(WithNumber(kVersionLine, *firmwareVersion_));
   rzReset(true);
 }
 
@@ -176,14 +204,14 @@ void CommandCycle::StopAnswered() {
   if (bStopClose) {
     bStopClose = false;
     bClose = true;
-    window_.SetTimerEnabled(true);
+    out_.Timer(true);
   }
 }
 
 void CommandCycle::doRecError() {
   const bool stopFailed = iRZindex == kStateStop;
   AddResultText(iresFail);
-  log_.AppendLine(WithNumber(kInvalidDataLine, iRZindex));
+  out_.Line(WithNumber(kInvalidDataLine, iRZindex));
   Interrupt();
   rzReset(true);
   // A board that does not answer Stop rightly would not answer another: sent
@@ -204,10 +232,21 @@ bool CommandCycle::CompleteReply(std::size_t size, std::uint8_t first) {
   return InStr.size() == size;
 }
 
-bool CommandCycle::AcknowledgedAhead(std::uint8_t first) {
-  if (static_cast<std::uint8_t>(InStr[0]) == first) return true;
-  doRecError();
-  return false;
+void CommandCycle::AcknowledgeAndSend(std::uint8_t ack, int next, std::string_view bytes) {
+  if (!CompleteReply(1, ack)) return;
+  NextState(next);
+  out_.Send(bytes);
+}
+
+bool CommandCycle::AcknowledgedAhead(std::uint8_t first, int next) {
+  if (static_cast<std::uint8_t>(InStr[0]) != first) {
+    doRecError();
+    return false;
+  }
+  InStr.erase(0, 1);
+  iRZindex = next;
+  Progress();
+  return true;
 }
 
 void CommandCycle::NextState(int state) {
@@ -216,72 +255,90 @@ void CommandCycle::NextState(int state) {
   Progress();
 }
 
-void CommandCycle::rzTimerTimer() {
+Effects CommandCycle::Tick() {
   if (bClose) {
     // Cleared first: a close that is refused (a command started meanwhile)
     // becomes a Stop and ends like any other close request.
     // While a command runs the timer keeps counting its time-out.
     bClose = false;
-    if (iRZindex == kStateIdle) window_.SetTimerEnabled(false);
-    window_.CloseWindow();
-    return;
+    if (iRZindex == kStateIdle) out_.Timer(false);
+    out_.CloseWindow();
+    return Take();
   }
   // The first query waits until no command runs: it never replaces one the
   // user has started meanwhile.
   if (bInitTest && iRZindex == kStateIdle) {
     bInitTest = false;
-    window_.SetTimerEnabled(false);
-    window_.SetTimerInterval(static_cast<int>(kTickInterval.count()));
+    out_.Timer(false);
+    out_.TimerInterval(static_cast<int>(kTickInterval.count()));
     PrepareForComs(cmdInit, kStatePcConnect, kPcConnectLine);
-    return;
+    return Take();
   }
   ++iTimeOut;
   ++iQuietTicks;
-  if (iRZindex == kStateStop && stopBytes_ > 0 && iQuietTicks >= kQuietTicks) return StopAnswered();
+  if (iRZindex == kStateStop && stopBytes_ > 0 && iQuietTicks >= kQuietTicks) {
+    StopAnswered();
+    return Take();
+  }
   if (Transaction* owner = OwnerOf(iRZindex)) owner->OnTick();
-  if (iRZindex == kStateIdle || iTimeOut < kTimeOutTicks) return;
-  // A board that talks without progress is no silent board.
-  if (iQuietTicks < kQuietTicks) return doRecError();
+  if (iRZindex != kStateIdle && iTimeOut >= kTimeOutTicks) {
+    // A board that talks without progress is no silent board.
+    if (iQuietTicks < kQuietTicks) {
+      doRecError();
+    } else {
+      TimedOut();
+    }
+  }
+  return Take();
+}
 
+void CommandCycle::TimedOut() {
   AddResultText(iresFail);
-  log_.AppendLine(WithNumber(kTimedOutLine, iRZindex));
+  out_.Line(WithNumber(kTimedOutLine, iRZindex));
   // A port that opens is not yet a board: say which device stayed silent.
-  if (port_.IsOpen() && !heard_) {
-    const std::string silent = SilentPortLine(port_.ComNumber(), port_.DevicePath());
-    if (!silent.empty()) log_.AppendLine(silent);
+  if (portOpen_ && !heard_) {
+    const std::string silent = SilentPortLine(comNumber_, device_);
+    if (!silent.empty()) out_.Line(silent);
   }
   const bool advised = Interrupt();
   rzReset(true);
   // The close that waited for this command is given up: the window stays, and
   // a later Stop must not close it.
   bStopClose = false;
-  if (!advised) messages_.ShowMessage(kNotRespondingMessage);
+  // Shown by the driver once this tick has returned.
+  if (!advised) out_.Message(Box::kMessage, kNotRespondingMessage);
 }
 
-void CommandCycle::modeButtClick() {
-  if (TestSerial()) PrepareForComs(cmdInit, kStatePcConnect, kPcConnectLine);
+Effects CommandCycle::modeButtClick() {
+  if (TestSerial([this] { out_.Append(modeButtClick()); })) PrepareForComs(cmdInit, kStatePcConnect, kPcConnectLine);
+  return Take();
 }
 
-void CommandCycle::stopButtClick() {
-  if (!TestPortOpen()) return;
+Effects CommandCycle::stopButtClick() {
+  Stop();
+  return Take();
+}
+
+void CommandCycle::Stop() {
+  if (!TestPortOpen([this] { Stop(); })) return;
   Interrupt();
   PrepareForComs(cmdStop, kStateStop, kStopLine);
 }
 
-void CommandCycle::testButtClick() {}
-
-bool CommandCycle::FormCloseQuery() {
+Effects CommandCycle::FormCloseQuery(bool& granted) {
   // With the port gone no Stop can reach the board, nor its reply the
   // program: waiting for one would only refuse this close.
-  if (iRZindex == kStateIdle || !port_.IsOpen()) return true;
-  stopButtClick();
+  granted = iRZindex == kStateIdle || !portOpen_;
+  if (granted) return Take();
+  Stop();
   bStopClose = true;
-  return false;
+  return Take();
 }
 
-void CommandCycle::ArmInitTest() {
+Effects CommandCycle::ArmInitTest() {
   bInitTest = true;
-  window_.SetTimerEnabled(true);
+  out_.Timer(true);
+  return Take();
 }
 
 std::string NumToBinary(int ED, int iLen) {

@@ -13,11 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "board/board_window.h"
+#include <utility>
+
 #include "board/transaction.h"
-#include "platform/log_pane.h"
-#include "platform/message_boxes.h"
-#include "platform/serial_port.h"
+#include "platform/effects.h"
 
 namespace vantrel {
 
@@ -48,74 +47,95 @@ inline bool PastInFlight(std::size_t bytesAfterStop) { return bytesAfterStop > k
 
 inline constexpr const char* kPortNotActive = "ERROR: Communication port not active";
 
+// The cycle does no I/O: it is fed bytes, ticks, commands and answers, and
+// each call gives back the effects to apply, in order. What it needs to know
+// of the port and the window, the driver tells it.
 class CommandCycle {
  public:
-  CommandCycle(SerialPort& port, LogPane& log, MessageBoxes& messages, BoardWindow& window);
-
   // Transactions of the longer commands register here; the cycle hands them the
-  // reply buffer while iRZindex is one of their states.
+  // reply buffer while its state is one of theirs.
   void AddTransaction(Transaction& transaction);
 
-  // Starting, ending and reporting a command.
-  void PrepareForComs(int iCMD, int iIDX, std::string_view sStr);
-  void rzReset(bool bLine);
-  void AddResultText(int iType);
-  void doRecError();
-  // The reply of the current state is complete: exactly `size` bytes, the
-  // first of them `first`. With fewer bytes the state waits. A wrong first
-  // byte, or more bytes than the reply has, is an invalid reply (doRecError),
-  // and false.
-  bool CompleteReply(std::size_t size, std::uint8_t first);
-  // The last acknowledgement before the board sends on its own: true when the
-  // reply starts with `first`, whatever came after it in the same arrival.
-  // Another first byte is an invalid reply (doRecError), and false.
-  bool AcknowledgedAhead(std::uint8_t first);
-  // The reply is consumed; the cycle waits for the next one in `state`.
-  void NextState(int state);
-  // The current state has taken a byte it expects: the time-out counts anew.
-  void Progress() { iTimeOut = 0; }
-
-  // Guards of the command buttons.
-  bool TestSerial();
-  bool TestPortOpen();
+  // Facts the driver tells before every step.
+  void TellPort(bool open, int comNumber, std::string device);
+  void SetDeveloperMode(bool on) { developerMode_ = on; }
+  bool DeveloperMode() const { return developerMode_; }
+  bool PortOpen() const { return portOpen_; }
+  // A command that finds the port closed asks for port `comNumber` to be
+  // opened again, and goes on once it has (PortReopened). Without one it
+  // only logs kPortNotActive.
+  void ReopenPort(int comNumber) { reopenPort_ = comNumber; }
+  // A reopen has been asked for and not yet answered.
+  bool ReopenPending() const { return reopenPending_; }
 
   // Events.
-  void ApdComPort1TriggerAvail(std::string_view bytes);  // bytes received, in order
-  void rzTimerTimer();                                  // one 200 ms tick
-  void modeButtClick();                                 // "PC Connect"
-  void stopButtClick();                                 // "Stop"
-  void testButtClick();                                 // "Test": does nothing
-  // A close request: true allows it; while a command runs on an open port it
-  // is refused and turned into Stop, and the window closes after the board
-  // confirms.
-  bool FormCloseQuery();
+  [[nodiscard]] Effects Received(std::string_view bytes);  // bytes received, in order
+  [[nodiscard]] Effects Tick();                            // one 200 ms tick
+  [[nodiscard]] Effects modeButtClick();                   // "PC Connect"
+  [[nodiscard]] Effects stopButtClick();                   // "Stop"
+  void testButtClick() {}                                  // "Test": does nothing
+  // A close request: `granted` tells whether it is allowed; while a command
+  // runs on an open port it is refused and turned into Stop, and the window
+  // closes after the board confirms.
+  [[nodiscard]] Effects FormCloseQuery(bool& granted);
   // Has the PC Connect query sent at the next tick (after the port opened).
-  void ArmInitTest();
-
-  // How a command that finds the port closed opens it again; true when it
-  // did, and the command goes on. Without one it only logs kPortNotActive.
-  void OnPortClosed(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
+  [[nodiscard]] Effects ArmInitTest();
+  // The answer to the question the running command asked.
+  [[nodiscard]] Effects Answer(Question question, const Response& response);
+  // The port asked for by a command has opened (true) or not: the command
+  // goes on, or is dropped.
+  [[nodiscard]] Effects PortReopened(bool opened);
 
   bool IsIdle() const { return iRZindex == kStateIdle; }
+  // The reply state the cycle waits in.
+  int State() const { return iRZindex; }
+  // Reply bytes received and not yet consumed.
+  const std::string& Buffered() const { return InStr; }
+  int TimeOutTicks() const { return iTimeOut; }
+  bool InitTestDue() const { return bInitTest; }
+  bool CloseDue() const { return bClose; }
+  bool CloseAfterStop() const { return bStopClose; }
   // The firmware version of the board's last PC Connect reply; nothing
   // before one, or while a PC Connect waits for its reply.
   std::optional<int> FirmwareVersion() const { return firmwareVersion_; }
   // Told at the end of every rzReset: a command has ended, however it ended.
   void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
-  SerialPort& Port() { return port_; }
-  LogPane& Log() { return log_; }
-  MessageBoxes& Messages() { return messages_; }
-  BoardWindow& Window() { return window_; }
-
-  // State of the cycle, read and written by the transactions.
-  int iRZindex = kStateIdle;
-  std::string InStr;  // reply bytes received and not yet consumed
-  int iTimeOut = 0;     // ticks since the command last made progress
-  int iQuietTicks = 0;  // ticks since the last arrival of bytes
-  bool bInitTest = false;   // the PC Connect query is due at the next idle tick
-  bool bStopClose = false;  // the window closes once the board confirms Stop
-  bool bClose = false;      // the window closes at the next tick
+  // The steps of a command, for the transactions: each appends to Out(),
+  // and the event that ran them hands the effects back.
+  Effects& Out() { return out_; }
+  [[nodiscard]] Effects Take() { return std::exchange(out_, {}); }
+  void PrepareForComs(int iCMD, int iIDX, std::string_view sStr);
+  void rzReset(bool bLine);
+  void AddResultText(int iType) { out_.Result(iType); }
+  void doRecError();
+  // Guards of the command buttons. When the port is closed and may be
+  // reopened, the reopen is asked for and `resume` runs once it has opened.
+  bool TestSerial(std::function<void()> resume = {});
+  bool TestPortOpen(std::function<void()> resume = {});
+  // The transaction waits for the answer to `question`.
+  void Ask(Transaction& asker, Question question, std::string_view text, const OpenDialogSettings& dialog = {});
+  void SetTimerInterval(int milliseconds) { out_.TimerInterval(milliseconds); }
+  // The reply of the current state is complete: exactly `size` bytes, the
+  // first of them `first`. With fewer bytes the state waits. A wrong first
+  // byte, or more bytes than the reply has, is an invalid reply (doRecError),
+  // and false.
+  bool CompleteReply(std::size_t size, std::uint8_t first);
+  // The one-byte acknowledgement `ack` of a parameter: once it is complete,
+  // the cycle waits in `next` and `bytes` go to the board.
+  void AcknowledgeAndSend(std::uint8_t ack, int next, std::string_view bytes);
+  // The last acknowledgement before the board sends on its own: true when the
+  // reply starts with `first`, whatever came after it in the same arrival,
+  // which stays in the buffer for `next`. Another first byte is an invalid
+  // reply (doRecError), and false.
+  bool AcknowledgedAhead(std::uint8_t first, int next);
+  // The reply is consumed; the cycle waits for the next one in `state`.
+  void NextState(int state);
+  // The first `count` buffered bytes are consumed.
+  void Consume(std::size_t count) { InStr.erase(0, count); }
+  // The current state has taken a byte it expects: the time-out counts anew.
+  void Progress() { iTimeOut = 0; }
+  int QuietTicks() const { return iQuietTicks; }
 
  private:
   // The transaction that owns a state; null when none.
@@ -126,18 +146,32 @@ class CommandCycle {
   void PcConnectReply();
   void StopReply();
   void StopAnswered();
+  void TimedOut();
+  void Stop();
 
-  SerialPort& port_;
-  LogPane& log_;
-  MessageBoxes& messages_;
-  BoardWindow& window_;
+  int iRZindex = kStateIdle;
+  std::string InStr;        // reply bytes received and not yet consumed
+  int iTimeOut = 0;         // ticks since the command last made progress
+  int iQuietTicks = 0;      // ticks since the last arrival of bytes
+  bool bInitTest = false;   // the PC Connect query is due at the next idle tick
+  bool bStopClose = false;  // the window closes once the board confirms Stop
+  bool bClose = false;      // the window closes at the next tick
+
+  Effects out_;
   std::vector<Transaction*> transactions_;
   std::function<void()> idle_;
   bool heard_ = false;            // the command has received a byte
   std::size_t stopBytes_ = 0;     // bytes received since Stop was sent
   std::uint8_t stopLast_ = 0;     // the newest of them
-  std::function<bool()> reopen_;
   std::optional<int> firmwareVersion_;
+  bool portOpen_ = false;
+  int comNumber_ = 0;
+  std::string device_;
+  bool developerMode_ = false;
+  std::optional<int> reopenPort_;
+  bool reopenPending_ = false;
+  std::function<void()> resume_;  // the command that waits for the port to reopen
+  Transaction* asker_ = nullptr;  // the transaction that waits for an answer
 };
 
 // The binary digits of ED, most significant first, at least iLen of them.

@@ -4,17 +4,17 @@
 
 namespace vantrel {
 
-bool MicrocodeOfRead::PrepareRead(const RomReadParameters& parameters) {
+ReadPreparation MicrocodeOfRead::PrepareRead(Effects& out, const RomReadParameters& parameters) {
   parameters_ = parameters;
   RestartRead();
   // The comparison data of a chip starts at its 1024-word block.
   const std::size_t linesNeeded = static_cast<std::uint32_t>(parameters.iRomStart) % kComparisonBlockWords +
                                   static_cast<std::size_t>(std::max(parameters.iRomSize, 0));
-  return microcode_.buildFile(parameters.sCalcModel, true, parameters.sFileIdent, linesNeeded);
+  return microcode_.buildFile(out, parameters.sCalcModel, true, parameters.sFileIdent, linesNeeded);
 }
 
-void MicrocodeOfRead::CreateComparisonFile(const std::vector<std::uint16_t>& words) {
-  microcode_.CreateComparisonFile(parameters_.sFileIdent, words);
+void MicrocodeOfRead::CreateComparisonFile(Effects& out, const std::vector<std::uint16_t>& words) {
+  microcode_.CreateComparisonFile(out, parameters_.sFileIdent, words);
   if (written_) written_();
 }
 

@@ -14,13 +14,13 @@ class MicrocodeOfRead final : public ReadMicrocode {
  public:
   explicit MicrocodeOfRead(Microcode& microcode) : microcode_(microcode) {}
 
-  bool PrepareRead(const RomReadParameters& parameters) override;
+  ReadPreparation PrepareRead(Effects& out, const RomReadParameters& parameters) override;
   std::string FindCalcCode(std::uint16_t word, std::int32_t offset) override {
     return microcode_.FindCalcCode(word, offset);
   }
   bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
   const std::vector<std::int32_t>& FailedOffsets() const override { return microcode_.FailedOffsets(); }
-  void CreateComparisonFile(const std::vector<std::uint16_t>& words) override;
+  void CreateComparisonFile(Effects& out, const std::vector<std::uint16_t>& words) override;
   // Told after every attempt to write the comparison file, so that what shows
   // whether the chip has comparison data can look again.
   void AfterComparisonFile(std::function<void()> written) { written_ = std::move(written); }

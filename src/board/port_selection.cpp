@@ -1,28 +1,35 @@
 #include "board/port_selection.h"
 
 #include <string>
+#include <utility>
 
+#include "platform/com_port_numbers.h"
 #include "platform/port_trouble.h"
 #include "platform/text.h"
 
 namespace vantrel {
 
-void PortSelection::SetComPort() {
-  // PC Connect goes out at the next tick, when the board has had 200 ms.
-  if (ReopenComPort()) cycle_.ArmInitTest();
+Effects PortSelection::SetComPort() {
+  if (reopenOnCommand_) cycle_.ReopenPort(iSerialPort);
+  armAfterOpen_ = true;
+  cycle_.Out().OpenPort(iSerialPort);
+  return cycle_.Take();
 }
 
-bool PortSelection::ReopenComPort() {
-  SerialPort& port = cycle_.Port();
-  bool opened = port.SetComNumber(iSerialPort);
-  if (opened && !port.IsOpen()) opened = port.Open();
-  if (!opened) {
-    ReportPortNotActive(true);
-    return false;
-  }
+Effects PortSelection::Opened() {
   failureShown_ = false;
-  cycle_.Window().SetPortLabel(std::to_string(iSerialPort));
-  return true;
+  cycle_.Out().PortLabel(std::to_string(iSerialPort));
+  // PC Connect goes out at the next tick, when the board has had 200 ms.
+  if (std::exchange(armAfterOpen_, false)) cycle_.Out().Append(cycle_.ArmInitTest());
+  if (cycle_.ReopenPending()) cycle_.Out().Append(cycle_.PortReopened(true));
+  return cycle_.Take();
+}
+
+Effects PortSelection::NotOpened(const std::optional<PortOpenFailure>& failure) {
+  armAfterOpen_ = false;
+  ReportPortNotActive(true, failure);
+  if (cycle_.ReopenPending()) cycle_.Out().Append(cycle_.PortReopened(false));
+  return cycle_.Take();
 }
 
 std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
@@ -30,22 +37,23 @@ std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
   return "COM" + std::to_string(number) + " is " + failure.device + ": " + failure.reason;
 }
 
-void PortSelection::OnPortFailed() {
+Effects PortSelection::OnPortFailed(const std::optional<PortOpenFailure>& failure) {
   // A failing device may be reported more than once; the user needs one report.
-  if (failureShown_) return;
-  ReportPortNotActive(false);
+  if (!failureShown_) ReportPortNotActive(false, failure);
+  return cycle_.Take();
 }
 
-void PortSelection::ReportPortNotActive(bool openFailed) {
+void PortSelection::ReportPortNotActive(bool openFailed, const std::optional<PortOpenFailure>& failure) {
   failureShown_ = true;
-  cycle_.Log().AppendLine(kPortNotActive);
-  if (const auto failure = cycle_.Port().LastOpenFailure()) {
+  Effects& log = cycle_.Out();
+  log.Line(kPortNotActive);
+  if (failure) {
     // The device and the system's reason once per failed open; what to do
     // about it whenever the port is lost.
-    if (openFailed) cycle_.Log().AppendLine(OpenFailureLine(iSerialPort, *failure));
-    for (const std::string& hint : PortTroubleHints(*failure)) cycle_.Log().AppendLine(hint);
+    if (openFailed) log.Line(OpenFailureLine(iSerialPort, *failure));
+    for (const std::string& hint : PortTroubleHints(*failure)) log.Line(hint);
   }
-  cycle_.Window().SetPortLabel("???");
+  log.PortLabel("???");
 }
 
 int GetPortFromText(std::string_view text) { return StrToIntDef(text, 1); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "catalogue/chip_check.h"
 #include "platform/text.h"
@@ -36,18 +37,34 @@ std::size_t StatusBytesOfPasses(int lastRegister) {
 
 }  // namespace
 
-void RamTest::WDbuttClick(const RamTestParameters& parameters, const std::function<bool()>& VoltWarning) {
-  if (!cycle_.TestSerial()) return;
+Effects RamTest::WDbuttClick(const RamTestParameters& parameters, const VoltageCheck& voltage) {
+  Begin(parameters, voltage);
+  return cycle_.Take();
+}
+
+void RamTest::Begin(const RamTestParameters& parameters, const VoltageCheck& voltage) {
+  if (!cycle_.TestSerial([this, parameters, voltage] { Begin(parameters, voltage); })) return;
   // A definition written elsewhere may hold a bank or size the board cannot take.
   const char* outOfRange = parameters.iRamStart < 0 || parameters.iRamStart > kMaxRamStart ? kRamStartMessage
                            : parameters.iRamSize < 0 || parameters.iRamSize > kMaxRamSize ? kRamSizeMessage
                                                                                            : nullptr;
-  if (outOfRange) {
-    cycle_.Messages().ShowMessage(outOfRange);
-    return;
+  if (outOfRange) return cycle_.Out().Message(Box::kMessage, outOfRange);
+  if (const std::optional<std::string> question = voltage.Question()) {
+    asking_ = parameters;
+    voltage_ = voltage;
+    return cycle_.Ask(*this, Question::kVoltage, *question);
   }
+  Start(parameters);
+}
+
+void RamTest::OnAnswer(Question /*question*/, const Response& response) {
+  const std::optional<RamTestParameters> asked = std::exchange(asking_, std::nullopt);
+  if (asked && voltage_.Answered(response)) Start(*asked);
+}
+
+void RamTest::Start(const RamTestParameters& parameters) {
   // The port may have gone while the question was open.
-  if (!VoltWarning() || !cycle_.TestPortOpen()) return;
+  if (!cycle_.TestPortOpen([this, parameters] { Start(parameters); })) return;
   parameters_ = parameters;
   secondPass_ = false;
   failed_ = false;
@@ -57,10 +74,10 @@ void RamTest::WDbuttClick(const RamTestParameters& parameters, const std::functi
 }
 
 void RamTest::OnReply() {
-  switch (cycle_.iRZindex) {
-    case kCommandAcknowledged: return Parameter(parameters_.iRamStart & 0xFF);
-    case kStartAcknowledged: return Parameter(parameters_.reduced ? 1 : 0);
-    case kReducedAcknowledged: return Parameter(parameters_.iRamSize & 0xFF);
+  switch (cycle_.State()) {
+    case kCommandAcknowledged: return Parameter(kStartAcknowledged, parameters_.iRamStart & 0xFF);
+    case kStartAcknowledged: return Parameter(kReducedAcknowledged, parameters_.reduced ? 1 : 0);
+    case kReducedAcknowledged: return Parameter(kLastAcknowledgement, parameters_.iRamSize & 0xFF);
     case kLastAcknowledgement: return Header();
     case kPasses: return Passes();
     case kStopped: return End();
@@ -69,70 +86,64 @@ void RamTest::OnReply() {
 }
 
 // One acknowledgement, then the next parameter byte.
-void RamTest::Parameter(int value) {
-  if (!cycle_.CompleteReply(1, kAcknowledgement)) return;
-  cycle_.NextState(cycle_.iRZindex + 1);
-  cycle_.Port().PutChar(static_cast<std::uint8_t>(value));
+void RamTest::Parameter(int next, int value) {
+  const char byte = static_cast<char>(value & 0xFF);
+  cycle_.AcknowledgeAndSend(kAcknowledgement, next, std::string_view(&byte, 1));
 }
 
 // The last acknowledgement. The board starts its passes right after it, so
 // status bytes that come in the same arrival are kept for the passes.
 void RamTest::Header() {
-  if (!cycle_.AcknowledgedAhead(kAcknowledgement)) return;
-  std::string& in = cycle_.InStr;
-
-  LogPane& log = cycle_.Log();
+  if (!cycle_.AcknowledgedAhead(kAcknowledgement, kPasses)) return;
+  Effects& log = cycle_.Out();
   cycle_.AddResultText(iresOk);
-  log.AppendLine("RAM Memory Bank: " + std::to_string(parameters_.iRamStart / kBankSize) + ",   Size = $" +
+  log.Line("RAM Memory Bank: " + std::to_string(parameters_.iRamStart / kBankSize) + ",   Size = $" +
                  IntToHex(static_cast<std::uint32_t>(parameters_.iRamSize), 2));
-  log.AppendLine("");
-  log.AppendLine("Pass 1 - Write $A5");
-  log.AppendLine("");
-  in.erase(0, 1);
-  cycle_.iRZindex = kPasses;
-  cycle_.Progress();
-  if (!in.empty()) Passes();
+  log.Line("");
+  log.Line("Pass 1 - Write $A5");
+  log.Line("");
+  if (!cycle_.Buffered().empty()) Passes();
 }
 
 // Status bytes, as many as have come: the passes have a known number of them,
 // and one more is invalid data.
 void RamTest::Passes() {
-  LogPane& log = cycle_.Log();
-  std::string& in = cycle_.InStr;
+  Effects& log = cycle_.Out();
+  const std::string& in = cycle_.Buffered();
   const int last = parameters_.reduced ? kLastReducedRegister : kLastRegister;
   while (!in.empty()) {
     const auto status = static_cast<std::uint8_t>(in[0]);
     const int n = status & 0x0F;
     if ((status & kHighBits) == kPassesComplete) {
       cycle_.NextState(kStopped);
-      cycle_.Port().PutChar(cmdStop);
+      log.Send(cmdStop);
       return;
     }
     if (++statusBytes_ > StatusBytesOfPasses(last)) return cycle_.doRecError();
     cycle_.Progress();
     if ((status & kHighBits) == kWritten) {
-      log.AppendLine("Writing: " + std::to_string(n));
-      if (n == last) log.AppendLine("");
+      log.Line("Writing: " + std::to_string(n));
+      if (n == last) log.Line("");
     } else {
       const bool failed = (status & kReadWrong) != 0;
       if (failed) failed_ = true;
-      log.AppendLine("Reading: " + std::to_string(n) + "  " + (n < 10 ? " " : "") + (failed ? "Fail" : "OK"));
+      log.Line("Reading: " + std::to_string(n) + "  " + (n < 10 ? " " : "") + (failed ? "Fail" : "OK"));
       if (n == last && !secondPass_) {
-        log.AppendLine("");
-        log.AppendLine("Pass 2 - Write $5A");
-        log.AppendLine("");
+        log.Line("");
+        log.Line("Pass 2 - Write $5A");
+        log.Line("");
         secondPass_ = true;
       }
     }
-    in.erase(0, 1);
+    cycle_.Consume(1);
   }
 }
 
 // Whatever came, its last byte tells whether the board has stopped.
 void RamTest::End() {
-  if (static_cast<std::uint8_t>(cycle_.InStr.back()) != cmdStop) return cycle_.doRecError();
-  cycle_.Log().AppendLine("");
-  cycle_.Log().AppendLine(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
+  if (static_cast<std::uint8_t>(cycle_.Buffered().back()) != cmdStop) return cycle_.doRecError();
+  cycle_.Out().Line("");
+  cycle_.Out().Line(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
   completed_ = true;
   cycle_.rzReset(true);
 }

@@ -19,6 +19,7 @@
 
 #include "board/command_cycle.h"
 #include "board/transaction.h"
+#include "board/voltage_warning.h"
 
 namespace vantrel {
 
@@ -36,15 +37,16 @@ class RamTest final : public Transaction {
  public:
   explicit RamTest(CommandCycle& cycle) : cycle_(cycle) {}
 
-  // "Check RAM": when the port is free and open and `VoltWarning` agrees,
-  // sends the command. The parameters hold for the whole test (the button
+  // "Check RAM": when the port is free and open and the voltage question (if
+  // asked) is answered OK, sends the command. The parameters hold for the whole test (the button
   // panel, "Reduced RAM test" included, is disabled while it runs).
-  void WDbuttClick(const RamTestParameters& parameters, const std::function<bool()>& VoltWarning);
+  [[nodiscard]] Effects WDbuttClick(const RamTestParameters& parameters, const VoltageCheck& voltage);
 
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRamTestFirst && iRZindex <= kStateRamTestLast;
   }
   void OnReply() override;
+  void OnAnswer(Question question, const Response& response) override;
 
   // The last test started ran to the board's final answer; and whether a
   // register read back wrong in it.
@@ -52,7 +54,9 @@ class RamTest final : public Transaction {
   bool Failed() const { return failed_; }
 
  private:
-  void Parameter(int value);
+  void Begin(const RamTestParameters& parameters, const VoltageCheck& voltage);
+  void Start(const RamTestParameters& parameters);
+  void Parameter(int next, int value);
   void Header();
   void Passes();
   void End();
@@ -63,6 +67,9 @@ class RamTest final : public Transaction {
   bool failed_ = false;      // a register read back wrong
   std::size_t statusBytes_ = 0;  // status bytes of the passes taken so far
   bool completed_ = false;
+  // The test that waits for the voltage answer.
+  std::optional<RamTestParameters> asking_;
+  VoltageCheck voltage_;
 };
 
 }  // namespace vantrel

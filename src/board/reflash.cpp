@@ -66,47 +66,65 @@ void AppendWord(std::string& packet, int value) {
 
 }  // namespace
 
-Reflash::Reflash(CommandCycle& cycle, FugImage& image, FileDialogs& dialogs)
-    : cycle_(cycle), image_(image), dialogs_(dialogs) {}
+Reflash::Reflash(CommandCycle& cycle, FugImage& image) : cycle_(cycle), image_(image) {}
 
 bool Reflash::OwnsState(int iRZindex) const {
   return iRZindex >= kStateReflashFirst && iRZindex <= kStateReflashLast;
 }
 
-void Reflash::flashButtClick() {
-  if (!cycle_.TestSerial()) return;
+Effects Reflash::flashButtClick() {
+  Begin();
+  return cycle_.Take();
+}
+
+void Reflash::Begin() {
+  if (!cycle_.TestSerial([this] { Begin(); })) return;
   succeeded_ = false;
-  LogPane& log = cycle_.Log();
-  log.AppendLine(kProcessingLine);
+  cycle_.Out().Line(kProcessingLine);
+  if (cycle_.DeveloperMode()) return Load({});
+  const OpenDialogSettings OpenDialog1{"*.hex", "hex", "HEX Files|*.hex|All Files|*.*", true, true};
+  asking_ = Asking::kFile;
+  cycle_.Ask(*this, Question::kOpenFile, {}, OpenDialog1);
+}
 
-  const bool developerMode = cycle_.Window().DeveloperMode();
-  std::string path;
-  if (!developerMode) {
-    const OpenDialogSettings OpenDialog1{"*.hex", "hex", "HEX Files|*.hex|All Files|*.*", true, true};
-    const std::optional<std::string> chosen = dialogs_.OpenFile(OpenDialog1);
-    if (!chosen) return;  // the line stays without a result
-    path = *chosen;
+void Reflash::OnAnswer(Question /*question*/, const Response& response) {
+  switch (std::exchange(asking_, Asking::kNothing)) {
+    case Asking::kNothing: return;
+    // No file: the line stays without a result.
+    case Asking::kFile:
+      if (response.yes) Load(response.path);
+      return;
+    case Asking::kRomsRemoved:
+      if (response.yes) Go();
+      return;
   }
+}
 
-  switch (image_.LoadCompareFUGfile(path, developerMode)) {
+void Reflash::Load(const std::string& path) {
+  Effects& log = cycle_.Out();
+  switch (image_.LoadCompareFUGfile(log, path, cycle_.DeveloperMode())) {
     case kFugFailed:
       cycle_.AddResultText(iresFail);
-      log.AppendLine(kHexDataErrorLine);
-      if (!image_.refusalLine.empty()) log.AppendLine(image_.refusalLine);
+      log.Line(kHexDataErrorLine);
+      if (!image_.refusalLine.empty()) log.Line(image_.refusalLine);
       return;
     case kFugNothingNew:
       cycle_.AddResultText(iresFail);
-      log.AppendLine(kCancelledLine);
+      log.Line(kCancelledLine);
       return;
     case kFugToProgram: break;
   }
-  if (!cycle_.Messages().ConfirmOkCancel(kRemoveRomsQuestion)) return;
+  asking_ = Asking::kRomsRemoved;
+  cycle_.Ask(*this, Question::kOkCancel, kRemoveRomsQuestion);
+}
 
-  cycle_.Window().SetProgressMaximum(static_cast<int>(image_.progList.size()));
+void Reflash::Go() {
+  Effects& log = cycle_.Out();
+  log.ProgressMaximum(static_cast<int>(image_.progList.size()));
   cycle_.AddResultText(iresOk);
-  if (developerMode) {
+  if (cycle_.DeveloperMode()) {
     // The file is not chosen in developer mode: say which one goes, and how much.
-    log.AppendLine("Firmware file " + image_.firmwarePath + ": " + std::to_string(image_.progList.size()) +
+    log.Line("Firmware file " + image_.firmwarePath + ": " + std::to_string(image_.progList.size()) +
                    " blocks to send");
   }
   iProgCount_ = 0;
@@ -117,7 +135,7 @@ void Reflash::flashButtClick() {
 void Reflash::SendBlockStart() {
   std::string packet(1, static_cast<char>(cmdBtInit));
   AppendWord(packet, image_.progList[iProgCount_].address);
-  cycle_.Port().PutString(packet);
+  cycle_.Out().Send(packet);
 }
 
 // One word packet: cmdBtBuff and the next four words of the current block.
@@ -128,25 +146,25 @@ void Reflash::doSendWords() {
     AppendWord(packet, block.words[static_cast<std::size_t>(iProgIndex_ - kFirstWordField)]);
     ++iProgIndex_;
   }
-  cycle_.Port().PutString(packet);
+  cycle_.Out().Send(packet);
 }
 
 void Reflash::OnReply() {
-  SerialPort& port = cycle_.Port();
-  switch (cycle_.iRZindex) {
+  Effects& port = cycle_.Out();
+  switch (cycle_.State()) {
     case kBootAcknowledged:
       if (!cycle_.CompleteReply(1, cmdBoot)) return;
       cycle_.NextState(kEepromWriteAcknowledged);
-      port.PutChar(cmdBtWTeep);
+      port.Send(cmdBtWTeep);
       return;
     case kEepromWriteAcknowledged:
       if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
       cycle_.NextState(kOpeningOperandsAcknowledged);
-      port.PutString(std::string("\x00\x00", 2));
+      port.Send(std::string("\x00\x00", 2));
       return;
     case kOpeningOperandsAcknowledged:
       if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
-      cycle_.Window().SetProgressMaximum(image_.progList.back().address);
+      port.ProgressMaximum(image_.progList.back().address);
       cycle_.NextState(kBlockStarted);
       FirstBlockGoes();
       SendBlockStart();
@@ -159,7 +177,7 @@ void Reflash::OnReply() {
       return;
     case kWordsBuffered:
       if (!cycle_.CompleteReply(1, cmdBtBuff)) return;
-      cycle_.InStr.clear();
+      cycle_.Consume(1);
       doSendWords();
       if (iProgIndex_ >= kBlockComplete) {
         iProgAddr_ = image_.progList[iProgCount_].address;
@@ -169,41 +187,41 @@ void Reflash::OnReply() {
     case kLastWordsBuffered:
       if (!cycle_.CompleteReply(1, cmdBtBuff)) return;
       ++iProgCount_;
-      cycle_.Window().SetProgressPosition(iProgAddr_);  // the bar repaints at once
+      port.ProgressPosition(iProgAddr_);  // the bar repaints at once
       cycle_.NextState(kWritten);
-      port.PutChar(cmdBtWrite);
+      port.Send(cmdBtWrite);
       return;
     case kWritten:
       if (!cycle_.CompleteReply(1, cmdBtWrite)) return;
       cycle_.NextState(kVerified);
-      port.PutChar(cmdBtVerify);
+      port.Send(cmdBtVerify);
       return;
     case kVerified: {
       if (!cycle_.CompleteReply(2, cmdBtVerify)) return;
-      const auto status = static_cast<std::uint8_t>(cycle_.InStr[1]);
+      const auto status = static_cast<std::uint8_t>(cycle_.Buffered()[1]);
       if (status == bootNotVerified) {
-        cycle_.Log().AppendLine(kFailedLine);
-        cycle_.Log().AppendLine(kNewReflashLine);
+        port.Line(kFailedLine);
+        port.Line(kNewReflashLine);
         cycle_.NextState(kExitedAfterFailure);
-        port.PutChar(cmdBtExit);
+        port.Send(cmdBtExit);
       } else if (iProgCount_ < image_.progList.size()) {
         cycle_.NextState(kBlockStarted);
         SendBlockStart();
       } else {
         cycle_.NextState(kClosingWriteAcknowledged);
-        port.PutChar(cmdBtWTeep);
+        port.Send(cmdBtWTeep);
       }
       return;
     }
     case kClosingWriteAcknowledged:
       if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
       cycle_.NextState(kClosingOperandsAcknowledged);
-      port.PutString(std::string("\x00\xFF", 2));
+      port.Send(std::string("\x00\xFF", 2));
       return;
     case kClosingOperandsAcknowledged:
       if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
       cycle_.NextState(kExitedAfterSuccess);
-      port.PutChar(cmdBtExit);
+      port.Send(cmdBtExit);
       return;
     case kExitedAfterSuccess:
       if (cycle_.CompleteReply(1, cmdBtExit)) Succeeded();
@@ -217,18 +235,18 @@ void Reflash::OnReply() {
 
 void Reflash::FirstBlockGoes() {
   blocksGone_ = true;
-  fugRemoval_ = cycle_.Window().DeveloperMode() ? image_.RemoveFUGfile() : FugRemoval::kNone;
+  fugRemoval_ = cycle_.DeveloperMode() ? image_.RemoveFUGfile() : FugRemoval::kNone;
 }
 
 bool Reflash::OnInterrupted() {
   if (!blocksGone_) return false;  // the board's firmware is still whole
   blocksGone_ = false;
-  LogPane& log = cycle_.Log();
-  log.AppendLine(kInterruptedLine);
-  log.AppendLine(kNewReflashLine);
+  Effects& log = cycle_.Out();
+  log.Line(kInterruptedLine);
+  log.Line(kNewReflashLine);
   if (fugRemoval_ == FugRemoval::kStillThere) fugRemoval_ = image_.RemoveFUGfile();
-  if (fugRemoval_ == FugRemoval::kRemoved) log.AppendLine(kFugRemovedLine);
-  if (fugRemoval_ == FugRemoval::kStillThere) log.AppendLine(kFugStuckLine);
+  if (fugRemoval_ == FugRemoval::kRemoved) log.Line(kFugRemovedLine);
+  if (fugRemoval_ == FugRemoval::kStillThere) log.Line(kFugStuckLine);
   return true;
 }
 
@@ -237,10 +255,10 @@ void Reflash::Succeeded() {
   succeeded_ = true;
   cycle_.AddResultText(iresOk);
   cycle_.rzReset(true);
-  if (cycle_.Window().DeveloperMode()) image_.SaveFUGfile();
+  if (cycle_.DeveloperMode()) image_.SaveFUGfile(cycle_.Out());
   // The board restarts its firmware: ask for its version a second later.
-  cycle_.Window().SetTimerInterval(kReflashRestartMs);
-  cycle_.ArmInitTest();
+  cycle_.SetTimerInterval(kReflashRestartMs);
+  cycle_.Out().Append(cycle_.ArmInitTest());
 }
 
 void Reflash::Failed() {
@@ -249,7 +267,7 @@ void Reflash::Failed() {
   cycle_.rzReset(true);
   // Removed as the first block went; a file that would not go is tried again.
   if (fugRemoval_ == FugRemoval::kStillThere) fugRemoval_ = image_.RemoveFUGfile();
-  image_.ReportRemoval(fugRemoval_);
+  image_.ReportRemoval(cycle_.Out(), fugRemoval_);
 }
 
 }  // namespace vantrel

@@ -8,7 +8,6 @@
 #include "board/command_cycle.h"
 #include "board/transaction.h"
 #include "firmware/fug_image.h"
-#include "platform/file_dialogs.h"
 
 namespace vantrel {
 
@@ -35,22 +34,30 @@ inline constexpr const char* kRemoveRomsQuestion = "Before proceeding, make sure
 
 class Reflash final : public Transaction {
  public:
-  Reflash(CommandCycle& cycle, FugImage& image, FileDialogs& dialogs);
+  Reflash(CommandCycle& cycle, FugImage& image);
 
   // "Re-Flash": in developer mode the default firmware file, otherwise the one
-  // the user chooses.
-  void flashButtClick();
+  // the user chooses; the choice and "remove ROMs" are questions answered
+  // through the cycle.
+  [[nodiscard]] Effects flashButtClick();
 
   bool OwnsState(int iRZindex) const override;
   void OnReply() override;
   // Once a block has gone, the board holds neither firmware: it stays in its
   // boot loader until a re-flash succeeds. Logs that and what to do.
   bool OnInterrupted() override;
+  void OnAnswer(Question question, const Response& response) override;
 
   // The last re-flash started ended with the board's exit after success.
   bool LastSucceeded() const { return succeeded_; }
 
  private:
+  // The question the re-flash waits on.
+  enum class Asking { kNothing, kFile, kRomsRemoved };
+
+  void Begin();
+  void Load(const std::string& path);
+  void Go();
   void SendBlockStart();
   void doSendWords();
   void FirstBlockGoes();
@@ -59,7 +66,6 @@ class Reflash final : public Transaction {
 
   CommandCycle& cycle_;
   FugImage& image_;
-  FileDialogs& dialogs_;
   std::size_t iProgCount_ = 0;  // the block under way, from 0
   int iProgIndex_ = 0;          // the next word field of the block to send
   int iProgAddr_ = 0;           // the address of the block whose words have all gone
@@ -68,6 +74,7 @@ class Reflash final : public Transaction {
   // What became of "fug.dat" when the first block went (developer mode).
   FugRemoval fugRemoval_ = FugRemoval::kNone;
   bool succeeded_ = false;
+  Asking asking_ = Asking::kNothing;
 };
 
 }  // namespace vantrel

@@ -34,36 +34,77 @@ RomReadParameters ReadParameters(const SelectedChip& params, const DefinitionRec
           params.sCalcModel, CalcIdModel(record, bHyphen), NeedsMinus12V(record)};
 }
 
-void RomRead::RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
-                              const std::function<bool()>& VoltWarning) {
-  if (shift) bIgnrMsgs = false;
-  StartROMread(selected, VoltWarning);
+Effects RomRead::RRbuttMouseDown(bool shift, const std::optional<RomReadParameters>& selected,
+                                 const VoltageCheck& voltage) {
+  if (shift && voltage.bIgnrMsgs != nullptr) *voltage.bIgnrMsgs = false;
+  return StartROMread(selected, voltage);
 }
 
-void RomRead::StartROMread(const std::optional<RomReadParameters>& selected,
-                           const std::function<bool()>& VoltWarning, std::function<void()> afterSuccess) {
-  if (!cycle_.TestSerial()) return;
-  if (!selected) {
-    cycle_.Messages().ShowMessage(kSelectRomMessage);
-    return;
-  }
+Effects RomRead::StartROMread(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+                              std::function<void()> afterSuccess) {
+  Begin(selected, voltage, std::move(afterSuccess));
+  return cycle_.Take();
+}
+
+void RomRead::Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+                    std::function<void()> afterSuccess) {
+  const auto again = [this, selected, voltage, afterSuccess] { Begin(selected, voltage, afterSuccess); };
+  if (!cycle_.TestSerial(again)) return;
+  if (!selected) return cycle_.Out().Message(Box::kMessage, kSelectRomMessage);
   // A definition written elsewhere may hold a start the board cannot take.
   if (selected->iRomStart < 0 || selected->iRomStart > kMaxRomStart) {
-    cycle_.Messages().ShowMessage(kRomStartMessage);
-    return;
+    return cycle_.Out().Message(Box::kMessage, kRomStartMessage);
   }
-  // The port may have gone while the question was open.
-  if (!VoltWarning() || !cycle_.TestPortOpen()) return;
-  words_.clear();  // a read that cannot start leaves no words of the last one behind
-  if (!microcode_.PrepareRead(*selected)) return;
-  parameters_ = *selected;
-  Start(std::move(afterSuccess));
+  if (const std::optional<std::string> question = voltage.Question()) {
+    asking_ = Asking::kVoltage;
+    voltage_ = voltage;
+    pending_ = *selected;
+    afterSuccess_ = std::move(afterSuccess);
+    return cycle_.Ask(*this, Question::kVoltage, *question);
+  }
+  Prepare(*selected, std::move(afterSuccess));
 }
 
-void RomRead::ReadAgain(std::function<void()> afterSuccess) {
-  if (!cycle_.TestSerial()) return;
-  microcode_.RestartRead();
-  Start(std::move(afterSuccess));
+void RomRead::Prepare(const RomReadParameters& selected, std::function<void()> afterSuccess) {
+  // The port may have gone while the question was open.
+  if (!cycle_.TestPortOpen([this, selected, afterSuccess] { Prepare(selected, afterSuccess); })) return;
+  words_.clear();  // a read that cannot start leaves no words of the last one behind
+  switch (microcode_.PrepareRead(cycle_.Out(), selected)) {
+    case ReadPreparation::kGo:
+      parameters_ = selected;
+      return Start(std::move(afterSuccess));
+    case ReadPreparation::kRefused: return;
+    case ReadPreparation::kAsk:
+      asking_ = Asking::kWithoutComparison;
+      pending_ = selected;
+      afterSuccess_ = std::move(afterSuccess);
+      return cycle_.Ask(*this, Question::kYesNo, kComparisonMissingRead);
+  }
+}
+
+Effects RomRead::ReadAgain(std::function<void()> afterSuccess) {
+  if (cycle_.TestSerial()) {
+    microcode_.RestartRead();
+    Start(std::move(afterSuccess));
+  }
+  return cycle_.Take();
+}
+
+void RomRead::OnAnswer(Question /*question*/, const Response& response) {
+  switch (std::exchange(asking_, Asking::kNothing)) {
+    case Asking::kNothing: return;
+    case Asking::kVoltage:
+      if (voltage_.Answered(response)) Prepare(pending_, std::move(afterSuccess_));
+      return;
+    case Asking::kWithoutComparison:
+      if (!response.yes) return;
+      parameters_ = pending_;
+      return Start(std::move(afterSuccess_));
+      return;
+    case Asking::kComparisonFile:
+      if (response.yes) microcode_.CreateComparisonFile(cycle_.Out(), words_);
+      return;
+  }
 }
 
 void RomRead::Start(std::function<void()> afterSuccess) {
@@ -73,24 +114,31 @@ void RomRead::Start(std::function<void()> afterSuccess) {
   succeededLast_ = false;
   afterSuccess_ = std::move(afterSuccess);
   // Just before the command line: a line after it would take its result word.
-  cycle_.Log().AppendLine(VoltageLinkLine(parameters_.bMinus12V));
+  cycle_.Out().Line(VoltageLinkLine(parameters_.bMinus12V));
   cycle_.PrepareForComs(cmdROMrd, kCommandAcknowledged, "Cmd: Read ROM...");
 }
 
-void RomRead::OfferComparisonFile() {
+Effects RomRead::OfferComparisonFile() {
+  Offer();
+  return cycle_.Take();
+}
+
+void RomRead::Offer() {
   if (microcode_.HasReferenceWords()) return;
   // An empty socket reads one value throughout: kept, it would match every
   // empty read to come.
-  if (const auto value = OneValueOfAll(words_)) return cycle_.Log().AppendLine(NoComparisonOfferLine(*value));
-  if (cycle_.Messages().ConfirmYesNo(kCreateComparisonQuestion)) microcode_.CreateComparisonFile(words_);
+  if (const auto value = OneValueOfAll(words_)) return cycle_.Out().Line(NoComparisonOfferLine(*value));
+  // Answered once the tick that ended the read has returned.
+  asking_ = Asking::kComparisonFile;
+  cycle_.Ask(*this, Question::kYesNo, kCreateComparisonQuestion);
 }
 
 void RomRead::OnReply() {
-  switch (cycle_.iRZindex) {
-    case kCommandAcknowledged: return Parameter(parameters_.iRomStart & kAddressBits, 2);
-    case kStartAcknowledged: return Parameter(parameters_.iBScodeOut, 2);
-    case kBankWordAcknowledged: return Parameter(parameters_.iBScodeIn, 2);
-    case kAlignedWordAcknowledged: return Parameter(parameters_.bBSinit ? 1 : 0, 1);
+  switch (cycle_.State()) {
+    case kCommandAcknowledged: return Parameter(kStartAcknowledged, parameters_.iRomStart & kAddressBits, 2);
+    case kStartAcknowledged: return Parameter(kBankWordAcknowledged, parameters_.iBScodeOut, 2);
+    case kBankWordAcknowledged: return Parameter(kAlignedWordAcknowledged, parameters_.iBScodeIn, 2);
+    case kAlignedWordAcknowledged: return Parameter(kLastAcknowledgement, parameters_.bBSinit ? 1 : 0, 1);
     case kLastAcknowledgement: return Header();
     case kWords: return ReceiveWords();
     case kAfterLastWord: return Trailing();
@@ -99,41 +147,31 @@ void RomRead::OnReply() {
 }
 
 // One acknowledgement, then the next parameter.
-void RomRead::Parameter(int value, int byteCount) {
-  if (!cycle_.CompleteReply(1, kAcknowledgement)) return;
-  cycle_.NextState(cycle_.iRZindex + 1);
-  if (byteCount == 2) {
-    const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-    cycle_.Port().PutString(std::string_view(bytes, 2));
-  } else {
-    cycle_.Port().PutChar(static_cast<std::uint8_t>(value));
-  }
+void RomRead::Parameter(int next, int value, int byteCount) {
+  const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+  cycle_.AcknowledgeAndSend(kAcknowledgement, next,
+                            byteCount == 2 ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1));
 }
 
 // The last acknowledgement. The board streams right after it, so words that
 // come in the same arrival are kept for the next state.
 void RomRead::Header() {
-  if (!cycle_.AcknowledgedAhead(kAcknowledgement)) return;
-  std::string& in = cycle_.InStr;
-
-  LogPane& log = cycle_.Log();
+  if (!cycle_.AcknowledgedAhead(kAcknowledgement, kWords)) return;
+  Effects& out = cycle_.Out();
   cycle_.AddResultText(iresOk);
-  log.AppendLine("Calculator Model:        = HP-" + parameters_.sCalcModel);
-  log.AppendLine("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
-  log.AppendLine("");
-  in.erase(0, 1);
-  cycle_.iRZindex = kWords;
-  cycle_.Progress();
-  if (!in.empty()) ReceiveWords();
+  out.Line("Calculator Model:        = HP-" + parameters_.sCalcModel);
+  out.Line("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
+  out.Line("");
+  if (!cycle_.Buffered().empty()) ReceiveWords();
 }
 
 // Every two bytes are a word; a byte left over waits for its partner. The
 // words read so far are the offset of the next one.
 void RomRead::ReceiveWords() {
-  LogPane& log = cycle_.Log();
+  Effects& out = cycle_.Out();
   const std::size_t wanted = parameters_.iRomSize > 0 ? static_cast<std::size_t>(parameters_.iRomSize) : 0;
   std::size_t used = 0;
-  const std::string& in = cycle_.InStr;
+  const std::string& in = cycle_.Buffered();
   while (in.size() - used >= 2) {
     if (words_.size() < wanted) {
       cycle_.Progress();
@@ -146,16 +184,16 @@ void RomRead::ReceiveWords() {
       AppendHex(line_, word, 3);
       line_ += ' ';
       line_ += microcode_.FindCalcCode(word, offset);
-      log.AppendLine(line_);
+      out.Line(line_);
       words_.push_back(word);
     }
     used += 2;
     if (words_.size() >= wanted) {
-      log.AppendLine("");
-      log.AppendLine("Success!");
-      log.AppendLine("");
+      out.Line("");
+      out.Line("Success!");
+      out.Line("");
       LogVerdict();
-      cycle_.Port().PutChar(cmdStop);
+      out.Send(cmdStop);
       // The board streams on until the stop reaches it: what follows the last
       // word is counted, not kept.
       afterLastWord_ = in.size() - used;
@@ -165,14 +203,14 @@ void RomRead::ReceiveWords() {
       return;
     }
   }
-  cycle_.InStr.erase(0, used);
+  cycle_.Consume(used);
 }
 
 // The words and their Fail marks in a line of their own after "Success!".
 void RomRead::LogVerdict() {
   const TextList lines =
       ReadVerdict(words_, parameters_.iRomStart, microcode_.HasReferenceWords(), microcode_.FailedOffsets());
-  for (const std::string& line : lines) cycle_.Log().AppendLine(line);
+  for (const std::string& line : lines) cycle_.Out().Line(line);
 }
 
 // Words still in flight, then the board's answer to the stop. Words come in
@@ -181,21 +219,21 @@ void RomRead::LogVerdict() {
 // judged only once the line has been quiet for a whole tick. A board that
 // sends more than a stop's worth in flight has not stopped: invalid data.
 void RomRead::Trailing() {
-  afterLastWord_ += cycle_.InStr.size();
-  lastByte_ = static_cast<std::uint8_t>(cycle_.InStr.back());
-  cycle_.InStr.clear();
+  afterLastWord_ += cycle_.Buffered().size();
+  lastByte_ = static_cast<std::uint8_t>(cycle_.Buffered().back());
+  cycle_.Consume(cycle_.Buffered().size());
   if (PastInFlight(afterLastWord_)) cycle_.doRecError();
 }
 
 void RomRead::OnTick() {
-  if (cycle_.iRZindex != kAfterLastWord || cycle_.iQuietTicks < kQuietTicks || afterLastWord_ % 2 == 0) return;
+  if (cycle_.State() != kAfterLastWord || cycle_.QuietTicks() < kQuietTicks || afterLastWord_ % 2 == 0) return;
   if (lastByte_ != cmdStop) return cycle_.doRecError();
   cycle_.AddResultText(iresOk);
   succeededLast_ = true;
   cycle_.rzReset(true);
   if (succeeded_) succeeded_(parameters_);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
-  OfferComparisonFile();
+  Offer();
 }
 
 }  // namespace vantrel

@@ -24,8 +24,10 @@
 
 #include "board/command_cycle.h"
 #include "board/transaction.h"
+#include "board/voltage_warning.h"
 #include "catalogue/definition_record.h"
 #include "catalogue/rom_selection.h"
+#include "microcode/microcode.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -58,9 +60,9 @@ class ReadMicrocode {
  public:
   virtual ~ReadMicrocode() = default;
   // Before a read: forgets the IF and carry state of the last read, builds the
-  // opcode table for the model and loads the reference words. False: the read
-  // does not go on (the user has been told why).
-  virtual bool PrepareRead(const RomReadParameters& parameters) = 0;
+  // opcode table for the model and loads the reference words, reporting to
+  // `out`.
+  virtual ReadPreparation PrepareRead(Effects& out, const RomReadParameters& parameters) = 0;
   // The instruction part of the log line of `word`, read at `offset` from the
   // start; the words of a read come in order.
   virtual std::string FindCalcCode(std::uint16_t word, std::int32_t offset) = 0;
@@ -69,7 +71,7 @@ class ReadMicrocode {
   // The offsets of the words of this read marked Fail so far, in order.
   virtual const std::vector<std::int32_t>& FailedOffsets() const = 0;
   // Saves `words` (a read's) as the chip's comparison data, reporting in the log.
-  virtual void CreateComparisonFile(const std::vector<std::uint16_t>& words) = 0;
+  virtual void CreateComparisonFile(Effects& out, const std::vector<std::uint16_t>& words) = 0;
   // Before the same chip is read again: forgets the IF and carry state of the
   // last read; the opcode table and reference words stay.
   virtual void RestartRead() = 0;
@@ -80,24 +82,29 @@ class RomRead final : public Transaction {
   RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : cycle_(cycle), microcode_(microcode) {}
 
   // "Read ROM" acts on mouse-down; Shift asks the voltage question again.
-  void RRbuttMouseDown(bool shift, bool& bIgnrMsgs, const std::optional<RomReadParameters>& selected,
-                       const std::function<bool()>& VoltWarning);
-  // Checks, the voltage question and the microcode, then the command.
+  [[nodiscard]] Effects RRbuttMouseDown(bool shift, const std::optional<RomReadParameters>& selected,
+                                        const VoltageCheck& voltage);
+  // Checks, the voltage question (asked, and answered through the cycle) and
+  // the microcode, then the command.
   // `selected`: nothing when no definition is selected.
   // `afterSuccess`: called instead of the comparison file question when the
   // read ends with "Success!" (a series of reads goes on from there).
-  void StartROMread(const std::optional<RomReadParameters>& selected, const std::function<bool()>& VoltWarning,
-                    std::function<void()> afterSuccess = {});
+  // A chip without comparison data asks whether to read all the same, and
+  // the read waits for the answer.
+  [[nodiscard]] Effects StartROMread(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+                                     std::function<void()> afterSuccess = {});
   // Reads the chip of the last read again, without questions.
-  void ReadAgain(std::function<void()> afterSuccess);
-  // When the chip has no comparison data, offers to keep the words as such.
-  void OfferComparisonFile();
+  [[nodiscard]] Effects ReadAgain(std::function<void()> afterSuccess);
+  // When the chip has no comparison data, offers to keep the words as such:
+  // the question is asked, and the answer comes through the cycle.
+  [[nodiscard]] Effects OfferComparisonFile();
 
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRomReadFirst && iRZindex <= kStateRomReadLast;
   }
   void OnReply() override;
   void OnTick() override;
+  void OnAnswer(Question question, const Response& response) override;
 
   // The 10-bit words of the current or last read, in read order.
   const std::vector<std::uint16_t>& Words() const { return words_; }
@@ -106,13 +113,22 @@ class RomRead final : public Transaction {
   const RomReadParameters& Parameters() const { return parameters_; }
   // The last read started ended with "Success!"; false while it runs.
   bool LastReadSucceeded() const { return succeededLast_; }
+  // A read waits for the answer to its question.
+  bool WaitingForAnswer() const { return asking_ != Asking::kNothing; }
   // Told when a read has ended with "Success!" and the board's stop
   // acknowledgement, before the comparison file question.
   void OnSucceeded(std::function<void(const RomReadParameters&)> succeeded) { succeeded_ = std::move(succeeded); }
 
  private:
+  // The question the read waits on.
+  enum class Asking { kNothing, kVoltage, kWithoutComparison, kComparisonFile };
+
+  void Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+             std::function<void()> afterSuccess);
+  void Prepare(const RomReadParameters& selected, std::function<void()> afterSuccess);
+  void Offer();
   void Start(std::function<void()> afterSuccess);
-  void Parameter(int value, int byteCount);
+  void Parameter(int next, int value, int byteCount);
   void Header();
   void ReceiveWords();
   void LogVerdict();
@@ -121,6 +137,7 @@ class RomRead final : public Transaction {
   CommandCycle& cycle_;
   ReadMicrocode& microcode_;
   RomReadParameters parameters_;
+  RomReadParameters pending_;  // the chip of a read that waits for an answer
   std::vector<std::uint16_t> words_;
   std::string line_;  // reused for every word line
   std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
@@ -128,6 +145,8 @@ class RomRead final : public Transaction {
   std::function<void(const RomReadParameters&)> succeeded_;
   std::function<void()> afterSuccess_;
   bool succeededLast_ = false;
+  Asking asking_ = Asking::kNothing;
+  VoltageCheck voltage_;  // of the read that waits for the voltage answer
 };
 
 }  // namespace vantrel

@@ -17,12 +17,13 @@ namespace vantrel {
 
 inline constexpr const char* kSeriesTitle = "Read ROM three times";
 
-class RomReadSeries {
+class RomReadSeries final : public Transaction {
  public:
   // Listens to the cycle's end of every command.
   RomReadSeries(CommandCycle& cycle, RomRead& read);
 
-  void Start(const std::optional<RomReadParameters>& selected, const std::function<bool()>& VoltWarning);
+  // One voltage question, asked through the cycle, before the first read.
+  [[nodiscard]] Effects Start(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage);
   // Told of the majority words after the verdict, before the comparison file
   // question.
   void OnMajority(std::function<void(const RomReadParameters&, const std::vector<std::uint16_t>&)> majority) {
@@ -30,7 +31,14 @@ class RomReadSeries {
   }
   bool Running() const { return running_; }
 
+  // The series owns no reply state: it asks the voltage question only.
+  bool OwnsState(int /*iRZindex*/) const override { return false; }
+  void OnReply() override {}
+  void OnAnswer(Question question, const Response& response) override;
+
  private:
+  void Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage);
+  void FirstRead(const RomReadParameters& selected);
   void ReadSucceeded();
   void CommandEnded();
   void LogReadNumber();
@@ -39,6 +47,8 @@ class RomReadSeries {
   CommandCycle& cycle_;
   RomRead& read_;
   bool running_ = false;
+  std::optional<RomReadParameters> asking_;  // the chip of a series that waits for the voltage answer
+  VoltageCheck voltage_;
   std::size_t number_ = 0;  // the read under way, from 1
   ReadSeriesWords words_;
   std::function<void(const RomReadParameters&, const std::vector<std::uint16_t>&)> majority_;

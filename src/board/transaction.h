@@ -2,7 +2,10 @@
 // A board transaction that plugs into the command cycle: it owns a range of
 // reply states and handles the reply buffer while the cycle is in one of them.
 // Each transaction is made for one cycle, keeps it, and owns the counters of
-// its command; the cycle keeps only what every command shares.
+// its command; the cycle keeps only what every command shares. A transaction
+// appends what it does to the cycle's effects.
+
+#include "platform/effects.h"
 
 namespace vantrel {
 
@@ -23,6 +26,8 @@ class Transaction {
   // transaction's states, after iTimeOut has counted it and before a time-out
   // ends the command.
   virtual void OnTick() {}
+  // The answer to the question this transaction asked through the cycle.
+  virtual void OnAnswer(Question /*question*/, const Response& /*response*/) {}
 };
 
 }  // namespace vantrel

@@ -4,16 +4,30 @@ namespace vantrel {
 
 bool NeedsMinus12V(const DefinitionRecord& record) { return record.volts.Value(); }
 
-bool VoltWarning(bool& bIgnrMsgs, std::optional<bool>& ignoredMinus12V, bool bMinus12V, ConfirmationDialog& dialog) {
-  if (bIgnrMsgs) {
-    if (!ignoredMinus12V) ignoredMinus12V = bMinus12V;
-    if (*ignoredMinus12V == bMinus12V) return true;
+std::optional<std::string> VoltageCheck::Question() const {
+  if (bIgnrMsgs == nullptr || ignoredMinus12V == nullptr) return std::nullopt;
+  if (*bIgnrMsgs) {
+    if (!*ignoredMinus12V) *ignoredMinus12V = bMinus12V;
+    if (**ignoredMinus12V == bMinus12V) return std::nullopt;
   }
-  const std::optional<bool> ignore = dialog.Confirm(bMinus12V ? kMinus12VoltQuestion : kGroundVoltQuestion);
-  if (!ignore) return false;
-  bIgnrMsgs = *ignore;
-  ignoredMinus12V = bMinus12V;
+  return bMinus12V ? kMinus12VoltQuestion : kGroundVoltQuestion;
+}
+
+bool VoltageCheck::Answered(const Response& response) const {
+  if (!response.yes) return false;
+  if (bIgnrMsgs != nullptr && ignoredMinus12V != nullptr) {
+    *bIgnrMsgs = response.ignore;
+    *ignoredMinus12V = bMinus12V;
+  }
   return true;
+}
+
+bool VoltWarning(bool& bIgnrMsgs, std::optional<bool>& ignoredMinus12V, bool bMinus12V, ConfirmationDialog& dialog) {
+  const VoltageCheck check{&bIgnrMsgs, &ignoredMinus12V, bMinus12V};
+  const std::optional<std::string> question = check.Question();
+  if (!question) return true;
+  const std::optional<bool> ignore = dialog.Confirm(*question);
+  return check.Answered({ignore.has_value(), ignore.value_or(false), {}});
 }
 
 std::string VoltageLinkLine(bool bMinus12V) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/definition_record.h"
+#include "platform/effects.h"
 
 namespace vantrel {
 
@@ -30,6 +31,21 @@ inline constexpr const char* kGroundVoltQuestion =
 // The voltage option of a definition: true when the chip needs -12 V and
 // +6 V, false for ground and +6 V.
 bool NeedsMinus12V(const DefinitionRecord& record);
+
+// The voltage question of one command, asked as kVoltage and answered later.
+// The flags are the front end's setting ("Ignore these messages" and the link
+// position it holds for), which the answer updates; without them the command
+// asks nothing (the reads of a series after its one question).
+struct VoltageCheck {
+  bool* bIgnrMsgs = nullptr;
+  std::optional<bool>* ignoredMinus12V = nullptr;
+  bool bMinus12V = false;  // the chip's voltage option
+
+  // The question to ask; nothing when the command may go on at once.
+  std::optional<std::string> Question() const;
+  // The user's answer: true when the command goes on. OK sets the flags.
+  bool Answered(const Response& response) const;
+};
 
 // True when the command may go on. `bMinus12V` is the chip's voltage option.
 // `bIgnrMsgs` skips the question while the chip needs the link where it was

@@ -128,11 +128,11 @@ void CliSession::ReadNext() {
   lastRead_.reset();
   linkQuestion_.refused = false;
   const RomReadParameters chipParameters = ReadParameters(*catalogue_.Selected(), *catalogue_.SelectedRecord());
-  const auto voltWarning = [this] { return VoltWarning(); };
+  const VoltageCheck voltWarning = LinkCheck();
   if (request_.times == 3) {
-    romReadSeries_.Start(chipParameters, voltWarning);
+    driver_.Run([&] { return romReadSeries_.Start(chipParameters, voltWarning); });
   } else {
-    romRead_.StartROMread(chipParameters, voltWarning);
+    driver_.Run([&] { return romRead_.StartROMread(chipParameters, voltWarning); });
   }
   if (cycle_.IsIdle()) return Finish(std::max(status_, NotStartedStatus()));
   progress_.start();
@@ -203,7 +203,7 @@ void CliSession::RamTestStart() {
     return Finish(kStatusUsage);
   }
   linkQuestion_.refused = false;
-  ramTest_.WDbuttClick({params.iRamStart, params.iRamSize, false}, [this] { return VoltWarning(); });
+  driver_.Run([&] { return ramTest_.WDbuttClick({params.iRamStart, params.iRamSize, false}, LinkCheck()); });
   if (cycle_.IsIdle()) return Finish(NotStartedStatus());
   WhenIdle([this] {
     Finish(!ramTest_.Completed() ? kStatusBoard : ramTest_.Failed() ? kStatusMismatch : kStatusDone);
@@ -212,7 +212,7 @@ void CliSession::RamTestStart() {
 
 // The re-flash, then the PC Connect that follows a successful one.
 void CliSession::FlashStart() {
-  reflash_.flashButtClick();
+  driver_.Run([this] { return reflash_.flashButtClick(); });
   if (cycle_.IsIdle()) return Finish(NotStartedStatus());
   WhenIdle([this] {
     Finish(reflash_.LastSucceeded() && cycle_.FirmwareVersion() ? kStatusDone : kStatusBoard);
@@ -221,6 +221,8 @@ void CliSession::FlashStart() {
 
 // As the window records a read that ended with "Success!".
 void CliSession::RecordRead(FinishedRead read) {
+  // The read's lines so far go to the log before the judgement's.
+  driver_.Apply(cycle_.Take());
   Effects judged;
   afterRead_.JudgeByPublicImages(read, judged);
   Apply(judged);

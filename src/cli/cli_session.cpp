@@ -26,9 +26,9 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
       window_(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile()),
       port_(programFolder),
       catalogue_(sFilePath, catalogueView_),
-      microcode_(sFilePath, log_, messages_),
+      microcode_(sFilePath),
       linkQuestion_(request_.linkOk) {
-  window_.OnTick([this] { cycle_.rzTimerTimer(); });
+  window_.OnTick([this] { driver_.Tick(); });
   window_.OnPanelEnabled([this] { QTimer::singleShot(0, [this] { CheckIdle(); }); });
   // A Stop asked for by Ctrl+C has been confirmed by the board.
   window_.OnClose([this] { Finish(kStatusInterrupted); });
@@ -36,8 +36,10 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
   cycle_.AddTransaction(romRead_);
   cycle_.AddTransaction(ramTest_);
   cycle_.AddTransaction(reflash_);
-  port_.OnBytesReceived([this](std::string_view bytes) { cycle_.ApdComPort1TriggerAvail(bytes); });
-  port_.OnFailed([this] { ports_.OnPortFailed(); });
+  port_.OnBytesReceived([this](std::string_view bytes) { driver_.Received(bytes); });
+  port_.OnFailed([this] { driver_.PortFailed(); });
+  driver_.UseFileDialogs(noFileDialogs_);
+  driver_.UseConfirmationDialog(linkQuestion_);
   if (request_.port && !request_.port->device.empty()) {
     port_.UseDevice(QFile::decodeName(QByteArray::fromStdString(request_.port->device)));
   }
@@ -87,7 +89,7 @@ void CliSession::WhenIdle(std::function<void()> next) {
 
 void CliSession::CheckIdle() {
   if (finished_ || interrupted_ || !whenIdle_) return;
-  if (!cycle_.IsIdle() || cycle_.bInitTest || romReadSeries_.Running()) return;
+  if (!cycle_.IsIdle() || cycle_.InitTestDue() || romReadSeries_.Running()) return;
   progress_.stop();
   window_.EraseProgress();
   std::exchange(whenIdle_, {})();
@@ -103,12 +105,12 @@ void CliSession::Interrupted() {
   }
   interrupted_ = true;
   window_.EraseProgress();
-  if (cycle_.FormCloseQuery()) return Finish(kStatusInterrupted);
+  if (driver_.CloseQuery()) return Finish(kStatusInterrupted);
   QTimer::singleShot(kStopPatienceMs, [this] { Finish(kStatusInterrupted); });
 }
 
 bool CliSession::OpenPort() {
-  ports_.SetComPort();
+  driver_.Run([this] { return ports_.SetComPort(); });
   return port_.IsOpen();
 }
 
@@ -128,11 +130,11 @@ bool CliSession::SelectChip(int index) {
   return catalogue_.SelectedRecord() != nullptr;
 }
 
-bool CliSession::VoltWarning() {
+VoltageCheck CliSession::LinkCheck() {
   const DefinitionRecord* record = catalogue_.SelectedRecord();
-  bool ignore = false;  // the tool names the position before every read
-  std::optional<bool> ignoredMinus12V;
-  return vantrel::VoltWarning(ignore, ignoredMinus12V, record != nullptr && NeedsMinus12V(*record), linkQuestion_);
+  linkIgnored_ = false;  // the tool names the position before every read
+  linkIgnoredMinus12V_.reset();
+  return {&linkIgnored_, &linkIgnoredMinus12V_, record != nullptr && NeedsMinus12V(*record)};
 }
 
 std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {

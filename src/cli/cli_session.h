@@ -24,6 +24,7 @@
 #include "cli/terminal_board_window.h"
 #include "cli/terminal_log.h"
 #include "cli/terminal_messages.h"
+#include "drive/board_driver.h"
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_serial_port.h"
@@ -80,7 +81,9 @@ class CliSession {
   int FindChip(const std::string& chip) const;
   // Selects item `index` and asks the voltage question; false when refused.
   bool SelectChip(int index);
-  bool VoltWarning();
+  // The voltage question, asked before every command: the tool names the
+  // position each time.
+  VoltageCheck LinkCheck();
   // The words of a read that ended with "Success!", named by the chip selected
   // (the selector is off while a read runs).
   FinishedRead FinishedReadOf(std::vector<std::uint16_t> words) const;
@@ -113,8 +116,11 @@ class CliSession {
   TerminalMessages messages_{log_};
   TerminalBoardWindow window_;
   QtSerialPort port_;
-  CommandCycle cycle_{port_, log_, messages_, window_};
+  CommandCycle cycle_;
   PortSelection ports_{cycle_};
+  // Boxes and questions are answered at once: the terminal has no event loop
+  // of its own to nest, and a command goes on from where it asked.
+  BoardDriver driver_{cycle_, ports_, port_, log_, messages_, window_, [](std::function<void()> show) { show(); }};
   NoCatalogueView catalogueView_;
   Catalogue catalogue_;
   Microcode microcode_;
@@ -122,11 +128,13 @@ class CliSession {
   RomRead romRead_{cycle_, microcodeOfRead_};
   RomReadSeries romReadSeries_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
-  FugImage fug_{messages_, sFilePath};
+  FugImage fug_{sFilePath};
   NoFileDialogs noFileDialogs_;
-  Reflash reflash_{cycle_, fug_, noFileDialogs_};
+  Reflash reflash_{cycle_, fug_};
   AfterRead afterRead_{sFilePath};
   LinkQuestion linkQuestion_;
+  bool linkIgnored_ = false;
+  std::optional<bool> linkIgnoredMinus12V_;
   std::optional<TerminationSignals> signals_;
   QTimer progress_;
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "board/board_window.h"
+#include "drive/board_window.h"
 
 namespace vantrel {
 

@@ -64,19 +64,19 @@ FugBlocks BlocksToProgram(const FugBlocks& newImage, const FugBlocks* stored) {
   return progList;
 }
 
-void FugImage::ReportRefusal(const std::string& path, const HexRefusal& refusal) {
+void FugImage::ReportRefusal(Effects& out, const std::string& path, const HexRefusal& refusal) {
   refusalLine = DescribeHexRefusal(std::filesystem::path(path).filename().string(), refusal);
-  messages_.ShowError(kHexDataError);
+  out.Message(Box::kError, kHexDataError);
 }
 
-bool FugImage::LoadHexFileReported(const std::string& sFN, HexWords& LHX) {
+bool FugImage::LoadHexFileReported(Effects& out, const std::string& sFN, HexWords& LHX) {
   HexRefusal refusal;
   if (LoadHexFile(sFN, LHX, &refusal)) return true;
-  ReportRefusal(sFN, refusal);
+  ReportRefusal(out, sFN, refusal);
   return false;
 }
 
-FugResult FugImage::LoadCompareFUGfile(const std::string& sFN, bool developerMode) {
+FugResult FugImage::LoadCompareFUGfile(Effects& out, const std::string& sFN, bool developerMode) {
   progList.clear();
   fugFileList.clear();
   refusalLine.clear();
@@ -90,11 +90,11 @@ FugResult FugImage::LoadCompareFUGfile(const std::string& sFN, bool developerMod
   const bool read = ReadWholeFile(firmwarePath, text) && doINHX8M(text, newWords, &refusal);
   if (read && newWords.empty()) refusal = {0, "holds no words"};
   if (!read || newWords.empty()) {
-    ReportRefusal(firmwarePath, refusal);
+    ReportRefusal(out, firmwarePath, refusal);
     return kFugFailed;
   }
   if (newWords.front() == 0) {
-    messages_.ShowError(kTestModeError);
+    out.Message(Box::kError, kTestModeError);
     return kFugFailed;
   }
   const std::size_t N = newWords.size();
@@ -108,9 +108,9 @@ FugResult FugImage::LoadCompareFUGfile(const std::string& sFN, bool developerMod
       progList = BlocksToProgram(newImage, nullptr);
     } else {
       HexWords storedWords;
-      if (!LoadHexFileReported(FugFilePath(), storedWords)) {
-        messages_.ShowError(kFugLoadError);
-        DeleteFUGfile();
+      if (!LoadHexFileReported(out, FugFilePath(), storedWords)) {
+        out.Message(Box::kError, kFugLoadError);
+        DeleteFUGfile(out);
         return kFugFailed;
       }
       const FugBlocks storedImage = FillListTo32(N, storedWords);
@@ -119,17 +119,17 @@ FugResult FugImage::LoadCompareFUGfile(const std::string& sFN, bool developerMod
   }
 
   if (!progList.empty()) return kFugToProgram;
-  messages_.ShowInformation(kNothingNew);
+  out.Message(Box::kInformation, kNothingNew);
   return kFugNothingNew;
 }
 
-void FugImage::SaveFUGfile() {
+void FugImage::SaveFUGfile(Effects& out) {
   if (WriteFileAtomically(FugFilePath(), ListText(fugFileList))) return;
-  messages_.ShowError(kFugSaveError);
-  DeleteFUGfile();
+  out.Message(Box::kError, kFugSaveError);
+  DeleteFUGfile(out);
 }
 
-void FugImage::DeleteFUGfile() { ReportRemoval(RemoveFUGfile()); }
+void FugImage::DeleteFUGfile(Effects& out) { ReportRemoval(out, RemoveFUGfile()); }
 
 FugRemoval FugImage::RemoveFUGfile() {
   const std::string path = FugFilePath();
@@ -139,22 +139,22 @@ FugRemoval FugImage::RemoveFUGfile() {
   return FileExists(path) ? FugRemoval::kStillThere : FugRemoval::kRemoved;
 }
 
-void FugImage::ReportRemoval(FugRemoval removal) {
+void FugImage::ReportRemoval(Effects& out, FugRemoval removal) {
   switch (removal) {
     case FugRemoval::kNone: return;
-    case FugRemoval::kRemoved: messages_.ShowError(kFugDeleted); return;
-    case FugRemoval::kStillThere: messages_.ShowError(kFugDeleteError); return;
+    case FugRemoval::kRemoved: out.Message(Box::kError, kFugDeleted); return;
+    case FugRemoval::kStillThere: out.Message(Box::kError, kFugDeleteError); return;
   }
 }
 
-void FugImage::fugButtClick() {
+void FugImage::fugButtClick(Effects& out) {
   std::string text;
   if (!ReadWholeFile(DefaultFirmwarePath(), text)) {
-    messages_.ShowError(kFugLoadError);
+    out.Message(Box::kError, kFugLoadError);
     return;
   }
   SetListText(fugFileList, text);
-  SaveFUGfile();
+  SaveFUGfile(out);
 }
 
 }  // namespace vantrel

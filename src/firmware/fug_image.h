@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "firmware/intel_hex.h"
-#include "platform/message_boxes.h"
+#include "platform/effects.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -58,28 +58,27 @@ class FugImage {
  public:
   // `programFolder` ends with a separator; "fug.dat" and the default firmware
   // file lie there.
-  FugImage(MessageBoxes& messages, std::string programFolder)
-      : sFilePath(std::move(programFolder)), messages_(messages) {}
+  explicit FugImage(std::string programFolder) : sFilePath(std::move(programFolder)) {}
 
   std::string sFilePath;  // the program folder
   std::string DefaultFirmwarePath() const { return sFilePath + kDefaultFirmwareName; }
   std::string FugFilePath() const { return sFilePath + kFugFileName; }
 
   // Prepares progList from the firmware file: sFN, or in developer mode the
-  // default firmware file compared with "fug.dat". Shows its own dialogs.
-  FugResult LoadCompareFUGfile(const std::string& sFN, bool developerMode);
+  // default firmware file compared with "fug.dat". Its boxes go to `out`.
+  FugResult LoadCompareFUGfile(Effects& out, const std::string& sFN, bool developerMode);
   // Writes fugFileList to "fug.dat" (atomically); on failure reports and
   // deletes the file, which no longer matches the board.
-  void SaveFUGfile();
+  void SaveFUGfile(Effects& out);
   // Deletes "fug.dat" if it is a plain file and reports how that went.
-  void DeleteFUGfile();
+  void DeleteFUGfile(Effects& out);
   // Removes a plain "fug.dat" without a word: while the board is being
   // flashed, the file no longer tells what the board holds.
   FugRemoval RemoveFUGfile();
   // Reports a removal as DeleteFUGfile does.
-  void ReportRemoval(FugRemoval removal);
+  void ReportRemoval(Effects& out, FugRemoval removal);
   // "Init FUG": the default firmware file becomes "fug.dat", unexamined.
-  void fugButtClick();
+  void fugButtClick(Effects& out);
 
   FugBlocks progList;      // the blocks to program, ascending
   TextList fugFileList;    // developer mode: the lines of the firmware file
@@ -90,11 +89,9 @@ class FugImage {
 
  private:
   // LoadHexFile that shows "ERROR: Hex file data error" when it fails.
-  bool LoadHexFileReported(const std::string& sFN, HexWords& LHX);
+  bool LoadHexFileReported(Effects& out, const std::string& sFN, HexWords& LHX);
   // Shows "ERROR: Hex file data error" and keeps why `path` was refused.
-  void ReportRefusal(const std::string& path, const HexRefusal& refusal);
-
-  MessageBoxes& messages_;
+  void ReportRefusal(Effects& out, const std::string& path, const HexRefusal& refusal);
 };
 
 }  // namespace vantrel

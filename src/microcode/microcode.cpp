@@ -26,17 +26,17 @@ std::optional<std::string> Microcode::ComparisonFileName(std::string_view sFileI
   return CatalogueFilePath(sFilePath_, sFileIdent, kComparisonExtension);
 }
 
-bool Microcode::buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent,
-                          std::size_t linesNeeded) {
+ReadPreparation Microcode::buildFile(Effects& out, std::string_view sCalc, bool bProgMode,
+                                     std::string_view sFileIdent, std::size_t linesNeeded) {
   compList.clear();
-  if (!LoadOpcodeTable(sCalc)) return false;
-  return LoadComparisonData(bProgMode, sFileIdent, linesNeeded);
+  if (!LoadOpcodeTable(out, sCalc)) return ReadPreparation::kRefused;
+  return LoadComparisonData(out, bProgMode, sFileIdent, linesNeeded);
 }
 
-bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
+bool Microcode::LoadOpcodeTable(Effects& out, std::string_view sCalc) {
   TextList records;
   if (!LoadBinaryFile(sFilePath_ + kCodesFileName, records)) {
-    messages_.ShowMessage(kFailedToLoadCodes);
+    out.Message(Box::kMessage, kFailedToLoadCodes);
     return false;
   }
   DeleteComments(records);
@@ -45,13 +45,14 @@ bool Microcode::LoadOpcodeTable(std::string_view sCalc) {
   } catch (const CodesFileError& error) {
     // Ends the command that asked for the table here, not in the toolkit's
     // event handling it was called from.
-    messages_.ShowError(error.what());
+    out.Message(Box::kError, error.what());
     return false;
   }
   return true;
 }
 
-bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded) {
+ReadPreparation Microcode::LoadComparisonData(Effects& out, bool bProgMode, std::string_view sFileIdent,
+                                              std::size_t linesNeeded) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
   TextList lines;
   // A read compares only the lines of its words: a huge file costs no more.
@@ -63,18 +64,18 @@ bool Microcode::LoadComparisonData(bool bProgMode, std::string_view sFileIdent, 
     // every line as it is.
     const std::string report = bProgMode ? compList.FormReport(linesNeeded) : std::string();
     if (!report.empty()) {
-      log_.AppendLine("Comparison file " + std::filesystem::path(*fileName).filename().string() +
+      out.Line("Comparison file " + std::filesystem::path(*fileName).filename().string() +
                       " is not in the form the program writes: " + report);
     }
-    return true;
+    return ReadPreparation::kGo;
   }
   compList.clear();
-  if (bProgMode) return messages_.ConfirmYesNo(kComparisonMissingRead);
-  messages_.ShowInformation(kComparisonMissingList);
-  return false;
+  if (bProgMode) return ReadPreparation::kAsk;
+  out.Message(Box::kInformation, kComparisonMissingList);
+  return ReadPreparation::kRefused;
 }
 
-bool Microcode::CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
+bool Microcode::CreateComparisonFile(Effects& out, std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
   // A file that is there but could not be read (damaged, or of another key)
   // is kept beside as <name>.bak, never replaced unseen.
@@ -87,14 +88,14 @@ bool Microcode::CreateComparisonFile(std::string_view sFileIdent, const std::vec
     line.insert(line.rfind("..."), (kept ? " (the old one kept as " : " (the old one could not be kept as ") +
                                        std::filesystem::path(backup).filename().string() + ")");
   }
-  log_.AppendLine(line);
+  out.Line(line);
   TextList lines;
   lines.reserve(words.size());
   for (const std::uint16_t word : words) lines.push_back(IntToHex(word, 3));
   const bool written = kept && fileName && SaveBinaryFile(*fileName, lines);
-  AddResultText(log_, written ? iresOk : iresFail);
-  if (!written) messages_.ShowMessage(kFailedToSaveComparison);
-  log_.AppendLine("");
+  out.Result(written ? iresOk : iresFail);
+  if (!written) out.Message(Box::kMessage, kFailedToSaveComparison);
+  out.Line("");
   return written;
 }
 

@@ -12,8 +12,8 @@
 #include "catalogue/rom_selection.h"
 #include "microcode/opcode_table.h"
 #include "microcode/reference_words.h"
+#include "platform/effects.h"
 #include "platform/log_pane.h"
-#include "platform/message_boxes.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -31,30 +31,38 @@ inline constexpr const char* kFailedToSaveComparison = "ERROR: Failed to save co
 void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName);
 
+// Whether what needs the table may go once it is built.
+enum class ReadPreparation {
+  kGo,
+  kRefused,  // the user has been told why
+  kAsk,      // a read without comparison data: kComparisonMissingRead is to be asked
+};
+
 class Microcode {
  public:
   // `programFolder` holds the codes file and the comparison files; it ends
   // with its separator.
-  Microcode(std::string programFolder, LogPane& log, MessageBoxes& messages)
-      : sFilePath_(std::move(programFolder)), log_(log), messages_(messages) {}
+  explicit Microcode(std::string programFolder) : sFilePath_(std::move(programFolder)) {}
 
   // Builds the opcode table for the model sCalc from the codes file, then
   // loads the reference words of the definition whose file ident is
   // sFileIdent (empty when none is selected) into compList. bProgMode: a ROM
   // read is about to start (a missing comparison file may be accepted) rather
-  // than a listing. False means the caller does not go on; the user has been
-  // told why. A codes record with a bad carry field is shown in an error box
-  // (CodesFileError's text) and leaves the table as it was. Before a read, a
+  // than a listing. kRefused: the caller does not go on, and `out` tells the
+  // user why; kAsk: a read finds no comparison data, and goes on only when
+  // the user agrees. A codes record with a bad carry field is shown in an
+  // error box (CodesFileError's text) and leaves the table as it was. Before a read, a
   // comparison file not as the program writes it, or of fewer than
   // `linesNeeded` lines, is named in the log with what is off; a read loads
   // only the `linesNeeded` lines it compares.
-  bool buildFile(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded = 0);
+  ReadPreparation buildFile(Effects& out, std::string_view sCalc, bool bProgMode, std::string_view sFileIdent,
+                            std::size_t linesNeeded = 0);
 
   // Writes `words` (a read's, in read order) as the comparison file of the
   // definition whose file ident is sFileIdent (empty when none is selected),
   // reporting in the log; true when the file was written. A file already
   // there is kept as <name>.hfl.bak first.
-  bool CreateComparisonFile(std::string_view sFileIdent, const std::vector<std::uint16_t>& words);
+  bool CreateComparisonFile(Effects& out, std::string_view sFileIdent, const std::vector<std::uint16_t>& words);
 
   // Before the first word of a read of a ROM starting at iRomStart: the IF,
   // carry and jump state of the last read is forgotten. bIfGotoModel: the
@@ -69,7 +77,7 @@ class Microcode {
 
   // "List ROM opcodes": lists the reference words of the selected definition
   // (nothing selected: does nothing) as microcode in the log.
-  void listOpsSBClick(const std::optional<SelectedChip>& selected);
+  void listOpsSBClick(Effects& out, const std::optional<SelectedChip>& selected);
 
   // The comparison file of a definition, or nothing when the ident could
   // lead out of the program folder.
@@ -79,8 +87,9 @@ class Microcode {
   ReferenceWords compList;  // reference words of the selected definition
 
  private:
-  bool LoadOpcodeTable(std::string_view sCalc);
-  bool LoadComparisonData(bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded);
+  bool LoadOpcodeTable(Effects& out, std::string_view sCalc);
+  ReadPreparation LoadComparisonData(Effects& out, bool bProgMode, std::string_view sFileIdent,
+                                     std::size_t linesNeeded);
   std::string InstructionText(std::uint16_t word, std::int32_t offset);
   void setOK(std::uint16_t word, std::int32_t offset, std::string& text);
 
@@ -96,8 +105,6 @@ class Microcode {
   ReadState read_;
 
   std::string sFilePath_;  // the program folder, with its trailing separator
-  LogPane& log_;
-  MessageBoxes& messages_;
 };
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "microcode/microcode.h"
+#include "platform/effects_log.h"
 #include "platform/text.h"
 
 namespace vantrel {
@@ -39,10 +40,11 @@ void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWor
   }
 }
 
-void Microcode::listOpsSBClick(const std::optional<SelectedChip>& selected) {
+void Microcode::listOpsSBClick(Effects& out, const std::optional<SelectedChip>& selected) {
   if (!selected) return;
-  if (!buildFile(selected->sCalcModel, false, selected->sFileIdent)) return;
-  AppendRomListing(log_, aOpCodes, compList, static_cast<std::uint32_t>(selected->iRomStart), selected->sDisplayName);
+  if (buildFile(out, selected->sCalcModel, false, selected->sFileIdent) != ReadPreparation::kGo) return;
+  EffectsLog log(out);
+  AppendRomListing(log, aOpCodes, compList, static_cast<std::uint32_t>(selected->iRomStart), selected->sDisplayName);
 }
 
 }  // namespace vantrel

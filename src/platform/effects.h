@@ -33,6 +33,13 @@ enum class Question {
   kOpenFile,  // a file to open, as `dialog` describes it
 };
 
+// What the user gave to a question.
+struct Response {
+  bool yes = false;     // Yes or OK (kOpenFile: a file was chosen)
+  bool ignore = false;  // kVoltage: "Ignore these messages" was ticked
+  std::string path;     // kOpenFile: the file chosen
+};
+
 struct Effect {
   enum class Kind {
     kSend,              // `text`: bytes for the board, unchanged
@@ -50,6 +57,7 @@ struct Effect {
     kTimerInterval,     // `number`: milliseconds between ticks
     kPortLabel,         // `text`
     kCloseWindow,
+    kOpenPort,          // `number`: open that COM port and tell the asking object how it went
   };
 
   Kind kind = Kind::kLine;
@@ -89,6 +97,7 @@ class Effects {
   void TimerInterval(int milliseconds) { Add(Effect::Kind::kTimerInterval).number = milliseconds; }
   void PortLabel(std::string_view text) { Add(Effect::Kind::kPortLabel).text = text; }
   void CloseWindow() { Add(Effect::Kind::kCloseWindow); }
+  void OpenPort(int comNumber) { Add(Effect::Kind::kOpenPort).number = comNumber; }
 
   // The effects of another step, after these.
   void Append(const Effects& more) { list_.insert(list_.end(), more.list_.begin(), more.list_.end()); }

@@ -12,13 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com_port_numbers.h"
 #include "platform/port_trouble.h"
 
 namespace vantrel {
-
-// The COM port numbers the program offers and stores.
-inline constexpr int kMinComPort = 1;
-inline constexpr int kMaxComPort = 255;
 
 class SerialPort {
  public:

@@ -75,7 +75,7 @@ bool ImportComparisonData(const std::string& path, std::string_view shownName, c
     return false;
   }
   const std::string ident = CalcIdModel(record, bHyphen);
-  if (!microcode.CreateComparisonFile(ident, imported->words)) return false;
+  if (!microcode.CreateComparisonFile(out, ident, imported->words)) return false;
   const std::uint32_t last = imported->first + static_cast<std::uint32_t>(imported->words.size()) - 1;
   out.Line("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
                  AddressText(last) + " (bank " + std::to_string(imported->bank) + ") from " + std::string(shownName) +

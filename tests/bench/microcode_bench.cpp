@@ -31,14 +31,15 @@ struct BenchFolder {
   fixtures::TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{folder.WithSeparator(), log, messages};
+  Microcode microcode{folder.WithSeparator()};
 };
 
 void BM_BuildFileWithShippedCodes(benchmark::State& state) {
   BenchFolder bench;
   Microcode& microcode = bench.microcode;
   for (auto _ : state) {
-    if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
+    Effects out;
+    if (microcode.buildFile(out, "67", true, kIdent) != ReadPreparation::kGo) state.SkipWithError("buildFile failed");
     benchmark::DoNotOptimize(microcode.aOpCodes.data());
   }
 }
@@ -47,7 +48,8 @@ BENCHMARK(BM_BuildFileWithShippedCodes)->Unit(benchmark::kMicrosecond);
 void BM_FindCalcCodePerWord(benchmark::State& state) {
   BenchFolder bench;
   Microcode& microcode = bench.microcode;
-  if (!microcode.buildFile("67", true, kIdent)) state.SkipWithError("buildFile failed");
+  Effects out;
+  if (microcode.buildFile(out, "67", true, kIdent) != ReadPreparation::kGo) state.SkipWithError("buildFile failed");
   std::vector<std::uint16_t> values;
   for (const std::string& word : bench.words) values.push_back(static_cast<std::uint16_t>(StrToHexDef(word, 0) & 0x3FF));
   for (auto _ : state) {

@@ -19,7 +19,10 @@ struct Rig {
   fakes::FakeLog log{1};  // the last line only: the figures are the core's, not a vector's
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
-  CommandCycle cycle{port, log, messages, window};
+  CommandCycle cycle;
+  PortSelection ports{cycle};
+  BoardDriver driver{cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); }};
+  void Command(const std::function<Effects()>& step) { driver.Run(step); }
 };
 
 void ReportBytes(benchmark::State& state, std::int64_t bytes) {
@@ -35,8 +38,8 @@ void IdleReception(benchmark::State& state, bool developerMode) {
   std::string arrival;
   for (std::int64_t i = 0; i < state.range(0); ++i) arrival.push_back(static_cast<char>(i * 37));
   for (auto _ : state) {
-    rig.cycle.ApdComPort1TriggerAvail(arrival);
-    benchmark::DoNotOptimize(rig.cycle.InStr.data());
+    rig.driver.Received(arrival);
+    benchmark::DoNotOptimize(rig.cycle.Buffered().data());
   }
   ReportBytes(state, static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
@@ -53,10 +56,10 @@ void BM_PcConnectOneByteEvents(benchmark::State& state) {
   const std::string first(1, static_cast<char>(cmdInit));
   const std::string version(1, static_cast<char>(42));
   for (auto _ : state) {
-    rig.cycle.modeButtClick();
-    rig.cycle.ApdComPort1TriggerAvail(first);
-    rig.cycle.ApdComPort1TriggerAvail(version);
-    benchmark::DoNotOptimize(rig.cycle.iRZindex);
+    rig.Command([&] { return rig.cycle.modeButtClick(); });
+    rig.driver.Received(first);
+    rig.driver.Received(version);
+    benchmark::DoNotOptimize(rig.cycle.State());
   }
   ReportBytes(state, static_cast<std::int64_t>(state.iterations()) * 2);
 }

@@ -83,11 +83,11 @@ void BM_ReflashFullImagePaced(benchmark::State& state) {
   std::vector<double> turnaroundsUs;
   form.Port().OnBytesReceived([&](std::string_view bytes) {
     CommandCycle& cycle = form.Cycle();
-    const bool reflashing = cycle.iRZindex >= kStateReflashFirst && cycle.iRZindex <= kStateReflashLast;
+    const bool reflashing = cycle.State() >= kStateReflashFirst && cycle.State() <= kStateReflashLast;
     const auto start = Clock::now();
-    cycle.ApdComPort1TriggerAvail(bytes);
+    form.Driver().Received(bytes);
     const auto end = Clock::now();
-    if (reflashing && cycle.InStr.empty() && !cycle.IsIdle()) {
+    if (reflashing && cycle.Buffered().empty() && !cycle.IsIdle()) {
       turnaroundsUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
   });

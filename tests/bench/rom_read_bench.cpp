@@ -39,8 +39,10 @@ void WordsThroughTheReadState(benchmark::State& state) {
   fakes::FakeLog log{1};  // the last line only: the figures are the core's, not a vector's
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
-  CommandCycle cycle(port, log, messages, window);
-  Microcode microcode(folder.WithSeparator(), log, messages);
+  CommandCycle cycle;
+  PortSelection ports(cycle);
+  BoardDriver driver(cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); });
+  Microcode microcode(folder.WithSeparator());
   MicrocodeOfRead ofRead(microcode);
   RomRead romRead(cycle, ofRead);
   cycle.AddTransaction(romRead);
@@ -48,17 +50,19 @@ void WordsThroughTheReadState(benchmark::State& state) {
 
   for (auto _ : state) {
     state.PauseTiming();
-    romRead.StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "1820-9999-67"},
-                         [] { return true; });
-    for (int i = 0; i < 5; ++i) cycle.ApdComPort1TriggerAvail(acknowledgement);
+    driver.Run([&] {
+      return romRead.StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "1820-9999-67"},
+                                  VoltageCheck{});
+    });
+    for (int i = 0; i < 5; ++i) driver.Received(acknowledgement);
     state.ResumeTiming();
     for (std::size_t at = 0; at < stream.size(); at += arrival) {
-      cycle.ApdComPort1TriggerAvail(std::string_view(stream).substr(at, arrival));
+      driver.Received(std::string_view(stream).substr(at, arrival));
     }
     state.PauseTiming();
-    cycle.ApdComPort1TriggerAvail(std::string(1, static_cast<char>(cmdStop)));
-    cycle.rzTimerTimer();  // the answer is judged once the line stays quiet
-    cycle.rzTimerTimer();
+    driver.Received(std::string(1, static_cast<char>(cmdStop)));
+    driver.Tick();  // the answer is judged once the line stays quiet
+    driver.Tick();
     if (romRead.Words().size() != kWords || !cycle.IsIdle()) state.SkipWithError("the read did not end");
     state.ResumeTiming();
   }

@@ -98,17 +98,19 @@ ReadTimes ReadOnce(bool paced, int latencyMs) {
   QtSerialPort port(folder.path());
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
-  CommandCycle cycle(port, log, messages, window);
+  CommandCycle cycle;
+  PortSelection ports(cycle);
+  BoardDriver driver(cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); });
   fakes::StandInMicrocode microcode;
   microcode.reference = {"000"};  // no question at the end
   RomRead romRead(cycle, microcode);
   cycle.AddTransaction(romRead);
-  port.OnBytesReceived([&](std::string_view bytes) { cycle.ApdComPort1TriggerAvail(bytes); });
+  port.OnBytesReceived([&](std::string_view bytes) { driver.Received(bytes); });
   if (!port.SetComNumber(1) || !port.Open()) throw std::runtime_error("cannot open the simulator's port");
 
   // As in the program, PC Connect comes first: the simulator looks for a new
   // client only every 50 ms, which a read on a port opened long before never pays.
-  cycle.modeButtClick();
+  driver.Run([&] { return cycle.modeButtClick(); });
   QElapsedTimer connecting;
   connecting.start();
   while (!cycle.IsIdle() && connecting.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
@@ -118,7 +120,10 @@ ReadTimes ReadOnce(bool paced, int latencyMs) {
   log.onSuccess = [&] { loop.quit(); };
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
   const Clock::time_point start = Clock::now();
-  romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""}, [] { return true; });
+  driver.Run([&] {
+    return romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""},
+                                VoltageCheck{});
+  });
   loop.exec();
   if (romRead.Words().size() != kWords) throw std::runtime_error("the read did not finish");
   return {std::chrono::duration<double>(log.success - start).count(),

@@ -77,6 +77,8 @@ class KnownChipsTest : public QObject {
     int from = form->Log().LineCount();
     QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, kMatch) && form->Cycle().IsIdle(); }, kPatienceMs));
+    // The question at the end opens once the tick that ended the read has returned.
+    QTRY_VERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     std::vector<std::string> read = LinesFrom(*form, from);
     const auto success = std::find(read.begin(), read.end(), "Success!");
     QVERIFY(success != read.end());
@@ -101,6 +103,7 @@ class KnownChipsTest : public QObject {
     const auto verdict = std::find(read.begin(), read.end(), "3 reads agree, SHA-256 " + WordsSha256(words));
     QCOMPARE(std::vector<std::string>(verdict, verdict + 4),
              (std::vector<std::string>{*verdict, "", kMatch, ""}));
+    QTRY_VERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));  // the question after the verdict
 
     // A chip the board does not hold: the words are not its public image.
     // The board holds nothing there: every word reads 3FF, so keeping the read is not offered.

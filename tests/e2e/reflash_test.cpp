@@ -152,7 +152,8 @@ class ReflashEndToEndTest : public QObject {
 
       MessageScript::Expect(BoxKind::Information);  // nothing is new
       QTest::mouseClick(flash, Qt::LeftButton);
-      QCOMPARE(MessageScript::Shown().back().text, std::string("There is no new FUG data to program"));
+      // The box opens once the click's handler has returned.
+      QTRY_COMPARE(MessageScript::Shown().back().text, std::string("There is no new FUG data to program"));
       QVERIFY(QFile::remove(folder.FilePath(QStringLiteral("fug.dat"))));  // everything again
     }
     QVERIFY(FileDialogScript::Shown().empty());
@@ -180,7 +181,7 @@ class ReflashEndToEndTest : public QObject {
 
     MessageScript::Expect(BoxKind::Information);  // "There is no new FUG data to program"
     QTest::mouseClick(Control<QPushButton>(*form, "flashButt"), Qt::LeftButton);
-    QVERIFY(HasLine(*form, "Re-flash procedure cancelled"));
+    QTRY_VERIFY(HasLine(*form, "Re-flash procedure cancelled"));
     QCOMPARE(MessageScript::Shown().back().text, std::string("There is no new FUG data to program"));
     QVERIFY(FileDialogScript::Shown().empty());
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
@@ -269,7 +270,7 @@ class ReflashEndToEndTest : public QObject {
 
     MessageScript::Expect(BoxKind::OkCancel, true);
     Control<QPushButton>(*form, "flashButt")->click();
-    QVERIFY(HasLine(*form, "Firmware file " + folder.FilePath(QStringLiteral("firmware.hex")).toStdString() + ": " +
+    QTRY_VERIFY(HasLine(*form, "Firmware file " + folder.FilePath(QStringLiteral("firmware.hex")).toStdString() + ": " +
                                std::to_string(kDeveloperBlocks - 6) + " blocks to send"));
     QVERIFY(RunUntil([&] { return form->Cycle().IsIdle(); }, kFlashMs));
 

@@ -220,7 +220,7 @@ class RomReadRamTestTest : public QObject {
       QCOMPARE(lines.size(), static_cast<std::size_t>(words));
       QCOMPARE(marked(lines, "OK") + marked(lines, "Fail"), 0);
       QVERIFY(!question.isEmpty());
-      QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+      QTRY_VERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
       ownWords.push_back(WordsOf(lines));
     }
     // Each demo chip reads words of its own.

@@ -29,19 +29,18 @@ class DummyTransaction : public vantrel::Transaction {
   bool OwnsState(int state) const override { return state >= kFirst && state <= kLast; }
   void OnReply() override {
     CommandCycle& cycle = cycle_;
-    if (cycle.InStr.size() != 1) return;
-    if (cycle.InStr[0] != 2) {
+    if (cycle.Buffered().size() != 1) return;
+    if (cycle.Buffered()[0] != 2) {
       cycle.doRecError();
       return;
     }
-    cycle.InStr.clear();
-    if (cycle.iRZindex == kLast) {
+    if (cycle.State() == kLast) {
       cycle.AddResultText(vantrel::iresOk);
       cycle.rzReset(true);
       return;
     }
-    ++cycle.iRZindex;
-    cycle.Port().PutChar(0x11);
+    cycle.NextState(cycle.State() + 1);
+    cycle.Out().Send(0x11);
   }
 
  private:
@@ -56,11 +55,11 @@ void Check(bool condition, const char* what) {
 }
 
 void CheckIdle(const vantrel::fakes::BoardRig& rig) {
-  if (rig.cycle.iRZindex != vantrel::kStateIdle || rig.window.closeCalls > 0) return;
+  if (rig.cycle.State() != vantrel::kStateIdle || rig.window.closeCalls > 0) return;
   Check(rig.window.panelEnabled, "panel enabled while idle");
-  Check(rig.window.timerEnabled == (rig.cycle.bInitTest || rig.cycle.bClose),
+  Check(rig.window.timerEnabled == (rig.cycle.InitTestDue() || rig.cycle.CloseDue()),
         "timer runs while idle exactly when a first query or a close is due");
-  Check(rig.cycle.InStr.size() <= (rig.window.developerMode ? 1u : 0u), "byte monitor holds at most one byte");
+  Check(rig.cycle.Buffered().size() <= (rig.window.developerMode ? 1u : 0u), "byte monitor holds at most one byte");
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.window.developerMode = (data[0] & 1) != 0;
   DummyTransaction dummy(rig.cycle);
   rig.cycle.AddTransaction(dummy);
-  vantrel::PortSelection ports(rig.cycle);
+  vantrel::PortSelection& ports = rig.ports;
 
   std::size_t at = 1;
   while (at < size && rig.window.closeCalls == 0) {
@@ -91,28 +90,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 3:  // buttons of the panel, usable only while it is enabled
         if (!rig.window.panelEnabled) break;
-        if (arg % 3 == 0) rig.cycle.modeButtClick();
+        if (arg % 3 == 0) rig.Command([&] { return rig.cycle.modeButtClick(); });
         if (arg % 3 == 1) rig.cycle.testButtClick();
-        if (arg % 3 == 2 && rig.cycle.TestSerial())
-          rig.cycle.PrepareForComs(vantrel::cmdROMrd, DummyTransaction::kFirst, "Cmd: Read ROM...");
+        if (arg % 3 == 2) {
+          rig.Step([&] {
+            if (rig.cycle.TestSerial()) {
+              rig.cycle.PrepareForComs(vantrel::cmdROMrd, DummyTransaction::kFirst, "Cmd: Read ROM...");
+            }
+          });
+        }
         break;
       case 4:
-        rig.cycle.stopButtClick();
+        rig.Command([&] { return rig.cycle.stopButtClick(); });
         break;
       case 5:  // a close request; granted means the window is gone
-        if (rig.cycle.FormCloseQuery()) return 0;
+        if (rig.driver.CloseQuery()) return 0;
         break;
       case 6:  // "Set Port" with a port that opens or not
         if (!rig.window.panelEnabled) break;
         rig.port.failOpen = (arg & 1) != 0;
         if (arg & 2) rig.port.open = false;
         ports.iSerialPort = static_cast<int>(arg) + 1;
-        ports.SetComPort();
+        rig.Command([&] { return ports.SetComPort(); });
         break;
       case 7:  // the device vanishes
         if (!rig.port.open) break;
         rig.port.open = false;
-        ports.OnPortFailed();
+        rig.driver.PortFailed();
         break;
     }
     CheckIdle(rig);

@@ -25,7 +25,7 @@ constexpr std::size_t kMaxWords = vantrel::kOpcodeCount;  // a read is at most o
 struct Rig {
   vantrel::fakes::FakeLog log;
   vantrel::fakes::ScriptedMessages messages;
-  vantrel::Microcode microcode{"", log, messages};
+  vantrel::Microcode microcode{""};
   Rig() { microcode.aOpCodes = vantrel::fuzz::MixedTable(); }
 };
 

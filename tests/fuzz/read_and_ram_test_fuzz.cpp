@@ -38,10 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int words = data[1] % 40;
   const bool reading = (data[0] & 2) == 0;
   if (reading) {
-    romRead.StartROMread(vantrel::RomReadParameters{0x10400, words, 0x230, 0x8C00, (data[0] & 4) != 0, false, "67", ""},
-                         [] { return true; });
+    rig.Command([&] {
+      return romRead.StartROMread(
+          vantrel::RomReadParameters{0x10400, words, 0x230, 0x8C00, (data[0] & 4) != 0, false, "67", ""},
+          vantrel::VoltageCheck{});
+    });
   } else {
-    ramTest.WDbuttClick({data[1], data[2], (data[0] & 4) != 0}, [] { return true; });
+    rig.Command([&] { return ramTest.WDbuttClick({data[1], data[2], (data[0] & 4) != 0}, vantrel::VoltageCheck{}); });
   }
 
   std::size_t at = 3;
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op < 0xF8) {
       rig.Ticks(1);
     } else {
-      rig.cycle.stopButtClick();
+      rig.Command([&] { return rig.cycle.stopButtClick(); });
     }
     Check(romRead.Words().size() <= static_cast<std::size_t>(words), "no more words than the chip has");
     if (rig.cycle.IsIdle()) Check(rig.window.panelEnabled, "panel enabled while idle");

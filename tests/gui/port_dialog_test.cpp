@@ -284,7 +284,7 @@ void PortDialogTest::pickedPortIsLinkedAndOpened() {
   auto form = StartForm2(folder, &ports);  // COM1 open on the first board
   QVERIFY(first.Receives("\x01"));  // its PC Connect
   first.Send("\x01\x05");
-  QTRY_VERIFY(form->Cycle().iRZindex == 0);
+  QTRY_VERIFY(form->Cycle().State() == 0);
 
   // The same number, now linked to the second board: the port moves there.
   WithPortDialog(*form, [&](TportFM& dialog) {

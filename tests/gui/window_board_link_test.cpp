@@ -168,7 +168,8 @@ void WindowBoardLinkTest::aBrokenCodesRecordStopsReadRomBeforeAnyByte() {
   QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
   QTest::mouseRelease(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
 
-  QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+  // The box opens once the press's handler has returned.
+  QTRY_VERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
   QVERIFY(MessageScript::Shown().back().text.find("carry field \"yes\"") != std::string::npos);
   QCOMPARE(LogLines(*form), before);
   QVERIFY(form->Cycle().IsIdle());

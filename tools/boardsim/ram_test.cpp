@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "boardsim/parameter_acknowledgement.h"
+
 namespace vantrel::boardsim {
 
 namespace {
@@ -34,9 +36,9 @@ Step RamTest::Start() {
 }
 
 Step RamTest::Acknowledge(Stage next) {
-  if (faults_.wrongAckAtStep == step_++) return {{kWrongAcknowledgement}, Step::Outcome::Finished};
-  stage_ = next;
-  return {{kAcknowledgement}, Step::Outcome::Running};
+  Step step = AcknowledgeParameter(kAcknowledgement, faults_, step_);
+  if (step.outcome == Step::Outcome::Running) stage_ = next;
+  return step;
 }
 
 Step RamTest::Receive(std::uint8_t byte) {

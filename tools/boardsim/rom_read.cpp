@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "boardsim/parameter_acknowledgement.h"
+
 namespace vantrel::boardsim {
 
 namespace {
@@ -41,9 +43,9 @@ Step RomRead::Start() {
 }
 
 Step RomRead::Acknowledge(Stage next) {
-  if (faults_.wrongAckAtStep == step_++) return {{kWrongAcknowledgement}, Step::Outcome::Finished};
-  stage_ = next;
-  return {{kAcknowledgement}, Step::Outcome::Running};
+  Step step = AcknowledgeParameter(kAcknowledgement, faults_, step_);
+  if (step.outcome == Step::Outcome::Running) stage_ = next;
+  return step;
 }
 
 Step RomRead::Receive(std::uint8_t byte) {

@@ -4,10 +4,15 @@
 // target and the benchmarks, so it depends on nothing but the core.
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "board/command_cycle.h"
+#include "board/port_selection.h"
+#include "board/voltage_warning.h"
+#include "drive/board_driver.h"
 #include "../../support/fake_log.h"
 #include "../../support/fake_port.h"
 #include "../../support/scripted_messages.h"
@@ -41,26 +46,69 @@ class FakeWindow : public BoardWindow {
   std::function<bool()> closeQuery;  // FormCloseQuery; none: every close is granted
 };
 
-// One command cycle on the fakes. Ticks come only while the timer runs, as
-// from the real timer.
+// The voltage question's dialog: records what it is asked and answers with
+// `answer` (nothing: Cancel); `onAsk` runs first (a port lost meanwhile).
+class ScriptedVoltageDialog : public ConfirmationDialog {
+ public:
+  std::optional<bool> Confirm(std::string_view text) override {
+    asked.emplace_back(text);
+    if (onAsk) onAsk();
+    return answer;
+  }
+
+  std::optional<bool> answer = false;  // OK, "Ignore these messages" not ticked
+  std::function<void()> onAsk;
+  std::vector<std::string> asked;
+};
+
+// The front end's voltage setting for a test's commands: a check built by
+// Asking() asks the question every time.
+struct VoltageSetting {
+  bool bIgnrMsgs = false;
+  std::optional<bool> ignoredMinus12V;
+  VoltageCheck Asking(bool minus12V = false) {
+    bIgnrMsgs = false;
+    ignoredMinus12V.reset();
+    return {&bIgnrMsgs, &ignoredMinus12V, minus12V};
+  }
+};
+
+// One command cycle on the fakes, driven by the program's driver; a box opens
+// as soon as the step that asked for it has returned. Ticks come only while
+// the timer runs, as from the real timer.
 struct BoardRig {
   FakePort port;
   FakeLog log;
   ScriptedMessages messages;
   FakeWindow window;
-  CommandCycle cycle{port, log, messages, window};
+  CommandCycle cycle;
+  PortSelection ports{cycle};
+  BoardDriver driver{cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); }};
+  ScriptedVoltageDialog voltage;
+  VoltageSetting setting;
 
   BoardRig() {
-    window.closeQuery = [this] { return cycle.FormCloseQuery(); };
+    window.closeQuery = [this] { return driver.CloseQuery(); };
+    driver.UseConfirmationDialog(voltage);
   }
 
-  void Receive(std::string_view bytes) { cycle.ApdComPort1TriggerAvail(bytes); }
+  // One step of the core, such as a button's command, through the driver.
+  void Command(const std::function<Effects()>& step) { driver.Run(step); }
+  void Receive(std::string_view bytes) { driver.Received(bytes); }
+  // A step of a command as a transaction takes it (PrepareForComs, rzReset),
+  // with its effects applied.
+  void Step(const std::function<void()>& step) {
+    driver.Run([&] {
+      step();
+      return cycle.Take();
+    });
+  }
   // Delivers up to `count` ticks and stops early when the timer goes off;
   // returns how many were delivered.
   int Ticks(int count) {
     int delivered = 0;
     while (delivered < count && window.timerEnabled) {
-      cycle.rzTimerTimer();
+      driver.Tick();
       ++delivered;
     }
     return delivered;

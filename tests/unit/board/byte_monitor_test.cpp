@@ -12,19 +12,19 @@ TEST_F(ByteMonitorTest, ASingleByteWaitsUntilTheNextOneArrives) {
   rig.window.developerMode = true;
   rig.Receive("A");
   EXPECT_TRUE(rig.log.lines.empty());
-  EXPECT_EQ(rig.cycle.InStr, "A");
+  EXPECT_EQ(rig.cycle.Buffered(), "A");
 
   rig.Receive(Bytes({1}));
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{"65 41 01000001"});
-  EXPECT_EQ(rig.cycle.InStr, Bytes({1}));
+  EXPECT_EQ(rig.cycle.Buffered(), Bytes({1}));
 }
 
 TEST_F(ByteMonitorTest, ABurstLogsAllButTheNewestOldestFirst) {
   rig.window.developerMode = true;
   rig.Receive(Bytes({0, 255, 10, 7}));
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{"0 00 00000000", "255 FF 11111111", "10 0A 00001010"}));
-  EXPECT_EQ(rig.cycle.InStr, Bytes({7}));
-  EXPECT_EQ(rig.cycle.iRZindex, kStateIdle);
+  EXPECT_EQ(rig.cycle.Buffered(), Bytes({7}));
+  EXPECT_EQ(rig.cycle.State(), kStateIdle);
   EXPECT_TRUE(rig.port.sent.empty());
 }
 
@@ -32,13 +32,13 @@ TEST_F(ByteMonitorTest, OutsideDeveloperModeBytesWhileIdleAreDropped) {
   rig.Receive(Bytes({65, 66, 67}));
   rig.Receive(Bytes({68}));
   EXPECT_TRUE(rig.log.lines.empty());
-  EXPECT_TRUE(rig.cycle.InStr.empty());
+  EXPECT_TRUE(rig.cycle.Buffered().empty());
 }
 
 TEST_F(ByteMonitorTest, AHeldByteIsDroppedWhenACommandStarts) {
   rig.window.developerMode = true;
   rig.Receive("Z");
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   rig.Receive(Bytes({1, 3}));
   EXPECT_EQ(rig.log.lines.at(2), "Software Version         = 3");
 }

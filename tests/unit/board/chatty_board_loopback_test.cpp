@@ -81,13 +81,16 @@ const std::string kStopAgain = "Trying to stop operating hardware functions... >
 class ChattyBoardLoopbackTest : public LoopbackFixture {
  protected:
   void Click(Command command) {
-    switch (command) {
-      case Command::PcConnect: return rig().cycle.modeButtClick();
-      case Command::RomRead: return romRead->StartROMread(RomReadParameters{0x400, 16, 0, 0, false, false, "67", ""},
-                                                          [] { return true; });
-      case Command::RamTest: return ramTest->WDbuttClick({0x10, 0x10, false}, [] { return true; });
-      case Command::Stop: return rig().cycle.stopButtClick();
-    }
+    rig().Command([&] {
+      switch (command) {
+        case Command::PcConnect: return rig().cycle.modeButtClick();
+        case Command::RomRead:
+          return romRead->StartROMread(RomReadParameters{0x400, 16, 0, 0, false, false, "67", ""}, VoltageCheck{});
+        case Command::RamTest: return ramTest->WDbuttClick({0x10, 0x10, false}, VoltageCheck{});
+        case Command::Stop: return rig().cycle.stopButtClick();
+      }
+      return Effects{};
+    });
   }
 
   fakes::StandInMicrocode microcode;
@@ -183,7 +186,7 @@ TEST_F(ChattyBoardLoopbackTest, TheRamTestTakesTheStatusBytesOfItsPassesAndNoMor
     passes.push_back(0x02);  // one more
     passes.push_back(0xC0);
     rig().board.AddCommand(cmdDATAchk, std::make_unique<ScriptedCommand>(Script{{{3}, {3}, {3}, {3}}, passes, false, false}));
-    ramTest->WDbuttClick({0x10, 0x10, reduced}, [] { return true; });
+    rig().Command([&] { return ramTest->WDbuttClick({0x10, 0x10, reduced}, VoltageCheck{}); });
     rig().Run(std::chrono::seconds(2));
     ExpectIdle();
     EXPECT_EQ(std::count(rig().log.lines.begin(), rig().log.lines.end(), "Reading: 1   OK"), 2 * registers);

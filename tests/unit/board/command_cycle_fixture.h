@@ -32,13 +32,13 @@ class CommandCycleFixture : public ::testing::Test {
   }
 
   void ExpectIdle() {
-    EXPECT_EQ(rig.cycle.iRZindex, kStateIdle);
+    EXPECT_EQ(rig.cycle.State(), kStateIdle);
     EXPECT_TRUE(rig.window.panelEnabled);
     EXPECT_FALSE(rig.window.timerEnabled);
-    EXPECT_TRUE(rig.cycle.InStr.empty());
+    EXPECT_TRUE(rig.cycle.Buffered().empty());
   }
   void ExpectRunning(int state) {
-    EXPECT_EQ(rig.cycle.iRZindex, state);
+    EXPECT_EQ(rig.cycle.State(), state);
     EXPECT_FALSE(rig.window.panelEnabled);
     EXPECT_TRUE(rig.window.timerEnabled);
   }

@@ -9,32 +9,38 @@ namespace {
 using CommandCycleTest = CommandCycleFixture;
 
 TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTimer) {
+  // A command no transaction owns keeps what comes, and counts ticks.
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, ""); });
+  rig.Receive("left over");
+  rig.Ticks(4);
+  ASSERT_EQ(rig.cycle.Buffered(), "left over");
+  ASSERT_EQ(rig.cycle.TimeOutTicks(), 4);
+  rig.port.sent.clear();
+  rig.port.flushes = 0;
   rig.window.progressPosition = 900;
-  rig.cycle.InStr = "left over";
-  rig.cycle.iTimeOut = 4;
 
-  rig.cycle.PrepareForComs(0x102, 1100, "Cmd: Read ROM...");
+  rig.Step([&] { rig.cycle.PrepareForComs(0x102, 1100, "Cmd: Read ROM..."); });
 
   ExpectRunning(1100);
   EXPECT_EQ(rig.port.sent, Bytes({0x02}));  // only the low 8 bits go out
   EXPECT_EQ(rig.window.progressPosition, 0);
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Read ROM..."});
-  EXPECT_EQ(rig.cycle.InStr, "");
+  EXPECT_EQ(rig.cycle.Buffered(), "");
   EXPECT_EQ(rig.port.flushes, 1);  // nothing the board sent before is taken for the reply
-  EXPECT_EQ(rig.cycle.iTimeOut, 0);
+  EXPECT_EQ(rig.cycle.TimeOutTicks(), 0);
 }
 
 TEST_F(CommandCycleTest, StartingWithoutALogLineWritesNone) {
-  rig.cycle.PrepareForComs(cmdStop, kStateStop, "");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdStop, kStateStop, ""); });
   EXPECT_TRUE(rig.log.lines.empty());
 }
 
 TEST_F(CommandCycleTest, EndingACommandReturnsToIdleWithOrWithoutAnEmptyLine) {
   for (bool line : {false, true}) {
     rig.log.Clear();
-    rig.cycle.PrepareForComs(cmdInit, kStatePcConnect, "");
+    rig.Step([&] { rig.cycle.PrepareForComs(cmdInit, kStatePcConnect, ""); });
     rig.Receive(Bytes({1}));
-    rig.cycle.rzReset(line);
+    rig.Step([&] { rig.cycle.rzReset(line); });
     ExpectIdle();
     EXPECT_EQ(rig.log.lines, line ? std::vector<std::string>{""} : std::vector<std::string>{});
   }
@@ -56,7 +62,7 @@ TEST_F(CommandCycleTest, ResultSuffixGoesOnlyOnALineThatWaitsForIt) {
   };
   for (const Case& c : cases) {
     rig.log.lines = c.before;
-    rig.cycle.AddResultText(c.kind);
+    rig.Step([&] { rig.cycle.AddResultText(c.kind); });
     EXPECT_EQ(rig.log.lines, c.after) << (c.before.empty() ? "(empty log)" : c.before.back());
   }
 }
@@ -85,7 +91,7 @@ TEST_F(CommandCycleTest, PcConnectReplyFraming) {
     SCOPED_TRACE(c.name);
     rig.log.Clear();
     rig.port.sent.clear();
-    rig.cycle.modeButtClick();
+    rig.Command([&] { return rig.cycle.modeButtClick(); });
     for (const std::string& bytes : c.arrivals) rig.Receive(bytes);
 
     switch (c.outcome) {
@@ -117,7 +123,7 @@ TEST_F(CommandCycleTest, PcConnectReplyFraming) {
 // first byte of a reply is no step, and a board that goes on talking without
 // one ends as an invalid reply.
 TEST_F(CommandCycleTest, AnArrivalWithoutProgressDoesNotRestartTheTimeOut) {
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   rig.Ticks(kTimeOutTicks - 4);
   rig.Receive(Bytes({1}));
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
@@ -127,7 +133,7 @@ TEST_F(CommandCycleTest, AnArrivalWithoutProgressDoesNotRestartTheTimeOut) {
 }
 
 TEST_F(CommandCycleTest, ABoardThatTalksWithoutProgressEndsAsAnInvalidReply) {
-  rig.cycle.PrepareForComs(cmdROMrd, 1106, "Cmd: Read ROM...");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1106, "Cmd: Read ROM..."); });
   for (int tick = 0; tick < kTimeOutTicks; ++tick) {
     rig.Receive(Bytes({0x8C}));
     rig.Ticks(1);
@@ -139,7 +145,7 @@ TEST_F(CommandCycleTest, ABoardThatTalksWithoutProgressEndsAsAnInvalidReply) {
 }
 
 TEST_F(CommandCycleTest, TenSilentTicksEndTheCommandWithTheNotRespondingMessage) {
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   EXPECT_EQ(rig.Ticks(kTimeOutTicks - 1), kTimeOutTicks - 1);
   ExpectRunning(kStatePcConnect);
   EXPECT_TRUE(rig.messages.shown.empty());
@@ -175,7 +181,7 @@ TEST(CommandCycleTimeOutTest, OnAnOpenPortNamesItsDevice) {
     fakes::BoardRig rig;
     rig.port.comNumber = 3;
     rig.port.device = c.device;
-    rig.cycle.modeButtClick();
+    rig.Command([&] { return rig.cycle.modeButtClick(); });
     rig.Receive(c.heard);
     rig.port.open = c.stillOpen;
     rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
@@ -188,21 +194,21 @@ TEST(CommandCycleTimeOutTest, OnAnOpenPortNamesItsDevice) {
 }
 
 TEST_F(CommandCycleTest, TimeOutNamesTheStateItWaitedIn) {
-  rig.cycle.PrepareForComs(cmdDATAchk, 1123, "");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdDATAchk, 1123, ""); });
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
   rig.Ticks(kTimeOutTicks);
   EXPECT_EQ(rig.log.lines.at(1), "ERROR: Communications reception timed out at index: 1123");
 }
 
 TEST_F(CommandCycleTest, FirstTickAfterOpeningSendsPcConnectAtTheNormalPace) {
-  rig.cycle.ArmInitTest();
+  rig.Command([&] { return rig.cycle.ArmInitTest(); });
   rig.window.timerInterval = 1000;  // as a re-flash leaves it
   EXPECT_TRUE(rig.window.timerEnabled);
-  EXPECT_TRUE(rig.cycle.bInitTest);
+  EXPECT_TRUE(rig.cycle.InitTestDue());
 
   EXPECT_EQ(rig.Ticks(1), 1);
 
-  EXPECT_FALSE(rig.cycle.bInitTest);
+  EXPECT_FALSE(rig.cycle.InitTestDue());
   EXPECT_EQ(rig.window.timerInterval, 200);
   ExpectRunning(kStatePcConnect);
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
@@ -211,18 +217,18 @@ TEST_F(CommandCycleTest, FirstTickAfterOpeningSendsPcConnectAtTheNormalPace) {
 
 TEST_F(CommandCycleTest, CommandButtonOnAClosedPortLogsAndSendsNothing) {
   rig.port.open = false;
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   ExpectIdle();
   EXPECT_EQ(rig.port.sent, "");
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
 }
 
 TEST_F(CommandCycleTest, CommandButtonWhileACommandRunsDoesNothing) {
-  rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM...");
-  rig.cycle.iTimeOut = 3;
-  rig.cycle.modeButtClick();
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM..."); });
+  rig.Ticks(3);
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   ExpectRunning(1100);
-  EXPECT_EQ(rig.cycle.iTimeOut, 3);
+  EXPECT_EQ(rig.cycle.TimeOutTicks(), 3);
   EXPECT_EQ(rig.port.sent, Bytes({cmdROMrd}));
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Read ROM..."});
 }
@@ -236,15 +242,20 @@ TEST_F(CommandCycleTest, GuardsOfTheButtons) {
   };
   const Case cases[] = {{true, 0, true, true}, {true, 10, false, true}, {false, 0, false, false}, {false, 1105, false, false}};
   for (const Case& c : cases) {
-    rig.port.open = c.open;
-    rig.cycle.iRZindex = c.state;
-    rig.log.Clear();
-    EXPECT_EQ(rig.cycle.TestSerial(), c.serial) << c.open << ' ' << c.state;
+    fakes::BoardRig board;
+    if (c.state != kStateIdle) board.Step([&] { board.cycle.PrepareForComs(cmdInit, c.state, ""); });
+    board.port.open = c.open;
+    board.log.Clear();
+    bool serial = false;
+    board.Step([&] { serial = board.cycle.TestSerial(); });
+    EXPECT_EQ(serial, c.serial) << c.open << ' ' << c.state;
     // a running command hides a closed port: TestSerial is silent then
-    EXPECT_EQ(rig.log.lines.size(), !c.open && c.state == 0 ? 1u : 0u);
-    rig.log.Clear();
-    EXPECT_EQ(rig.cycle.TestPortOpen(), c.portOpen);
-    EXPECT_EQ(rig.log.lines.size(), c.open ? 0u : 1u);
+    EXPECT_EQ(board.log.lines.size(), !c.open && c.state == 0 ? 1u : 0u);
+    board.log.Clear();
+    bool portOpen = false;
+    board.Step([&] { portOpen = board.cycle.TestPortOpen(); });
+    EXPECT_EQ(portOpen, c.portOpen);
+    EXPECT_EQ(board.log.lines.size(), c.open ? 0u : 1u);
   }
 }
 

@@ -105,7 +105,9 @@ struct LoopbackRig {
   using Time = BoardLine::Time;
 
   explicit LoopbackRig(boardsim::BoardSettings settings = {}, boardsim::LineSettings line = {})
-      : board(std::move(settings)), port(board, line, now) {}
+      : board(std::move(settings)), port(board, line, now) {
+    driver.UseConfirmationDialog(voltage);
+  }
 
   // Lets `duration` pass: due replies arrive, and the timer ticks every 200 ms
   // while the cycle keeps it running.
@@ -122,7 +124,7 @@ struct LoopbackRig {
         Deliver(held_ ? *std::exchange(held_, std::nullopt) : port.Take());
       } else {
         nextTick_ += kTickInterval;
-        cycle.rzTimerTimer();
+        driver.Tick();
       }
       if (!window.timerEnabled) nextTick_ = now + kTickInterval;  // a new start counts from now
     }
@@ -149,8 +151,15 @@ struct LoopbackRig {
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
   fakes::FakeWindow window;
-  CommandCycle cycle{port, log, messages, window};
+  CommandCycle cycle;
   PortSelection ports{cycle};
+  BoardDriver driver{cycle, ports, port, log, messages, window,
+                     [](std::function<void()> show) { show(); }};
+  fakes::ScriptedVoltageDialog voltage;
+  fakes::VoltageSetting setting;
+
+  // One step of the core, such as a button's command, through the driver.
+  void Command(const std::function<Effects()>& step) { driver.Run(step); }
 
  private:
   void Deliver(boardsim::Line::Arrival arrival) {
@@ -168,13 +177,13 @@ struct LoopbackRig {
       const std::size_t size = std::min(port.unread.size(), PieceSize());
       const std::string piece = port.unread.substr(0, size);
       port.unread.erase(0, size);
-      cycle.ApdComPort1TriggerAvail(piece);
+      driver.Received(piece);
     }
     if (arrival.hangUpAfter && port.open) {
       // The device is gone: the port closes and reports it once.
       port.hungUp = true;
       port.open = false;
-      ports.OnPortFailed();
+      driver.PortFailed();
     }
   }
 
@@ -220,10 +229,10 @@ class LoopbackFixture : public ::testing::Test {
   LoopbackRig& rig() { return *rig_; }
 
   void ExpectIdle() {
-    EXPECT_EQ(rig().cycle.iRZindex, kStateIdle);
+    EXPECT_EQ(rig().cycle.State(), kStateIdle);
     EXPECT_TRUE(rig().window.panelEnabled);
     EXPECT_FALSE(rig().window.timerEnabled);
-    EXPECT_TRUE(rig().cycle.InStr.empty());
+    EXPECT_TRUE(rig().cycle.Buffered().empty());
   }
 
  private:

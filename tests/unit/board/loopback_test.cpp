@@ -33,8 +33,8 @@ using LoopbackTest = LoopbackFixture;
 
 TEST_F(LoopbackTest, PcConnectLogsTheVersionTheBoardTells) {
   Start(WithFault(nullptr));
-  rig().cycle.modeButtClick();
-  EXPECT_EQ(rig().cycle.iRZindex, kStatePcConnect);
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
+  EXPECT_EQ(rig().cycle.State(), kStatePcConnect);
   EXPECT_FALSE(rig().window.panelEnabled);
   ASSERT_TRUE(rig().RunUntilIdle());
 
@@ -61,7 +61,7 @@ TEST_F(LoopbackTest, PcConnectReadsTheVersionFromAnyCutOfTheReply) {
     SCOPED_TRACE(c.name);
     Start(WithFault(c.fault));
     rig().arrivals = c.arrivals;
-    rig().cycle.modeButtClick();
+    rig().Command([&] { return rig().cycle.modeButtClick(); });
     ASSERT_TRUE(rig().RunUntilIdle());
     EXPECT_EQ(rig().log.lines.at(2), "Software Version         = 42");
     EXPECT_TRUE(rig().messages.shown.empty());
@@ -71,9 +71,9 @@ TEST_F(LoopbackTest, PcConnectReadsTheVersionFromAnyCutOfTheReply) {
 
 TEST_F(LoopbackTest, SilentBoardEndsPcConnectByTimeOutAfterTwoSeconds) {
   Start(WithFault("silence"));
-  rig().cycle.modeButtClick();
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
   rig().Run(1900ms);
-  EXPECT_EQ(rig().cycle.iRZindex, kStatePcConnect);
+  EXPECT_EQ(rig().cycle.State(), kStatePcConnect);
 
   rig().messages.Expect(Kind::Message);
   rig().Run(100ms);
@@ -86,7 +86,7 @@ TEST_F(LoopbackTest, WrongFirstByteStopsTheBoardWhichConfirms) {
   for (std::uint64_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
     Start(WithFault("wrong-first-byte", seed));
-    rig().cycle.modeButtClick();
+    rig().Command([&] { return rig().cycle.modeButtClick(); });
     ASSERT_TRUE(rig().RunUntilIdle());
 
     EXPECT_EQ(rig().log.lines,
@@ -100,7 +100,7 @@ TEST_F(LoopbackTest, WrongFirstByteStopsTheBoardWhichConfirms) {
 // The Stop that follows is answered twice as well: its last byte is the 4.
 TEST_F(LoopbackTest, DoubledReplyIsTooLongAndAnInvalidReplyAtOnce) {
   Start(WithFault("double-reply"));
-  rig().cycle.modeButtClick();
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(rig().log.lines, (Lines{"Query: PC Connect... >FAIL", "", "ERROR: Received invalid data at index: 10", "",
                                     "Trying to stop operating hardware functions... >OK", "", ""}));
@@ -108,7 +108,7 @@ TEST_F(LoopbackTest, DoubledReplyIsTooLongAndAnInvalidReplyAtOnce) {
 
 TEST_F(LoopbackTest, HangUpMidReplyClosesThePortReportsItOnceAndTheCommandTimesOut) {
   Start(WithFault("hangup-after=1"));
-  rig().cycle.modeButtClick();
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
   rig().messages.Expect(Kind::Message);
   ASSERT_TRUE(rig().RunUntilIdle());
 
@@ -118,14 +118,14 @@ TEST_F(LoopbackTest, HangUpMidReplyClosesThePortReportsItOnceAndTheCommandTimesO
 
   // Later commands only report the closed port; nothing reaches the board.
   rig().log.Clear();
-  rig().cycle.modeButtClick();
-  rig().cycle.stopButtClick();
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
+  rig().Command([&] { return rig().cycle.stopButtClick(); });
   EXPECT_EQ(rig().log.lines, (Lines{kPortNotActive, kPortNotActive}));
   EXPECT_EQ(rig().board.Received(), boardsim::Bytes({cmdInit}));
 }
 
 TEST_F(LoopbackTest, StopWhileIdleIsConfirmedByTheBoard) {
-  rig().cycle.stopButtClick();
+  rig().Command([&] { return rig().cycle.stopButtClick(); });
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(rig().log.lines, (Lines{"Cmd: Stop all... >OK", "", ""}));
   EXPECT_EQ(rig().board.Received(), boardsim::Bytes({cmdStop}));
@@ -136,8 +136,8 @@ TEST_F(LoopbackTest, StopWhileIdleIsConfirmedByTheBoard) {
 // reply ends Stop, the board's own confirmation arrives while idle, and the
 // window closes at the next tick.
 TEST_F(LoopbackTest, CloseDuringPcConnectStopsAndClosesAfterTheBoardAnswers) {
-  rig().cycle.modeButtClick();
-  EXPECT_FALSE(rig().cycle.FormCloseQuery());
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
+  EXPECT_FALSE(rig().driver.CloseQuery());
   rig().Run(1s);
 
   EXPECT_EQ(rig().window.closeCalls, 1);

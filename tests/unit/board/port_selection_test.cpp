@@ -14,16 +14,16 @@ class PortSelectionTest : public CommandCycleFixture {
     rig.port.open = false;
     ports.iSerialPort = 3;
   }
-  PortSelection ports{rig.cycle};
+  PortSelection& ports = rig.ports;
 };
 
 TEST_F(PortSelectionTest, OpeningShowsTheNumberAndQueriesTheBoardAtTheNextTick) {
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
 
   EXPECT_EQ(rig.port.comNumber, 3);
   EXPECT_TRUE(rig.port.open);
   EXPECT_EQ(rig.window.portLabel, "3");
-  EXPECT_TRUE(rig.cycle.bInitTest);
+  EXPECT_TRUE(rig.cycle.InitTestDue());
   EXPECT_TRUE(rig.window.timerEnabled);
   EXPECT_TRUE(rig.log.lines.empty());
   EXPECT_EQ(rig.port.sent, "");  // the board gets its 200 ms
@@ -49,12 +49,12 @@ TEST_F(PortSelectionTest, APortThatCannotBeUsedShowsQuestionMarksAndQueriesNothi
     rig.port.failOpen = c.failOpen;
     rig.log.Clear();
 
-    ports.SetComPort();
+    rig.Command([&] { return ports.SetComPort(); });
 
     EXPECT_EQ(rig.port.openCalls, c.openCalls);
     EXPECT_EQ(rig.window.portLabel, "???");
     EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
-    EXPECT_FALSE(rig.cycle.bInitTest);
+    EXPECT_FALSE(rig.cycle.InitTestDue());
     EXPECT_FALSE(rig.window.timerEnabled);
     EXPECT_EQ(rig.Ticks(20), 0);
     EXPECT_EQ(rig.port.sent, "");
@@ -91,8 +91,8 @@ TEST_F(PortSelectionTest, AFailedOpenNamesTheDeviceTheReasonAndWhatToDoOnce) {
     rig.log.Clear();
     ports.iSerialPort = 3;
 
-    ports.SetComPort();
-    rig.cycle.modeButtClick();
+    rig.Command([&] { return ports.SetComPort(); });
+    rig.Command([&] { return rig.cycle.modeButtClick(); });
 
     std::vector<std::string> expected = {kPortNotActive};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
@@ -102,22 +102,22 @@ TEST_F(PortSelectionTest, AFailedOpenNamesTheDeviceTheReasonAndWhatToDoOnce) {
 }
 
 TEST_F(PortSelectionTest, ChoosingTheOpenPortAgainReopensNothingAndQueriesAgain) {
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
   rig.Ticks(1);
   rig.Receive(Bytes({1, 9}));
   ExpectIdle();
 
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
 
   EXPECT_EQ(rig.port.openCalls, 1);
-  EXPECT_TRUE(rig.cycle.bInitTest);
+  EXPECT_TRUE(rig.cycle.InitTestDue());
   rig.Ticks(1);
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdInit}));
 }
 
 TEST_F(PortSelectionTest, TheFirstQueryStillGoesOutWhenAStopEndsBeforeItsTick) {
-  ports.SetComPort();
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return ports.SetComPort(); });
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   rig.Receive(Bytes({cmdStop}));
   EXPECT_TRUE(rig.window.timerEnabled);
 
@@ -126,58 +126,58 @@ TEST_F(PortSelectionTest, TheFirstQueryStillGoesOutWhenAStopEndsBeforeItsTick) {
   EXPECT_EQ(rig.port.sent, Bytes({cmdStop, cmdInit}));
   rig.Receive(Bytes({1, 9}));
   ExpectIdle();
-  EXPECT_FALSE(rig.cycle.bInitTest);
+  EXPECT_FALSE(rig.cycle.InitTestDue());
 }
 
 // The query due at the first tick never replaces a command the user has
 // started meanwhile: it goes out once that command has ended.
 TEST_F(PortSelectionTest, TheFirstQueryWaitsForACommandStartedBeforeItsTick) {
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
   rig.window.SetTimerInterval(1000);  // as a re-flash leaves it
-  rig.cycle.PrepareForComs(cmdDATAchk, 1120, "Cmd: Check Data...");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdDATAchk, 1120, "Cmd: Check Data..."); });
   EXPECT_EQ(rig.window.timerInterval, 200);  // the command's time-out counts at its own pace
   rig.Ticks(3);
   EXPECT_EQ(rig.port.sent, Bytes({cmdDATAchk}));
-  EXPECT_EQ(rig.cycle.iRZindex, 1120);
-  EXPECT_EQ(rig.cycle.iTimeOut, 3);
+  EXPECT_EQ(rig.cycle.State(), 1120);
+  EXPECT_EQ(rig.cycle.TimeOutTicks(), 3);
 
-  rig.cycle.rzReset(true);
+  rig.Step([&] { rig.cycle.rzReset(true); });
   EXPECT_TRUE(rig.window.timerEnabled);
   rig.Ticks(1);
   EXPECT_EQ(rig.port.sent, Bytes({cmdDATAchk, cmdInit}));
-  EXPECT_FALSE(rig.cycle.bInitTest);
+  EXPECT_FALSE(rig.cycle.InitTestDue());
 }
 
 TEST_F(PortSelectionTest, APortFailingWhileOpenIsReportedOnce) {
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
   rig.port.open = false;
 
-  ports.OnPortFailed();
-  ports.OnPortFailed();
+  rig.driver.PortFailed();
+  rig.driver.PortFailed();
 
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
   EXPECT_EQ(rig.window.portLabel, "???");
 
   // reopened, and failing again: reported again
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
   rig.port.open = false;
-  ports.OnPortFailed();
+  rig.driver.PortFailed();
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{kPortNotActive, kPortNotActive}));
 }
 
 TEST_F(PortSelectionTest, ACommandCutOffByAFailedPortEndsOnceByTimeOut) {
-  ports.SetComPort();
+  rig.Command([&] { return ports.SetComPort(); });
   rig.Ticks(1);  // PC Connect on its way
   rig.port.open = false;
-  ports.OnPortFailed();
+  rig.driver.PortFailed();
 
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
   EXPECT_EQ(rig.Ticks(100), kTimeOutTicks);
   ExpectIdle();
 
   MarkLog();
-  rig.cycle.modeButtClick();
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   EXPECT_EQ(NewLines(), (std::vector<std::string>{kPortNotActive, kPortNotActive}));
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
   EXPECT_FALSE(rig.window.timerEnabled);
@@ -188,19 +188,19 @@ TEST_F(PortSelectionTest, ACommandCutOffByAFailedPortEndsOnceByTimeOut) {
 // when it opens, the command goes on at once (no second PC Connect is armed);
 // when not, the same lines as at the start, and nothing is sent.
 TEST_F(PortSelectionTest, ACommandReopensAPortThatCameBack) {
-  rig.cycle.OnPortClosed([this] { return ports.ReopenComPort(); });
-  ports.SetComPort();
+  ports.ReopenOnCommand();
+  rig.Command([&] { return ports.SetComPort(); });
   rig.Ticks(1);
   rig.Receive(Bytes({1, 9}));
   rig.port.open = false;  // hung up
-  ports.OnPortFailed();
+  rig.driver.PortFailed();
   EXPECT_EQ(rig.window.portLabel, "???");
 
   // still unplugged
   rig.port.failOpen = true;
   rig.port.openFailure = PortOpenFailure{"/dev/ttyUSB0", "No such file or directory", "", PortTrouble::Gone, ""};
   MarkLog();
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   EXPECT_EQ(NewLines(), (std::vector<std::string>{kPortNotActive, "COM3 is /dev/ttyUSB0: No such file or directory",
                                                   "Hint: the device is not there (unplugged?). Plug the adapter in, "
                                                   "or pick its port in [Set Port]"}));
@@ -210,12 +210,12 @@ TEST_F(PortSelectionTest, ACommandReopensAPortThatCameBack) {
   // plugged back
   rig.port.failOpen = false;
   MarkLog();
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   EXPECT_TRUE(rig.port.open);
   EXPECT_EQ(rig.window.portLabel, "3");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Query: PC Connect..."}));
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdInit}));
-  EXPECT_FALSE(rig.cycle.bInitTest);
+  EXPECT_FALSE(rig.cycle.InitTestDue());
   rig.Receive(Bytes({1, 9}));
   ExpectIdle();
   rig.Ticks(3);

@@ -48,7 +48,7 @@ class RamTestLoopbackTest : public LoopbackFixture {
     rig().cycle.AddTransaction(*ramTest);
   }
   void Click(RamTestParameters parameters) {
-    ramTest->WDbuttClick(parameters, [] { return true; });
+    rig().Command([&] { return ramTest->WDbuttClick(parameters, VoltageCheck{}); });
   }
 
   std::optional<RamTest> ramTest;

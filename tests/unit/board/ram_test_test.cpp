@@ -17,7 +17,7 @@ class RamTestTest : public CommandCycleFixture {
 
   // Clicks "Check RAM" and acknowledges every parameter, up to the passes.
   void StartPasses(RamTestParameters parameters) {
-    ramTest.WDbuttClick(parameters, [] { return true; });
+    rig.Command([&] { return ramTest.WDbuttClick(parameters, VoltageCheck{}); });
     for (int i = 0; i < 4; ++i) rig.Receive(Bytes({3}));
     ExpectRunning(1124);
     MarkLog();
@@ -41,7 +41,7 @@ TEST_F(RamTestTest, SendsTheLowBytesOfItsParametersOneAcknowledgementAtATime) {
     SCOPED_TRACE(c.bankLine);
     rig.port.sent.clear();
     rig.log.Clear();
-    ramTest.WDbuttClick(c.parameters, [] { return true; });
+    rig.Command([&] { return ramTest.WDbuttClick(c.parameters, VoltageCheck{}); });
     EXPECT_EQ(rig.log.lines, Lines{"Cmd: Check Data..."});
     for (std::size_t i = 1; i < c.sent.size(); ++i) {
       EXPECT_EQ(rig.port.sent, c.sent.substr(0, i));
@@ -66,7 +66,7 @@ TEST_F(RamTestTest, StatusBytesAreLoggedAndTheEndOfThePassesSendsStop) {
   EXPECT_EQ(NewLines(), (Lines{"Writing: 0", "Reading: 5   OK"}));
   EXPECT_EQ(rig.port.sent.back(), cmdStop);
   ExpectRunning(1125);
-  EXPECT_TRUE(rig.cycle.InStr.empty());
+  EXPECT_TRUE(rig.cycle.Buffered().empty());
 
   rig.Receive(Bytes({4}));
   EXPECT_EQ(NewLines(), (Lines{"Writing: 0", "Reading: 5   OK", "", "Completed - RAM Test Passed", ""}));
@@ -142,7 +142,7 @@ TEST_F(RamTestTest, OnlyTheLastByteOfTheEndDecides) {
 TEST_F(RamTestTest, AWrongAcknowledgementOfAnyParameterStopsTheBoard) {
   for (int state = 1120; state <= 1123; ++state) {
     SCOPED_TRACE(state);
-    ramTest.WDbuttClick({0x10, 0x10, false}, [] { return true; });
+    rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, VoltageCheck{}); });
     for (int i = 1120; i < state; ++i) rig.Receive(Bytes({3}));
     const std::size_t sentBefore = rig.port.sent.size();
     rig.Receive(Bytes({2}));
@@ -155,7 +155,7 @@ TEST_F(RamTestTest, AWrongAcknowledgementOfAnyParameterStopsTheBoard) {
 }
 
 TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSameArrival) {
-  ramTest.WDbuttClick({0x10, 0x10, false}, [] { return true; });
+  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, VoltageCheck{}); });
   for (int i = 0; i < 3; ++i) rig.Receive(Bytes({3}));
   MarkLog();
   rig.Receive(Bytes({3, 0xF0, 0x00, 0xC0}));
@@ -167,7 +167,7 @@ TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSame
   // Bytes that do not start with the acknowledgement are an invalid reply
   // at once, whatever follows.
   rig.Receive(Bytes({4}));
-  ramTest.WDbuttClick({0x10, 0x10, false}, [] { return true; });
+  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, VoltageCheck{}); });
   for (int i = 0; i < 3; ++i) rig.Receive(Bytes({3}));
   rig.Receive(Bytes({0xF0, 0x00}));
   ExpectRunning(kStateStop);
@@ -175,22 +175,18 @@ TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSame
 }
 
 TEST_F(RamTestTest, NothingIsSentWhenThePortIsClosedABoardCommandRunsOrTheVoltageQuestionIsCancelled) {
-  int asked = 0;
-  const auto cancel = [&] {
-    ++asked;
-    return false;
-  };
-  ramTest.WDbuttClick({0x10, 0x10, false}, cancel);
-  EXPECT_EQ(asked, 1);
+  rig.voltage.answer = std::nullopt;  // Cancel
+  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, rig.setting.Asking()); });
+  EXPECT_EQ(rig.voltage.asked.size(), 1u);
 
   rig.port.open = false;
-  ramTest.WDbuttClick({0x10, 0x10, false}, cancel);
+  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, rig.setting.Asking()); });
   EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
 
   rig.port.open = true;
-  rig.cycle.modeButtClick();
-  ramTest.WDbuttClick({0x10, 0x10, false}, cancel);
-  EXPECT_EQ(asked, 1);  // not asked while the port or a command stands in the way
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, rig.setting.Asking()); });
+  EXPECT_EQ(rig.voltage.asked.size(), 1u);  // not asked while the port or a command stands in the way
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
 }
 
@@ -208,20 +204,16 @@ TEST_F(RamTestTest, FieldsOutOfRangeOrAPortLostDuringTheQuestionSendNothing) {
       {{0x3F, 0x11, true}, "ERROR: Invalid RAM word size"},
       {{0x10, -1, false}, "ERROR: Invalid RAM word size"},
   };
-  int asked = 0;
   for (const Case& c : cases) {
     rig.messages.Expect(Kind::Message);
-    ramTest.WDbuttClick(c.parameters, [&] { return ++asked > 0; });
+    rig.Command([&] { return ramTest.WDbuttClick(c.parameters, rig.setting.Asking()); });
     EXPECT_EQ(rig.messages.shown.back(), c.message);
   }
-  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(rig.voltage.asked.empty());
 
-  ramTest.WDbuttClick({0x3F, 0x10, false}, [&] {
-    ++asked;
-    rig.port.open = false;
-    return true;
-  });
-  EXPECT_EQ(asked, 1);
+  rig.voltage.onAsk = [&] { rig.port.open = false; };
+  rig.Command([&] { return ramTest.WDbuttClick({0x3F, 0x10, false}, rig.setting.Asking()); });
+  EXPECT_EQ(rig.voltage.asked.size(), 1u);
   EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
   EXPECT_TRUE(rig.port.sent.empty());
   ExpectIdle();

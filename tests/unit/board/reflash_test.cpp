@@ -75,8 +75,9 @@ class ReflashTest : public LoopbackFixture {
     auto loader = std::make_unique<boardsim::BootLoader>(boot);
     bootLoader = loader.get();
     rig().board.AddCommand(boardsim::kBootCode, std::move(loader));
-    image = std::make_unique<FugImage>(rig().messages, folder.WithSeparator());
-    reflash = std::make_unique<Reflash>(rig().cycle, *image, dialogs);
+    image = std::make_unique<FugImage>(folder.WithSeparator());
+    reflash = std::make_unique<Reflash>(rig().cycle, *image);
+    rig().driver.UseFileDialogs(dialogs);
     rig().cycle.AddTransaction(*reflash);
   }
 
@@ -95,7 +96,7 @@ class ReflashTest : public LoopbackFixture {
   void FlashToTheEnd(std::initializer_list<Kind> later = {}) {
     rig().messages.Expect(Kind::OkCancel, true);
     for (Kind kind : later) rig().messages.Expect(kind);
-    reflash->flashButtClick();
+    rig().Command([&] { return reflash->flashButtClick(); });
     ASSERT_TRUE(rig().RunUntilIdle(60s));
   }
   // The words the boot loader holds, from address 0 on.
@@ -114,10 +115,10 @@ class ReflashTest : public LoopbackFixture {
   // Hands the board's replies to the program one by one until it waits in
   // `state` with the reply to that state on the line, not yet received.
   void StepTo(int state) {
-    while (rig().cycle.iRZindex != state) {
-      ASSERT_TRUE(rig().port.NextDue().has_value()) << "waiting in " << rig().cycle.iRZindex;
+    while (rig().cycle.State() != state) {
+      ASSERT_TRUE(rig().port.NextDue().has_value()) << "waiting in " << rig().cycle.State();
       const auto arrival = rig().port.Take();
-      rig().cycle.ApdComPort1TriggerAvail(
+      rig().driver.Received(
           std::string_view(reinterpret_cast<const char*>(arrival.bytes.data()), arrival.bytes.size()));
     }
     ASSERT_TRUE(rig().port.NextDue().has_value());
@@ -158,7 +159,7 @@ TEST_F(ReflashTest, ProgressCountsBlocksThenRunsByWordAddress) {
   std::fill(words.begin() + 32, words.begin() + 64, iBlank16F);  // a blank block is skipped
   ChosenFile(words);
   rig().messages.Expect(Kind::OkCancel, true);
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_EQ(rig().window.progressMaximum, 3);  // blocks to send
 
   while (!rig().cycle.IsIdle()) rig().Run(10ms);
@@ -198,19 +199,19 @@ TEST_F(ReflashTest, DeveloperModeSavesFugDatAndTheSameFileThenFindsNothingNew) {
   rig().log.Clear();
   const std::size_t sentBefore = rig().port.sent.size();
   rig().messages.Expect(Kind::Information);
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >FAIL", "", "Re-flash procedure cancelled"}));
   EXPECT_EQ(rig().port.sent.size(), sentBefore);
 }
 
 TEST_F(ReflashTest, CancelledDialogsSendNothing) {
   dialogs.ExpectCancel();
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_EQ(rig().log.lines, (Lines{"Processing update data..."}));
 
   ChosenFile(Blocks(1));
   rig().messages.Expect(Kind::OkCancel, false);
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_TRUE(rig().port.sent.empty());
   ExpectIdle();
 }
@@ -220,7 +221,7 @@ TEST_F(ReflashTest, UnusableFileIsReportedAndNothingSent) {
   WriteBytes(path, ":0400000001\r\n");
   dialogs.ExpectFile(path);
   rig().messages.Expect(Kind::Error);
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >FAIL", "", "ERROR: Hex file data error",
                                     "bad.hex line 1: byte count 04 needs 19 characters, the line has 11"}));
   EXPECT_EQ(rig().messages.shown.back(), "ERROR: Hex file data error");
@@ -229,11 +230,11 @@ TEST_F(ReflashTest, UnusableFileIsReportedAndNothingSent) {
 
 TEST_F(ReflashTest, ClosedPortOrRunningCommandStartsNothing) {
   rig().port.open = false;
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_EQ(rig().log.lines, (Lines{kPortNotActive}));
   rig().port.open = true;
-  rig().cycle.modeButtClick();
-  reflash->flashButtClick();  // silently refused
+  rig().Command([&] { return rig().cycle.modeButtClick(); });
+  rig().Command([&] { return reflash->flashButtClick(); });  // silently refused
   EXPECT_EQ(dialogs.shown.size(), 0u);
   ASSERT_TRUE(rig().RunUntilIdle());
 }
@@ -301,7 +302,7 @@ TEST_F(ReflashTest, InterruptedAtEveryStepRemovesFugDatOnceABlockHasGone) {
       DeveloperMode(Blocks(3));
       WriteBytes(image->FugFilePath(), kKeptFug);
       rig().messages.Expect(Kind::OkCancel, true);
-      reflash->flashButtClick();
+      rig().Command([&] { return reflash->flashButtClick(); });
       StepTo(state);
       if (HasFatalFailure()) return;
 
@@ -323,18 +324,18 @@ TEST_F(ReflashTest, InterruptedAtEveryStepRemovesFugDatOnceABlockHasGone) {
           break;
         case End::WrongReply:
           rig().port.Take();
-          rig().cycle.ApdComPort1TriggerAvail(state == 107 ? Sent({0xEE, 0x0F}) : Sent({0xEE}));
+          rig().driver.Received(state == 107 ? Sent({0xEE, 0x0F}) : Sent({0xEE}));
           break;
-        case End::Stop: rig().cycle.stopButtClick(); break;
+        case End::Stop: rig().Command([&] { return rig().cycle.stopButtClick(); }); break;
         case End::Close:
-          rig().window.closeQuery = [this] { return rig().cycle.FormCloseQuery(); };
-          closeRefused = !rig().cycle.FormCloseQuery();
+          rig().window.closeQuery = [this] { return rig().driver.CloseQuery(); };
+          closeRefused = !rig().driver.CloseQuery();
           break;
         case End::HangUp:
           rig().port.Take();
           rig().port.open = false;
           rig().port.hungUp = true;
-          rig().ports.OnPortFailed();
+          rig().driver.PortFailed();
           if (!blockGone) rig().messages.Expect(Kind::Message);
           break;
       }
@@ -371,9 +372,9 @@ TEST_F(ReflashTest, AfterAnInterruptionTheOldFirmwareGoesOutWhole) {
   DeveloperMode(Blocks(3));
   WriteBytes(image->FugFilePath(), HexFileOf(oldFirmware));
   rig().messages.Expect(Kind::OkCancel, true);
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   StepTo(104);
-  rig().cycle.stopButtClick();
+  rig().Command([&] { return rig().cycle.stopButtClick(); });
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_FALSE(FugExists());
 
@@ -391,7 +392,7 @@ TEST_F(ReflashTest, RefusedFirmwareFileIsNamedInTheLogWithItsLine) {
   text.insert(0, fixtures::HexRecord(0x00, 0x0001, {1, 2}) + "\r\n");
   WriteBytes(image->DefaultFirmwarePath(), text);
   rig().messages.Expect(Kind::Error);
-  reflash->flashButtClick();
+  rig().Command([&] { return reflash->flashButtClick(); });
   EXPECT_EQ(rig().log.lines, (Lines{"Processing update data... >FAIL", "", "ERROR: Hex file data error",
                                     "firmware.hex line 1: odd byte address 0001"}));
   EXPECT_TRUE(rig().port.sent.empty());
@@ -403,24 +404,25 @@ TEST(ReflashVerifyStatus, EveryStatusButF0CountsAsVerified) {
     SCOPED_TRACE(status);
     fakes::BoardRig rig;
     fakes::ScriptedFileDialogs dialogs;
-    FugImage image(rig.messages, std::string());  // the blocks are given: no file is read
+    FugImage image{std::string()};  // the blocks are given: no file is read
     image.progList = FillListTo32(32, Blocks(1));
-    Reflash reflash(rig.cycle, image, dialogs);
+    Reflash reflash(rig.cycle, image);
+    rig.driver.UseFileDialogs(dialogs);
     rig.cycle.AddTransaction(reflash);
-    rig.cycle.PrepareForComs(cmdBoot, kStateReflashFirst, "Upgrading CPU operating system...");
+    rig.Step([&] { rig.cycle.PrepareForComs(cmdBoot, kStateReflashFirst, "Upgrading CPU operating system..."); });
 
     const std::map<int, std::string> replies = {
         {100, Sent({0x00})}, {101, Sent({0x05})}, {102, Sent({0x05})}, {103, Sent({0x00})},
         {104, Sent({0x01})}, {105, Sent({0x01})}, {106, Sent({0x02})}, {107, Sent({0x03, status})},
         {108, Sent({0x05})}, {109, Sent({0x05})}, {110, Sent({0x06})}, {111, Sent({0x06})}};
     std::vector<int> states;
-    while (rig.cycle.iRZindex != kStateIdle && states.size() < 100) {
-      states.push_back(rig.cycle.iRZindex);
-      rig.Receive(replies.at(rig.cycle.iRZindex));
+    while (rig.cycle.State() != kStateIdle && states.size() < 100) {
+      states.push_back(rig.cycle.State());
+      rig.Receive(replies.at(rig.cycle.State()));
     }
     const bool verified = status != bootNotVerified;
     EXPECT_EQ(states.back(), verified ? 110 : 111);
-    EXPECT_EQ(rig.cycle.bInitTest, verified);
+    EXPECT_EQ(rig.cycle.InitTestDue(), verified);
     EXPECT_EQ(rig.port.sent.back(), static_cast<char>(cmdBtExit));
   }
 }

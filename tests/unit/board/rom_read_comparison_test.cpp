@@ -40,13 +40,13 @@ class RomReadComparisonTest : public LoopbackFixture {
     boardsim::BoardSettings settings;
     settings.roms = {{kStart, std::move(words)}};
     Start(std::move(settings));
-    microcode.emplace(folder.WithSeparator(), rig().log, rig().messages);
+    microcode.emplace(folder.WithSeparator());
     ofRead.emplace(*microcode);
     romRead.emplace(rig().cycle, *ofRead);
     rig().cycle.AddTransaction(*romRead);
     for (bool answer : questions) rig().messages.Expect(Kind::YesNo, answer);
     if (message) rig().messages.Expect(Kind::Message);
-    romRead->StartROMread(RomReadParameters{kStart, kSize, 0, 0, false, false, "67", kIdent}, [] { return true; });
+    rig().Command([&] { return romRead->StartROMread(RomReadParameters{kStart, kSize, 0, 0, false, false, "67", kIdent}, VoltageCheck{}); });
     ASSERT_TRUE(rig().RunUntilIdle());
   }
 

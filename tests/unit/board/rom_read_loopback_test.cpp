@@ -46,7 +46,7 @@ class RomReadLoopbackTest : public LoopbackFixture {
     rig().cycle.AddTransaction(*romRead);
   }
   void Click(const RomReadParameters& chip) {
-    romRead->StartROMread(chip, [] { return true; });
+    rig().Command([&] { return romRead->StartROMread(chip, VoltageCheck{}); });
   }
   std::size_t Count(const std::string& line) {
     return static_cast<std::size_t>(std::count(rig().log.lines.begin(), rig().log.lines.end(), line));
@@ -141,11 +141,11 @@ TEST_F(RomReadLoopbackTest, StopOrCloseDuringAReadEndItWhenTheBoardConfirms) {
     const std::size_t wordsBeforeStop = romRead->Words().size();
     ASSERT_LT(wordsBeforeStop, 1024u);
     if (closing) {
-      EXPECT_FALSE(rig().cycle.FormCloseQuery());
+      EXPECT_FALSE(rig().driver.CloseQuery());
     } else {
-      rig().cycle.stopButtClick();
+      rig().Command([&] { return rig().cycle.stopButtClick(); });
     }
-    EXPECT_EQ(rig().cycle.iRZindex, kStateStop);
+    EXPECT_EQ(rig().cycle.State(), kStateStop);
     ASSERT_TRUE(rig().RunUntilIdle());
     EXPECT_EQ(Count("Cmd: Stop all... >OK"), 1u);
     EXPECT_EQ(Count("Success!"), 0u);

@@ -48,9 +48,9 @@ class RomReadSeriesTest : public LoopbackFixture {
     microcode.reference = Hex(ChipWords());  // no comparison file question unless a test clears it
   }
   void StartSeries() {
-    series->Start(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", "VT-0909-67"}, [this] {
-      ++questions;
-      return true;
+    rig().Command([&] {
+      return series->Start(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", "VT-0909-67"},
+                           rig().setting.Asking());
     });
   }
   std::size_t Count(const std::string& line) {
@@ -67,7 +67,6 @@ class RomReadSeriesTest : public LoopbackFixture {
   std::optional<RomReadSeries> series;
   std::vector<std::vector<std::uint16_t>> succeeded;
   std::vector<std::uint16_t> majority;
-  int questions = 0;
 };
 
 TEST_F(RomReadSeriesTest, AFlakyWordIsOutvotedAndTheMajorityBecomesTheLastRead) {
@@ -75,7 +74,7 @@ TEST_F(RomReadSeriesTest, AFlakyWordIsOutvotedAndTheMajorityBecomesTheLastRead) 
   StartSeries();
   ASSERT_TRUE(rig().RunUntilIdle());
 
-  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(rig().voltage.asked.size(), 1u);
   EXPECT_EQ(microcode.prepared, 1);  // the opcode table and reference words once
   EXPECT_EQ(microcode.restarted, 2);
   for (const char* line : {"Read ROM three times: read 1 of 3", "Read ROM three times: read 2 of 3",
@@ -121,7 +120,7 @@ TEST_F(RomReadSeriesTest, StopInTheSecondReadEndsTheSeriesWithoutAVerdict) {
     rig().Run(std::chrono::milliseconds(1));
   }
   ASSERT_LT(romRead->Words().size(), std::size_t{kWords});
-  rig().cycle.stopButtClick();
+  rig().Command([&] { return rig().cycle.stopButtClick(); });
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(From("Cmd: Stop all... >OK"),
             (std::vector<std::string>{"Cmd: Stop all... >OK", "", "",
@@ -131,7 +130,7 @@ TEST_F(RomReadSeriesTest, StopInTheSecondReadEndsTheSeriesWithoutAVerdict) {
   EXPECT_FALSE(series->Running());
 
   // A single read afterwards is only that.
-  romRead->StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"}, [] { return true; });
+  rig().Command([&] { return romRead->StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"}, VoltageCheck{}); });
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(Count("Read ROM three times: read 3 of 3"), 0u);
   EXPECT_TRUE(majority.empty());
@@ -150,7 +149,12 @@ TEST_F(RomReadSeriesTest, ABoardThatFallsSilentEndsTheSeriesAtThatRead) {
 
 TEST_F(RomReadSeriesTest, CancelledVoltageQuestionSendsNothing) {
   StartBoard(0);
-  series->Start(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"}, [] { return false; });
+  rig().voltage.answer = std::nullopt;  // Cancel
+  rig().Command([&] {
+    return series->Start(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"},
+                         rig().setting.Asking());
+  });
+  EXPECT_EQ(rig().voltage.asked.size(), 1u);
   EXPECT_TRUE(rig().log.lines.empty());
   EXPECT_TRUE(rig().board.Received().empty());
   EXPECT_FALSE(series->Running());

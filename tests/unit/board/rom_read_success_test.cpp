@@ -23,7 +23,7 @@ class RomReadSuccessTest : public CommandCycleFixture {
   }
   // A read of two words at 400 up to its last word.
   void ReadTwoWords() {
-    romRead.StartROMread(RomReadParameters{0x400, 2, 0, 0, false, false, "33C", "1820-2105-33C"}, [] { return true; });
+    rig.Command([&] { return romRead.StartROMread(RomReadParameters{0x400, 2, 0, 0, false, false, "33C", "1820-2105-33C"}, VoltageCheck{}); });
     for (int i = 0; i < 5; ++i) rig.Receive(Bytes({2}));
     rig.Receive(Bytes({0x04, 0x00, 0x08, 0x00}));
   }
@@ -51,7 +51,7 @@ TEST_F(RomReadSuccessTest, NotToldOfAReadThatFails) {
   rig.Ticks(2);
   rig.Receive(Bytes({4}));
   ExpectIdle();
-  romRead.StartROMread(RomReadParameters{0x400, 4, 0, 0, false, false, "33C", "1820-2105-33C"}, [] { return true; });
+  rig.Command([&] { return romRead.StartROMread(RomReadParameters{0x400, 4, 0, 0, false, false, "33C", "1820-2105-33C"}, VoltageCheck{}); });
   for (int i = 0; i < 5; ++i) rig.Receive(Bytes({2}));
   rig.Receive(Bytes({0x04, 0x00}));
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);

@@ -24,7 +24,7 @@ class RomReadTest : public CommandCycleFixture {
   RomReadTest() { rig.cycle.AddTransaction(romRead); }
 
   void Click(const RomReadParameters& chip) {
-    romRead.StartROMread(chip, [] { return true; });
+    rig.Command([&] { return romRead.StartROMread(chip, VoltageCheck{}); });
   }
   // Starts a read of `chip` and acknowledges everything up to the words.
   void StartWords(const RomReadParameters& chip) {
@@ -64,7 +64,7 @@ TEST_F(RomReadTest, SendsItsParametersHighByteFirstOneAcknowledgementAtATime) {
     EXPECT_EQ(rig.log.lines, (Lines{"Phi voltage link in the GND position", "Cmd: Read ROM... >OK", "", "Calculator Model:        = HP-" + c.chip.sCalcModel,
                                     c.addressLine, ""}));
     ExpectRunning(1105);
-    rig.cycle.stopButtClick();
+    rig.Command([&] { return rig.cycle.stopButtClick(); });
     rig.Receive(Bytes({4}));
   }
 }
@@ -113,7 +113,7 @@ TEST_F(RomReadTest, AChipOfNoWordsEndsAtTheFirstPair) {
   rig.Receive(Bytes({0x80, 0x11, 0x22}));
   EXPECT_EQ(NewLines(), (Lines{"", "Success!", "", "0 words, no comparison data to mark them OK or Fail"}));
   EXPECT_TRUE(romRead.Words().empty());
-  EXPECT_TRUE(rig.cycle.InStr.empty());  // the rest of the stream is dropped
+  EXPECT_TRUE(rig.cycle.Buffered().empty());  // the rest of the stream is dropped
   ExpectRunning(1106);
 }
 
@@ -218,7 +218,7 @@ TEST_F(RomReadTest, TheHeaderTakesItsAcknowledgementWhenWordsFollowInTheSameArri
   for (int i = 0; i < 4; ++i) rig.Receive(Bytes({2}));
   rig.Receive(Bytes({2, 0x8C, 0x80, 0xFF}));
   EXPECT_EQ(rig.log.lines.back(), "0400  232 op232");
-  EXPECT_EQ(rig.cycle.InStr, Bytes({0xFF}));
+  EXPECT_EQ(rig.cycle.Buffered(), Bytes({0xFF}));
   rig.Receive(Bytes({0xC0}));
   EXPECT_EQ(romRead.Words(), (Words{0x232, 0x3FF}));
 }
@@ -234,30 +234,27 @@ TEST_F(RomReadTest, ASilentBoardKeepsTheWordsAlreadyRead) {
 }
 
 TEST_F(RomReadTest, NothingIsSentWhenAGuardSaysNo) {
-  int asked = 0;
   const auto ask = [&](bool answer) {
-    return [&asked, answer] {
-      ++asked;
-      return answer;
-    };
+    rig.voltage.answer = answer ? std::optional<bool>(false) : std::nullopt;
+    return rig.setting.Asking();
   };
   rig.messages.Expect(Kind::Message);
-  romRead.StartROMread(std::nullopt, ask(true));
+  rig.Command([&] { return romRead.StartROMread(std::nullopt, ask(true)); });
   EXPECT_EQ(rig.messages.shown, Lines{kSelectRomMessage});
-  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(rig.voltage.asked.empty());
 
-  romRead.StartROMread(Chip(0x400, 1), ask(false));
-  EXPECT_EQ(asked, 1);
+  rig.Command([&] { return romRead.StartROMread(Chip(0x400, 1), ask(false)); });
+  EXPECT_EQ(rig.voltage.asked.size(), 1u);
   EXPECT_EQ(microcode.prepared, 0);
 
-  microcode.prepareResult = false;
-  romRead.StartROMread(Chip(0x400, 1), ask(true));
+  microcode.prepareResult = ReadPreparation::kRefused;
+  rig.Command([&] { return romRead.StartROMread(Chip(0x400, 1), ask(true)); });
   EXPECT_EQ(microcode.prepared, 1);
 
   rig.port.open = false;
-  romRead.StartROMread(Chip(0x400, 1), ask(true));
+  rig.Command([&] { return romRead.StartROMread(Chip(0x400, 1), ask(true)); });
   EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
-  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(rig.voltage.asked.size(), 2u);
   EXPECT_TRUE(rig.port.sent.empty());
   ExpectIdle();
 }
@@ -266,18 +263,14 @@ TEST_F(RomReadTest, NothingIsSentWhenAGuardSaysNo) {
 // the read before the question; a port lost while the question was open
 // stops it after.
 TEST_F(RomReadTest, AStartOutOfRangeOrAPortLostDuringTheQuestionSendsNothing) {
-  int asked = 0;
   rig.messages.Expect(Kind::Message);
-  romRead.StartROMread(Chip(0x20000, 1), [&] { return ++asked > 0; });
+  rig.Command([&] { return romRead.StartROMread(Chip(0x20000, 1), rig.setting.Asking()); });
   EXPECT_EQ(rig.messages.shown, Lines{"ERROR: Invalid ROM start address"});
-  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(rig.voltage.asked.empty());
 
-  romRead.StartROMread(Chip(0x400, 1), [&] {
-    ++asked;
-    rig.port.open = false;
-    return true;
-  });
-  EXPECT_EQ(asked, 1);
+  rig.voltage.onAsk = [&] { rig.port.open = false; };
+  rig.Command([&] { return romRead.StartROMread(Chip(0x400, 1), rig.setting.Asking()); });
+  EXPECT_EQ(rig.voltage.asked.size(), 1u);
   EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
   EXPECT_EQ(microcode.prepared, 0);
   EXPECT_TRUE(rig.port.sent.empty());
@@ -286,11 +279,16 @@ TEST_F(RomReadTest, AStartOutOfRangeOrAPortLostDuringTheQuestionSendsNothing) {
 
 TEST_F(RomReadTest, ShiftOnTheButtonAsksTheVoltageQuestionAgain) {
   for (bool shift : {false, true}) {
+    // "Ignore these messages" ticked for this position; Shift clears it, and
+    // the question, then asked, is cancelled.
     bool bIgnrMsgs = true;
-    romRead.RRbuttMouseDown(shift, bIgnrMsgs, Chip(0x400, 1), [&] { return bIgnrMsgs; });
+    std::optional<bool> ignoredMinus12V = false;
+    rig.voltage.answer = std::nullopt;
+    rig.Command([&] { return romRead.RRbuttMouseDown(shift, Chip(0x400, 1), {&bIgnrMsgs, &ignoredMinus12V, false}); });
     EXPECT_EQ(bIgnrMsgs, !shift);
-    EXPECT_EQ(rig.cycle.iRZindex, shift ? kStateIdle : 1100);
-    rig.cycle.stopButtClick();
+    EXPECT_EQ(rig.voltage.asked.size(), shift ? 1u : 0u);
+    EXPECT_EQ(rig.cycle.State(), shift ? kStateIdle : 1100);
+    rig.Command([&] { return rig.cycle.stopButtClick(); });
     rig.Receive(Bytes({4}));
   }
 }

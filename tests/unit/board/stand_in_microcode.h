@@ -14,7 +14,7 @@ namespace vantrel::fakes {
 
 class StandInMicrocode : public ReadMicrocode {
  public:
-  bool PrepareRead(const RomReadParameters& parameters) override {
+  ReadPreparation PrepareRead(Effects& /*out*/, const RomReadParameters& parameters) override {
     ++prepared;
     failedOffsets.clear();
     iRomStart = parameters.iRomStart;
@@ -31,14 +31,16 @@ class StandInMicrocode : public ReadMicrocode {
   }
   bool HasReferenceWords() const override { return !reference.empty(); }
   const std::vector<std::int32_t>& FailedOffsets() const override { return failedOffsets; }
-  void CreateComparisonFile(const std::vector<std::uint16_t>& words) override { created.push_back(words); }
+  void CreateComparisonFile(Effects& /*out*/, const std::vector<std::uint16_t>& words) override {
+    created.push_back(words);
+  }
   void RestartRead() override {
     ++restarted;
     failedOffsets.clear();
   }
 
   TextList reference;
-  bool prepareResult = true;
+  ReadPreparation prepareResult = ReadPreparation::kGo;
   int prepared = 0;
   int restarted = 0;
   int iRomStart = 0;

@@ -34,7 +34,7 @@ TEST_F(StopAndCloseTest, StopIsOkOnlyOnTheBoardsFour) {
     SCOPED_TRACE(c.name);
     rig.log.Clear();
     rig.port.sent.clear();
-    rig.cycle.stopButtClick();
+    rig.Command([&] { return rig.cycle.stopButtClick(); });
     EXPECT_EQ(rig.port.sent, Bytes({cmdStop}));
     EXPECT_EQ(rig.log.lines, std::vector<std::string>{"Cmd: Stop all..."});
     for (const std::string& bytes : c.arrivals) rig.Receive(bytes);
@@ -50,8 +50,8 @@ TEST_F(StopAndCloseTest, StopIsOkOnlyOnTheBoardsFour) {
 }
 
 TEST_F(StopAndCloseTest, StopInterruptsARunningCommand) {
-  rig.cycle.modeButtClick();
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   ExpectRunning(kStateStop);
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop}));
 
@@ -62,17 +62,17 @@ TEST_F(StopAndCloseTest, StopInterruptsARunningCommand) {
 }
 
 TEST_F(StopAndCloseTest, StopOnAClosedPortLogsAndLeavesTheCommandRunning) {
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   rig.port.open = false;
   MarkLog();
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   ExpectRunning(kStatePcConnect);
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
   EXPECT_EQ(NewLines(), std::vector<std::string>{kPortNotActive});
 }
 
 TEST_F(StopAndCloseTest, UnansweredStopEndsByTimeOut) {
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   rig.messages.Expect(Kind::Message);
   EXPECT_EQ(rig.Ticks(kTimeOutTicks + 1), kTimeOutTicks);
   ExpectIdle();
@@ -80,24 +80,24 @@ TEST_F(StopAndCloseTest, UnansweredStopEndsByTimeOut) {
 }
 
 TEST_F(StopAndCloseTest, CloseWhileIdleIsGrantedAndSendsNothing) {
-  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+  EXPECT_TRUE(rig.driver.CloseQuery());
   EXPECT_EQ(rig.port.sent, "");
-  EXPECT_FALSE(rig.cycle.bStopClose);
+  EXPECT_FALSE(rig.cycle.CloseAfterStop());
 }
 
 TEST_F(StopAndCloseTest, CloseWhileRunningStopsTheBoardAndClosesOnTheTickAfterItConfirms) {
-  rig.cycle.PrepareForComs(cmdROMrd, 1105, "Cmd: Read ROM...");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1105, "Cmd: Read ROM..."); });
 
-  EXPECT_FALSE(rig.cycle.FormCloseQuery());
-  EXPECT_TRUE(rig.cycle.bStopClose);
+  EXPECT_FALSE(rig.driver.CloseQuery());
+  EXPECT_TRUE(rig.cycle.CloseAfterStop());
   ExpectRunning(kStateStop);
   EXPECT_EQ(rig.port.sent, Bytes({cmdROMrd, cmdStop}));
   EXPECT_EQ(rig.log.lines.back(), "Cmd: Stop all...");
 
   rig.Receive(Bytes({cmdStop}));
-  EXPECT_EQ(rig.cycle.iRZindex, kStateIdle);
-  EXPECT_FALSE(rig.cycle.bStopClose);
-  EXPECT_TRUE(rig.cycle.bClose);
+  EXPECT_EQ(rig.cycle.State(), kStateIdle);
+  EXPECT_FALSE(rig.cycle.CloseAfterStop());
+  EXPECT_TRUE(rig.cycle.CloseDue());
   EXPECT_TRUE(rig.window.timerEnabled);
   EXPECT_EQ(rig.window.closeCalls, 0);
 
@@ -107,28 +107,28 @@ TEST_F(StopAndCloseTest, CloseWhileRunningStopsTheBoardAndClosesOnTheTickAfterIt
 }
 
 TEST_F(StopAndCloseTest, CloseStaysWithASilentBoardAndTheNextCloseIsGranted) {
-  rig.cycle.modeButtClick();
-  EXPECT_FALSE(rig.cycle.FormCloseQuery());
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  EXPECT_FALSE(rig.driver.CloseQuery());
 
   rig.messages.Expect(Kind::Message);
   rig.Ticks(kTimeOutTicks);
   ExpectIdle();
   EXPECT_EQ(rig.window.closeCalls, 0);
 
-  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+  EXPECT_TRUE(rig.driver.CloseQuery());
 }
 
 TEST_F(StopAndCloseTest, AGivenUpCloseDoesNotCloseTheWindowOnALaterStop) {
-  rig.cycle.modeButtClick();
-  rig.cycle.FormCloseQuery();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.driver.CloseQuery();
   rig.messages.Expect(Kind::Message);
   rig.Ticks(kTimeOutTicks);
 
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   rig.Receive(Bytes({cmdStop}));
 
   ExpectIdle();
-  EXPECT_FALSE(rig.cycle.bClose);
+  EXPECT_FALSE(rig.cycle.CloseDue());
   EXPECT_EQ(rig.Ticks(5), 0);
   EXPECT_EQ(rig.window.closeCalls, 0);
 }
@@ -138,23 +138,23 @@ TEST_F(StopAndCloseTest, AGivenUpCloseDoesNotCloseTheWindowOnALaterStop) {
 TEST_F(StopAndCloseTest, CloseWhileRunningOnAClosedPortIsGrantedAtOnce) {
   for (int state : {kStatePcConnect, 1105}) {
     fakes::BoardRig board;
-    board.cycle.PrepareForComs(cmdInit, state, "");
+    board.Step([&] { board.cycle.PrepareForComs(cmdInit, state, ""); });
     board.port.open = false;
-    EXPECT_TRUE(board.cycle.FormCloseQuery()) << state;
+    EXPECT_TRUE(board.driver.CloseQuery()) << state;
     EXPECT_EQ(board.port.sent, Bytes({cmdInit}));
     EXPECT_EQ(board.log.lines, std::vector<std::string>{}) << "no \"port not active\" for the close";
-    EXPECT_FALSE(board.cycle.bStopClose);
+    EXPECT_FALSE(board.cycle.CloseAfterStop());
   }
 }
 
 // Stop is outside the panel, so it can end a command before a due tick.
 TEST_F(StopAndCloseTest, ADueCloseStillHappensWhenAStopEndsBeforeItsTick) {
-  rig.cycle.modeButtClick();
-  rig.cycle.FormCloseQuery();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.driver.CloseQuery();
   rig.Receive(Bytes({cmdStop}));
-  ASSERT_TRUE(rig.cycle.bClose);
+  ASSERT_TRUE(rig.cycle.CloseDue());
 
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   rig.Receive(Bytes({cmdStop}));
   EXPECT_TRUE(rig.window.timerEnabled);
 
@@ -167,16 +167,16 @@ TEST_F(StopAndCloseTest, ADueCloseStillHappensWhenAStopEndsBeforeItsTick) {
 // its own: one Stop, then either the board confirms and the window closes, or
 // the board stays silent and the command ends by time-out with the window open.
 TEST_F(StopAndCloseTest, ARefusedDeferredCloseSendsOneStopAndClosesWhenTheBoardConfirms) {
-  rig.cycle.modeButtClick();
-  rig.cycle.FormCloseQuery();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.driver.CloseQuery();
   rig.Receive(Bytes({cmdStop}));
-  ASSERT_TRUE(rig.cycle.bClose);
-  rig.cycle.modeButtClick();  // the panel is enabled again before the tick
+  ASSERT_TRUE(rig.cycle.CloseDue());
+  rig.Command([&] { return rig.cycle.modeButtClick(); });  // the panel is enabled again before the tick
 
   EXPECT_EQ(rig.Ticks(1), 1);
   EXPECT_EQ(rig.window.closeCalls, 1);
   EXPECT_FALSE(rig.window.closed);
-  EXPECT_FALSE(rig.cycle.bClose);
+  EXPECT_FALSE(rig.cycle.CloseDue());
   ExpectRunning(kStateStop);
   rig.Ticks(3);
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit, cmdStop, cmdInit, cmdStop}));
@@ -187,10 +187,10 @@ TEST_F(StopAndCloseTest, ARefusedDeferredCloseSendsOneStopAndClosesWhenTheBoardC
 }
 
 TEST_F(StopAndCloseTest, ARefusedDeferredCloseWithASilentBoardEndsByTimeOutAndStaysOpen) {
-  rig.cycle.modeButtClick();
-  rig.cycle.FormCloseQuery();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.driver.CloseQuery();
   rig.Receive(Bytes({cmdStop}));
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
 
   rig.messages.Expect(Kind::Message);
   EXPECT_EQ(rig.Ticks(100), 1 + kTimeOutTicks);
@@ -199,14 +199,14 @@ TEST_F(StopAndCloseTest, ARefusedDeferredCloseWithASilentBoardEndsByTimeOutAndSt
   EXPECT_EQ(rig.log.lines.at(rig.log.lines.size() - 2),
             "ERROR: Communications reception timed out at index: 1150");
   EXPECT_FALSE(rig.window.closed);
-  EXPECT_TRUE(rig.cycle.FormCloseQuery());
+  EXPECT_TRUE(rig.driver.CloseQuery());
 }
 
 TEST_F(StopAndCloseTest, ADeferredCloseOnALostPortIsGrantedAtItsTick) {
-  rig.cycle.modeButtClick();
-  rig.cycle.FormCloseQuery();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
+  rig.driver.CloseQuery();
   rig.Receive(Bytes({cmdStop}));
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   rig.port.open = false;
 
   EXPECT_EQ(rig.Ticks(1), 1);

@@ -16,14 +16,13 @@ class StepTransaction : public Transaction {
   bool OwnsState(int state) const override { return state >= first_ && state <= last_; }
   void OnReply() override {
     CommandCycle& cycle = cycle_;
-    seen.push_back({cycle.iRZindex, cycle.InStr});
-    if (cycle.InStr != Bytes({2})) return;
-    cycle.InStr.clear();
-    if (cycle.iRZindex == last_) {
+    seen.push_back({cycle.State(), cycle.Buffered()});
+    if (cycle.Buffered() != Bytes({2})) return;
+    if (cycle.State() == last_) {
       cycle.rzReset(true);
     } else {
-      ++cycle.iRZindex;
-      cycle.Port().PutChar(0x40);
+      cycle.NextState(cycle.State() + 1);
+      cycle.Out().Send(0x40);
     }
   }
 
@@ -53,7 +52,7 @@ class TransactionDispatchTest : public CommandCycleFixture {
 };
 
 TEST_F(TransactionDispatchTest, RepliesGoToTheTransactionThatOwnsTheState) {
-  rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM...");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM..."); });
   rig.Receive(Bytes({2}));
   rig.Receive(Bytes({2}));
 
@@ -66,7 +65,7 @@ TEST_F(TransactionDispatchTest, RepliesGoToTheTransactionThatOwnsTheState) {
 }
 
 TEST_F(TransactionDispatchTest, ATransactionSeesTheBufferGrowUntilItsReplyIsComplete) {
-  rig.cycle.PrepareForComs(cmdBoot, 100, "");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdBoot, 100, ""); });
   rig.Receive(Bytes({9}));
   rig.Receive(Bytes({8}));
   using Seen = StepTransaction::Seen;
@@ -74,20 +73,20 @@ TEST_F(TransactionDispatchTest, ATransactionSeesTheBufferGrowUntilItsReplyIsComp
 }
 
 TEST_F(TransactionDispatchTest, ATransactionEndsTheCommandThroughTheCycle) {
-  rig.cycle.PrepareForComs(cmdDATAchk, 1125, "Cmd: Check Data...");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdDATAchk, 1125, "Cmd: Check Data..."); });
   rig.Receive(Bytes({2}));
   ExpectIdle();
   EXPECT_EQ(rig.Ticks(20), 0);
 }
 
 TEST_F(TransactionDispatchTest, EmptyArrivalsAndUnownedStatesReachNoOne) {
-  rig.cycle.PrepareForComs(cmdROMrd, 1100, "");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, ""); });
   rig.Receive("");
-  rig.cycle.PrepareForComs(cmdROMrd, 1107, "");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1107, ""); });
   rig.Receive(Bytes({2}));
   EXPECT_TRUE(romRead.seen.empty());
   ExpectRunning(1107);
-  EXPECT_EQ(rig.cycle.InStr, Bytes({2}));
+  EXPECT_EQ(rig.cycle.Buffered(), Bytes({2}));
 
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
   EXPECT_EQ(rig.Ticks(20), kTimeOutTicks);
@@ -99,7 +98,7 @@ class Greedy : public Transaction {
  public:
   explicit Greedy(CommandCycle& cycle) : cycle_(cycle) {}
   bool OwnsState(int) const override { return true; }
-  void OnReply() override { states.insert(cycle_.iRZindex); }
+  void OnReply() override { states.insert(cycle_.State()); }
   std::set<int> states;
 
  private:
@@ -112,11 +111,11 @@ TEST(TransactionDispatch, TheCyclesOwnStatesCannotBeTakenOver) {
   rig.cycle.AddTransaction(greedy);
 
   rig.Receive("idle");
-  rig.cycle.modeButtClick();
+  rig.Command([&] { return rig.cycle.modeButtClick(); });
   rig.Receive(Bytes({1, 2}));
-  rig.cycle.stopButtClick();
+  rig.Command([&] { return rig.cycle.stopButtClick(); });
   rig.Receive(Bytes({4}));
-  rig.cycle.PrepareForComs(cmdROMrd, 1100, "");
+  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, ""); });
   rig.Receive(Bytes({2}));
 
   EXPECT_EQ(greedy.states, std::set<int>{1100});

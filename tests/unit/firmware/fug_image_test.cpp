@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>  // mkfifo
 
+#include "../../support/fake_log.h"
 #include "../../support/scripted_messages.h"
 #include "../../support/unexpected_box_failure.h"
 #include "../../support/hex_records.h"
@@ -92,15 +93,33 @@ class FugImageTest : public ::testing::Test {
   void WriteFug(const HexWords& words) { WriteBytes(image.FugFilePath(), HexFileOf(words)); }
   bool FugExists() const { return std::filesystem::exists(image.FugFilePath()); }
 
+  // The image's steps with their boxes shown, as the driver shows them.
+  FugResult Load(const std::string& path, bool developerMode) {
+    Effects out;
+    const FugResult result = image.LoadCompareFUGfile(out, path, developerMode);
+    Show(out);
+    return result;
+  }
+  void Show(const Effects& out) {
+    fakes::FakeLog log;
+    for (const Effect& effect : out) ApplyLogEffect(effect, log, messages);
+  }
+  template <typename Step>
+  void Run(Step step) {
+    Effects out;
+    step(out);
+    Show(out);
+  }
+
   fixtures::TempFolder folder;
   fakes::ScriptedMessages messages;
-  FugImage image{messages, folder.WithSeparator()};
+  FugImage image{folder.WithSeparator()};
 };
 
 TEST_F(FugImageTest, OutsideDeveloperModeTheChosenFileIsSentWholeAndFugDatIsIgnored) {
   WriteBytes(folder.File("chosen.hex"), HexFileOf(Counting(70)));
   WriteFug(Counting(70));  // identical, but not looked at
-  EXPECT_EQ(image.LoadCompareFUGfile(folder.File("chosen.hex"), false), kFugToProgram);
+  EXPECT_EQ(Load(folder.File("chosen.hex"), false), kFugToProgram);
   EXPECT_EQ(Addresses(image.progList), (std::vector<int>{0, 32, 64}));
   EXPECT_TRUE(image.fugFileList.empty());
   EXPECT_TRUE(messages.shown.empty());
@@ -109,7 +128,7 @@ TEST_F(FugImageTest, OutsideDeveloperModeTheChosenFileIsSentWholeAndFugDatIsIgno
 
 TEST_F(FugImageTest, DeveloperModeTakesTheDefaultFileAndKeepsItsLines) {
   WriteFirmware(Counting(40));
-  EXPECT_EQ(image.LoadCompareFUGfile(folder.File("ignored.hex"), true), kFugToProgram);
+  EXPECT_EQ(Load(folder.File("ignored.hex"), true), kFugToProgram);
   EXPECT_EQ(Addresses(image.progList), (std::vector<int>{0, 32}));
   EXPECT_EQ(ListText(image.fugFileList), HexFileOf(Counting(40)));
 }
@@ -118,7 +137,7 @@ TEST_F(FugImageTest, IdenticalFugDatLeavesNothingNew) {
   WriteFirmware(Counting(100));
   WriteFug(Counting(100));
   messages.Expect(Kind::Information);
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugNothingNew);
+  EXPECT_EQ(Load("", true), kFugNothingNew);
   EXPECT_TRUE(image.progList.empty());
   EXPECT_EQ(messages.shown, Texts{"There is no new FUG data to program"});
 }
@@ -129,13 +148,13 @@ TEST_F(FugImageTest, LongerStoredImageIsCutToTheNewLength) {
   stored.resize(200, 5);  // extra blocks play no part
   WriteFug(stored);
   messages.Expect(Kind::Information);
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugNothingNew);
+  EXPECT_EQ(Load("", true), kFugNothingNew);
 }
 
 TEST_F(FugImageTest, ShorterStoredImageSendsEveryFurtherBlock) {
   WriteFirmware(Counting(128));
   WriteFug(Counting(40));
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugToProgram);
+  EXPECT_EQ(Load("", true), kFugToProgram);
   EXPECT_EQ(Addresses(image.progList), (std::vector<int>{32, 64, 96}));
 }
 
@@ -144,7 +163,7 @@ TEST_F(FugImageTest, WordZeroEqualToZeroIsRefused) {
   words[0] = 0;
   WriteFirmware(words);
   messages.Expect(Kind::Error);
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(Load("", true), kFugFailed);
   EXPECT_EQ(messages.shown, Texts{"ERROR: Test Mode set in HEX source file"});
 }
 
@@ -161,7 +180,7 @@ TEST_F(FugImageTest, FilesThatGiveNoWordsAreDataErrors) {
     std::filesystem::remove(image.DefaultFirmwarePath());
     if (!text.empty()) WriteBytes(image.DefaultFirmwarePath(), text);
     messages.Expect(Kind::Error);
-    EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+    EXPECT_EQ(Load("", true), kFugFailed);
     EXPECT_EQ(messages.shown, Texts{"ERROR: Hex file data error"});
   }
 }
@@ -170,7 +189,7 @@ TEST_F(FugImageTest, BrokenFugDatIsReportedAndDeleted) {
   WriteFirmware(Counting(40));
   WriteBytes(image.FugFilePath(), "not a hex file\r\n");
   for (int box = 0; box < 3; ++box) messages.Expect(Kind::Error);
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(Load("", true), kFugFailed);
   EXPECT_EQ(messages.shown,
             (Texts{"ERROR: Hex file data error", "ERROR: Failed to load FUG file", "FUG file deleted"}));
   EXPECT_FALSE(FugExists());
@@ -178,7 +197,7 @@ TEST_F(FugImageTest, BrokenFugDatIsReportedAndDeleted) {
 
 TEST_F(FugImageTest, InitFugCopiesTheDefaultFileUnexamined) {
   WriteBytes(image.DefaultFirmwarePath(), "anything\nat all\n");
-  image.fugButtClick();
+  Run([&](Effects& out) { image.fugButtClick(out); });
   EXPECT_EQ(ReadBytes(image.FugFilePath()), "anything\r\nat all\r\n");
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -186,7 +205,7 @@ TEST_F(FugImageTest, InitFugCopiesTheDefaultFileUnexamined) {
 TEST_F(FugImageTest, InitFugWithoutADefaultFileSavesNothing) {
   WriteFug(Counting(3));
   messages.Expect(Kind::Error);
-  image.fugButtClick();
+  Run([&](Effects& out) { image.fugButtClick(out); });
   EXPECT_EQ(messages.shown, Texts{"ERROR: Failed to load FUG file"});
   EXPECT_EQ(ReadBytes(image.FugFilePath()), HexFileOf(Counting(3)));
 }
@@ -195,7 +214,7 @@ TEST_F(FugImageTest, FailedSaveIsReported) {
   image.sFilePath = folder.File("no such folder") + "/";
   image.fugFileList = {"x"};
   messages.Expect(Kind::Error);
-  image.SaveFUGfile();
+  Run([&](Effects& out) { image.SaveFUGfile(out); });
   EXPECT_EQ(messages.shown, Texts{"ERROR: Failed to save FUG file"});
 }
 
@@ -216,11 +235,11 @@ TEST_F(FugImageTest, FugDatThatIsNoPlainFileIsLeftAlone) {
     make(image.FugFilePath());
     WriteFirmware(Counting(40));
     for (int box = 0; box < 3; ++box) messages.Expect(Kind::Error);
-    EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+    EXPECT_EQ(Load("", true), kFugFailed);
     EXPECT_EQ(image.refusalLine, std::string("fug.dat: ") + kHexFileUnreadable);
     image.fugFileList = {"x"};
-    image.SaveFUGfile();
-    image.DeleteFUGfile();
+    Run([&](Effects& out) { image.SaveFUGfile(out); });
+    Run([&](Effects& out) { image.DeleteFUGfile(out); });
     EXPECT_EQ(messages.shown,
               (Texts{"ERROR: Hex file data error", "ERROR: Failed to load FUG file", "ERROR: Failed to save FUG file"}));
     EXPECT_TRUE(FugExists());
@@ -231,34 +250,34 @@ TEST_F(FugImageTest, FugDatThatIsNoPlainFileIsLeftAlone) {
 TEST_F(FugImageTest, RefusedFilesLeaveTheReasonForTheLog) {
   WriteBytes(image.DefaultFirmwarePath(), fixtures::WordRecord(0, {1}) + "\r\n:00000001FE\r\n");
   messages.Expect(Kind::Error);  // "ERROR: Hex file data error", as for every refusal
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(Load("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "firmware.hex line 2: checksum FE, expected FF");
 
   WriteFirmware(Counting(40));
   WriteBytes(image.FugFilePath(), "not a hex file\r\n");
   for (int box = 0; box < 3; ++box) messages.Expect(Kind::Error);  // and fug.dat cannot be loaded, so it goes
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(Load("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "fug.dat line 1: character 2 is not a hex digit");
 
   WriteBytes(image.DefaultFirmwarePath(), ":00000001FF\r\n");
   messages.Expect(Kind::Error);
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(Load("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "firmware.hex: holds no words");
 
   HexWords words = Counting(40);
   words[0] = 0;
   WriteFirmware(words);
   messages.Expect(Kind::Error);  // "ERROR: Test Mode set in HEX source file"
-  EXPECT_EQ(image.LoadCompareFUGfile("", true), kFugFailed);
+  EXPECT_EQ(Load("", true), kFugFailed);
   EXPECT_EQ(image.refusalLine, "");  // not the reader's refusal
 }
 
 TEST_F(FugImageTest, DeleteShowsNothingWhenThereIsNoFile) {
-  image.DeleteFUGfile();
+  Run([&](Effects& out) { image.DeleteFUGfile(out); });
   EXPECT_TRUE(messages.shown.empty());
   WriteFug(Counting(3));
   messages.Expect(Kind::Error);
-  image.DeleteFUGfile();
+  Run([&](Effects& out) { image.DeleteFUGfile(out); });
   EXPECT_EQ(messages.shown, Texts{"FUG file deleted"});
   EXPECT_FALSE(FugExists());
 }

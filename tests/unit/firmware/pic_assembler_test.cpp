@@ -12,7 +12,6 @@
 
 #include "firmware/fug_image.h"
 #include "firmware/intel_hex.h"
-#include "../../support/scripted_messages.h"
 #include "../../support/temp_folder.h"
 
 namespace vantrel {
@@ -78,9 +77,10 @@ TEST_P(PicAssemblerTest, AssembledFirmwareLoadsWordForWord) {
       << DescribeHexRefusal("firmware.hex", refusal) << "\n" << fixtures::ReadBytes(folder.File("firmware.hex"));
   EXPECT_EQ(words, ExpectedWords());
 
-  fakes::ScriptedMessages messages;  // a sound file shows no box
-  FugImage image(messages, folder.WithSeparator());
-  ASSERT_EQ(image.LoadCompareFUGfile(folder.File("firmware.hex"), false), kFugToProgram);
+  FugImage image(folder.WithSeparator());
+  Effects boxes;
+  ASSERT_EQ(image.LoadCompareFUGfile(boxes, folder.File("firmware.hex"), false), kFugToProgram);
+  EXPECT_TRUE(boxes.Empty());  // a sound file shows no box
   ASSERT_EQ(image.progList.size(), 2u);
   EXPECT_EQ(image.progList[0].address, 0);
   EXPECT_EQ(image.progList[1].address, 0x100);

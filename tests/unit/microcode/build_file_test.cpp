@@ -17,11 +17,11 @@ constexpr std::string_view kIdent = "1818-0229-67";
 TEST_F(MicrocodeTest, MissingCodesFileStopsWithItsMessageAndKeepsTheTable) {
   WriteCodes({CodeRecord("1", "one")});
   WriteComparison(kIdent, {"001"});
-  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  ASSERT_TRUE(Build("67", false, kIdent));
   std::filesystem::remove(folder.File("OCM.dat"));
 
   messages.Expect(Kind::Message);
-  EXPECT_FALSE(microcode.buildFile("67", true, kIdent));
+  EXPECT_FALSE(Build("67", true, kIdent));
   EXPECT_EQ(messages.shown.back(), "ERROR: Failed to load codes file");
   EXPECT_EQ(microcode.aOpCodes.size(), 1024u);
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "one");
@@ -31,7 +31,7 @@ TEST_F(MicrocodeTest, MissingCodesFileStopsWithItsMessageAndKeepsTheTable) {
 TEST_F(MicrocodeTest, DamagedCodesFileIsNotLoaded) {
   fixtures::WriteBytes(folder.File("OCM.dat"), EncodeBinaryList({CodeRecord("1", "one")}).substr(0, 12));
   messages.Expect(Kind::Message);
-  EXPECT_FALSE(microcode.buildFile("67", false, kIdent));
+  EXPECT_FALSE(Build("67", false, kIdent));
   EXPECT_TRUE(microcode.aOpCodes.empty());
 }
 
@@ -40,7 +40,7 @@ TEST_F(MicrocodeTest, CommentsGoBeforeTheFieldsAreRead) {
               "\t" + CodeRecord("2", "tab\there"), CodeRecord("3", "three") + "   "});
   WriteComparison(kIdent, {"001"});
   // The "//" in record 1 cuts it before its models field: it applies nowhere.
-  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  ASSERT_TRUE(Build("67", false, kIdent));
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "No Instruction");
   EXPECT_EQ(microcode.aOpCodes[2].acdText, "tab here");
   EXPECT_EQ(microcode.aOpCodes[3].acdText, "three");
@@ -49,12 +49,12 @@ TEST_F(MicrocodeTest, CommentsGoBeforeTheFieldsAreRead) {
 TEST_F(MicrocodeTest, CodesAreReadAgainAtEveryBuild) {
   WriteComparison(kIdent, {"001"});
   WriteCodes({CodeRecord("1", "before")});
-  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  ASSERT_TRUE(Build("67", false, kIdent));
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "before");
   WriteCodes({CodeRecord("1", "after", "67")});
-  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  ASSERT_TRUE(Build("67", false, kIdent));
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "after");
-  ASSERT_TRUE(microcode.buildFile("97", false, kIdent));
+  ASSERT_TRUE(Build("97", false, kIdent));
   EXPECT_EQ(microcode.aOpCodes[1].acdText, "No Instruction");
 }
 
@@ -63,12 +63,12 @@ TEST_F(MicrocodeTest, CodesAreReadAgainAtEveryBuild) {
 TEST_F(MicrocodeTest, BadCarryStopsTheBuildWithAnErrorBoxAndKeepsTheTable) {
   WriteComparison(kIdent, {"001"});
   WriteCodes({CodeRecord("1", "good")});
-  ASSERT_TRUE(microcode.buildFile("67", false, kIdent));
+  ASSERT_TRUE(Build("67", false, kIdent));
   WriteCodes({CodeRecord("1", "changed"), CodeRecord("2", "bad", "AM", "")});
   for (bool bProgMode : {true, false}) {
     messages.Expect(Kind::Error);
     bool built = true;
-    EXPECT_NO_THROW(built = microcode.buildFile("67", bProgMode, kIdent));
+    EXPECT_NO_THROW(built = Build("67", bProgMode, kIdent));
     EXPECT_FALSE(built);
     EXPECT_NE(messages.shown.back().find("carry field"), std::string::npos) << messages.shown.back();
     EXPECT_EQ(microcode.aOpCodes[1].acdText, "good");
@@ -79,7 +79,7 @@ TEST_F(MicrocodeTest, AHugeBadRecordGivesAShortError) {
   WriteComparison(kIdent, {"001"});
   WriteCodes({CodeRecord("1", "good"), CodeRecord("2", std::string(1 << 20, 'w'), "AM", "x")});
   messages.Expect(Kind::Error);
-  EXPECT_FALSE(microcode.buildFile("67", false, kIdent));
+  EXPECT_FALSE(Build("67", false, kIdent));
   const std::string& shown = messages.shown.back();
   EXPECT_LT(shown.size(), 400u);
   EXPECT_NE(shown.find("(1048589 characters)"), std::string::npos) << shown;
@@ -88,7 +88,7 @@ TEST_F(MicrocodeTest, AHugeBadRecordGivesAShortError) {
 TEST_F(MicrocodeTest, ComparisonDataIsLoadedAsStored) {
   WriteCodes({CodeRecord("1", "one")});
   WriteComparison(kIdent, {"001", "3ff", "ABC"});
-  ASSERT_TRUE(microcode.buildFile("67", true, kIdent));
+  ASSERT_TRUE(Build("67", true, kIdent));
   ASSERT_EQ(microcode.compList.size(), 3u);
   EXPECT_EQ((TextList{microcode.compList.Text(0), microcode.compList.Text(1), microcode.compList.Text(2)}),
             (TextList{"001", "3ff", "ABC"}));
@@ -114,7 +114,7 @@ TEST_F(MicrocodeTest, AComparisonFileNotInTheWrittenFormIsNamedAtLoad) {
     SCOPED_TRACE(c.report);
     log.Clear();
     WriteComparison(kIdent, c.lines);
-    ASSERT_TRUE(microcode.buildFile("67", true, kIdent, c.linesNeeded));
+    ASSERT_TRUE(Build("67", true, kIdent, c.linesNeeded));
     EXPECT_EQ(log.lines, c.report.empty() ? TextList{}
                                           : TextList{"Comparison file 1818-0229-67.hfl is not in the form the "
                                                      "program writes: " + c.report});
@@ -136,7 +136,7 @@ TEST_P(MissingComparisonTest, AsksOrInforms) {
   WriteCodes({CodeRecord("1", "one")});
   microcode.compList = ReferenceWords({"stale"});
   messages.Expect(GetParam().kind, GetParam().answer);
-  EXPECT_EQ(microcode.buildFile("67", GetParam().bProgMode, kIdent), GetParam().result);
+  EXPECT_EQ(Build("67", GetParam().bProgMode, kIdent), GetParam().result);
   EXPECT_EQ(messages.shown, (std::vector<std::string>{std::string(GetParam().text)}));
   EXPECT_TRUE(microcode.compList.empty());
   EXPECT_EQ(microcode.aOpCodes.size(), 1024u);
@@ -154,7 +154,7 @@ TEST_F(MicrocodeTest, DamagedComparisonFileCountsAsMissing) {
   WriteCodes({CodeRecord("1", "one")});
   fixtures::WriteBytes(folder.File(std::string(kIdent) + ".hfl"), EncodeBinaryList({"001", "002"}).substr(0, 10));
   messages.Expect(Kind::Information);
-  EXPECT_FALSE(microcode.buildFile("67", false, kIdent));
+  EXPECT_FALSE(Build("67", false, kIdent));
   EXPECT_TRUE(microcode.compList.empty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(MicrocodeTest, IdentThatIsAPathNamesNoComparisonFile) {
   ASSERT_TRUE(SaveBinaryFile(folder.File("sub/x-67.hfl"), {"001"}));
   for (std::string_view ident : {"sub/x-67", "../x-67", "sub\\x-67", "..", ""}) {
     messages.Expect(Kind::Information);
-    EXPECT_FALSE(microcode.buildFile("67", false, ident)) << ident;
+    EXPECT_FALSE(Build("67", false, ident)) << ident;
     EXPECT_FALSE(microcode.ComparisonFileName(ident)) << ident;
   }
   EXPECT_EQ(microcode.ComparisonFileName(kIdent), folder.File("1818-0229-67.hfl"));
@@ -172,7 +172,7 @@ TEST_F(MicrocodeTest, IdentThatIsAPathNamesNoComparisonFile) {
 
 TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
   log.AppendLine("earlier");
-  microcode.CreateComparisonFile(kIdent, {0x0A3, 0x3FF});
+  CreateComparisonFile(microcode, kIdent, {0x0A3, 0x3FF});
   EXPECT_EQ(log.lines, (std::vector<std::string>{"earlier", "Updating comparion file... >OK", "", ""}));
   TextList stored;
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
@@ -181,7 +181,7 @@ TEST_F(MicrocodeTest, CreateComparisonFileWritesTheReadAndSaysSo) {
   // A second write replaces the file, and keeps the one it replaces beside.
   const std::string first = fixtures::ReadBytes(folder.File("1818-0229-67.hfl"));
   log.Clear();
-  microcode.CreateComparisonFile(kIdent, {0x001});
+  CreateComparisonFile(microcode, kIdent, {0x001});
   ASSERT_TRUE(LoadBinaryFile(folder.File("1818-0229-67.hfl"), stored));
   EXPECT_EQ(stored, (TextList{"001"}));
   EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0229-67.hfl.bak")), first);
@@ -193,13 +193,13 @@ TEST_F(MicrocodeTest, CreateComparisonFileThatFailsSaysSo) {
   for (std::string_view ident : {std::string_view(), std::string_view("../x-67")}) {
     log.Clear();
     messages.Expect(Kind::Message);
-    microcode.CreateComparisonFile(ident, {0x0A3});
+    CreateComparisonFile(microcode, ident, {0x0A3});
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Updating comparion file... >FAIL", "", ""}));
     EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save comparison file");
   }
-  Microcode elsewhere(folder.File("no-such-folder") + "/", log, messages);
+  Microcode elsewhere(folder.File("no-such-folder") + "/");
   messages.Expect(Kind::Message);
-  elsewhere.CreateComparisonFile(kIdent, {0x0A3});
+  CreateComparisonFile(elsewhere, kIdent, {0x0A3});
   EXPECT_EQ(log.lines.end()[-3], "Updating comparion file... >FAIL");
 }
 

@@ -31,7 +31,7 @@ TEST_F(DemoComparisonData, ListsAsAPlausibleProgramAndReadsBackOk) {
     const SelectedChip rom = ChipOf(*record);
 
     log.Clear();
-    microcode.listOpsSBClick(rom);
+    List(rom);
     ASSERT_EQ(log.lines.size(), 5u + 1024u);
     int jumps = 0, calls = 0, tests = 0, carries = 0;
     for (std::size_t i = 5; i < log.lines.size(); ++i) {

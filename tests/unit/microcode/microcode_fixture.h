@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "microcode/microcode.h"
 #include "../../support/fake_log.h"
@@ -34,10 +37,35 @@ class MicrocodeTest : public ::testing::Test {
     ASSERT_TRUE(SaveBinaryFile(folder.File(std::string(ident) + ".hfl"), words));
   }
 
+  // The microcode's effects, applied as the driver applies them.
+  void Apply(const Effects& out) {
+    for (const Effect& effect : out) ApplyLogEffect(effect, log, messages);
+  }
+  // buildFile with its effects applied; the question of a read without
+  // comparison data is asked as the read asks it: true when the caller goes on.
+  bool Build(std::string_view sCalc, bool bProgMode, std::string_view sFileIdent, std::size_t linesNeeded = 0) {
+    Effects out;
+    const ReadPreparation result = microcode.buildFile(out, sCalc, bProgMode, sFileIdent, linesNeeded);
+    Apply(out);
+    if (result == ReadPreparation::kAsk) return messages.ConfirmYesNo(kComparisonMissingRead);
+    return result == ReadPreparation::kGo;
+  }
+  bool CreateComparisonFile(Microcode& on, std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
+    Effects out;
+    const bool written = on.CreateComparisonFile(out, sFileIdent, words);
+    Apply(out);
+    return written;
+  }
+  void List(const std::optional<SelectedRom>& selected) {
+    Effects out;
+    microcode.listOpsSBClick(out, selected);
+    Apply(out);
+  }
+
   TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{folder.WithSeparator(), log, messages};
+  Microcode microcode{folder.WithSeparator()};
 };
 
 }  // namespace vantrel::fixtures

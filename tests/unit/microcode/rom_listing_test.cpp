@@ -42,7 +42,7 @@ TEST_F(RomListingTest, ListsEveryWordInColumns) {
   words[5] = "xyz";   // not hexadecimal
   words[6] = "";
   WriteComparison("1818-0229-25", words);
-  microcode.listOpsSBClick(Rom("1818-0229~25~400~400~"));
+  List(Rom("1818-0229~25~400~400~"));
 
   ASSERT_EQ(log.lines.size(), 5u + 1024u);
   EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + 5),
@@ -58,43 +58,43 @@ TEST_F(RomListingTest, ListsEveryWordInColumns) {
 
 TEST_F(RomListingTest, AddressesAreHexadecimalOfAtLeastThreeDigits) {
   WriteComparison("A-97", TextList(1024, "030"));
-  microcode.listOpsSBClick(Rom("A~97~1FC00~400~"));
+  List(Rom("A~97~1FC00~400~"));
   EXPECT_EQ(Body().front(), "1FC00  030:  crc sf 8");
   EXPECT_EQ(Body().back(), "1FFFF  030:  crc sf 8");
   log.Clear();
   WriteComparison("A-21", TextList(1024, "000"));
-  microcode.listOpsSBClick(Rom("A~21~0~400~"));
+  List(Rom("A~21~0~400~"));
   EXPECT_EQ(Body().front(), "000  000:  nop");
 }
 
 TEST_F(RomListingTest, ShortComparisonFileListsWhatItHoldsAndSaysSo) {
   WriteComparison("A-67", {"000", "0FB", "3C2"});
-  microcode.listOpsSBClick(Rom("A~67~0~400~"));
+  List(Rom("A~67~0~400~"));
   EXPECT_EQ(Body(), (std::vector<std::string>{"000  000:  nop", "001  0FB:  go to $3E", "002  3C2:  a + 1 -> a[p]",
                                               "Only 3 words listed: the comparison file ends there."}));
 }
 
 TEST_F(RomListingTest, LongerComparisonFileListsTheTableLength) {
   WriteComparison("A-67", TextList(1500, "000"));
-  microcode.listOpsSBClick(Rom("A~67~0~400~"));
+  List(Rom("A~67~0~400~"));
   EXPECT_EQ(Body().size(), 1024u);
   EXPECT_EQ(Body().back(), "3FF  000:  nop");
 }
 
 TEST_F(RomListingTest, ListsNothingWithoutSelectionOrData) {
-  microcode.listOpsSBClick(std::nullopt);
+  List(std::nullopt);
   EXPECT_TRUE(log.lines.empty());
   EXPECT_TRUE(messages.shown.empty());
 
   messages.Expect(Kind::Information);
-  microcode.listOpsSBClick(Rom("A~67~0~400~"));
+  List(Rom("A~67~0~400~"));
   EXPECT_EQ(messages.shown, (std::vector<std::string>{"ERROR: Program comparison data file missing or corrupt"}));
   EXPECT_TRUE(log.lines.empty());
 
   std::filesystem::remove(folder.File("OCM.dat"));
   WriteComparison("A-67", {"000"});
   messages.Expect(Kind::Message);
-  microcode.listOpsSBClick(Rom("A~67~0~400~"));
+  List(Rom("A~67~0~400~"));
   EXPECT_EQ(messages.shown.back(), "ERROR: Failed to load codes file");
   EXPECT_TRUE(log.lines.empty());
 }
@@ -102,11 +102,11 @@ TEST_F(RomListingTest, ListsNothingWithoutSelectionOrData) {
 TEST_F(RomListingTest, ListingUsesTheTablesTextsAsStored) {
   // No page, no conditional form, no marks, and the read state is untouched.
   WriteComparison("A-67", {"3C2", "0FB"});
-  microcode.listOpsSBClick(Rom("A~67~400~400~"));  // builds the table
+  List(Rom("A~67~400~400~"));  // builds the table
   microcode.StartRead(0x800, false);
   microcode.FindCalcCode(0x3C2, 0);  // a read's word that sets the carry
   log.Clear();
-  microcode.listOpsSBClick(Rom("A~67~400~400~"));
+  List(Rom("A~67~400~400~"));
   EXPECT_EQ(Body()[1], "401  0FB:  go to $3E");
   // The read goes on from where it was: its start and its carry.
   EXPECT_EQ(microcode.FindCalcCode(0x0FB, 1).rfind("if no carry go to $083E", 0), 0u);

@@ -39,7 +39,7 @@ class ComparisonImportTest : public ::testing::Test {
   fixtures::TempFolder folder;
   fakes::FakeLog log;
   fakes::ScriptedMessages messages;
-  Microcode microcode{folder.WithSeparator(), log, messages};
+  Microcode microcode{folder.WithSeparator()};
   fakes::AppliedEffects effects{log, messages};
   const DefinitionRecord record = DefinitionOfLine("1818-0154~25~400~400~0~0~0~0~230~-1~~0~0~0~");
   const std::vector<std::uint16_t> words = fixtures::MadeUpWords(0x400, 12);

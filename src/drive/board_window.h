@@ -1,5 +1,5 @@
 #pragma once
-// What the board link switches on the main window: the button panel, the
+// What the board driver switches on the main window: the button panel, the
 // progress bar, the 200 ms timer, the port label, and the deferred close.
 
 #include <string_view>
@@ -17,7 +17,8 @@ class BoardWindow {
   virtual void SetTimerEnabled(bool enabled) = 0;  // rzTimer
   virtual void SetTimerInterval(int milliseconds) = 0;
 
-  // Developer mode: the "Init FUG" button is visible. Switches the byte monitor on.
+  // Developer mode: the "Init FUG" button is visible. The driver tells the
+  // board link, whose byte monitor it switches on.
   virtual bool DeveloperMode() const = 0;
 
   virtual void SetPortLabel(std::string_view text) = 0;
