@@ -1,5 +1,6 @@
 // The main window's microcode commands.
 
+#include "app/log_effects.h"
 #include "app/main_window.h"
 
 namespace vantrel {

@@ -56,7 +56,7 @@ class MicrocodeTest : public ::testing::Test {
     Apply(out);
     return written;
   }
-  void List(const std::optional<SelectedRom>& selected) {
+  void List(const std::optional<SelectedChip>& selected) {
     Effects out;
     microcode.listOpsSBClick(out, selected);
     Apply(out);

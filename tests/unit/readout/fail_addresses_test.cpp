@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../../support/fake_log.h"
-#include "../../support/scripted_messages.h"
-#include "../../support/unexpected_box_failure.h"
 #include "platform/text.h"
 
 namespace vantrel {
@@ -47,10 +44,7 @@ TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
       {"no code, though its line holds it", 0x400, {0x1, kNoCode, 0x3}, {"001", "155", "003"}, {0x401}},
       {"no code beyond the last line", 0, {0x1, kNoCode}, {"001"}, {1}},
   };
-  fakes::FakeLog log;
-  fakes::ScriptedMessages messages;
-  fakes::FailTestOnUnexpectedBox(messages);
-  Microcode microcode("", log, messages);
+  Microcode microcode("");
   microcode.aOpCodes = TableWithoutOneWord();
   for (const Case& c : cases) {
     FinishedRead read;
@@ -59,7 +53,6 @@ TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
     read.reference = ReferenceWords(c.reference);
     EXPECT_EQ(FailAddresses(read, microcode), c.fails) << c.name;
   }
-  EXPECT_TRUE(log.lines.empty()) << "marking the words again writes nothing";
 }
 
 }  // namespace
