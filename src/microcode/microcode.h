@@ -13,7 +13,6 @@
 #include "microcode/opcode_table.h"
 #include "microcode/reference_words.h"
 #include "platform/effects.h"
-#include "platform/log_pane.h"
 #include "platform/text_list.h"
 
 namespace vantrel {
@@ -28,7 +27,7 @@ inline constexpr const char* kFailedToSaveComparison = "ERROR: Failed to save co
 // Appends the listing of the reference words `words` as microcode
 // from address `start`: a heading, then one line per word for as many words
 // as the table has entries, with repainting suspended.
-void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
+void AppendRomListing(Effects& out, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName);
 
 // Whether what needs the table may go once it is built.

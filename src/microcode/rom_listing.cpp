@@ -8,19 +8,19 @@
 #include <algorithm>
 
 #include "microcode/microcode.h"
-#include "platform/effects_log.h"
 #include "platform/text.h"
 
 namespace vantrel {
 
-void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
+void AppendRomListing(Effects& out, const OpcodeTable& table, const ReferenceWords& words, std::uint32_t start,
                       std::string_view sDisplayName) {
-  LogUpdateSuspension suspended(log);
-  log.AppendLine("");
-  log.AppendLine("");
-  log.AppendLine("ROM Listing for: " + std::string(sDisplayName));
-  log.AppendLine("");
-  log.AppendLine("Adr  Hex   Code");
+  // The pane is redrawn once, after the last line.
+  out.BeginLogUpdate();
+  out.Line("");
+  out.Line("");
+  out.Line("ROM Listing for: " + std::string(sDisplayName));
+  out.Line("");
+  out.Line("Adr  Hex   Code");
   // A comparison file shorter than the table lists what it holds and no more.
   const std::size_t count = std::min(table.size(), words.size());
   std::string line;
@@ -33,18 +33,18 @@ void AppendRomListing(LogPane& log, const OpcodeTable& table, const ReferenceWor
     line.append(":  ");
     line.append(word && *word < table.size() ? std::string_view(table[*word].acdText)
                                              : std::string_view("No code found"));
-    log.AppendLine(line);
+    out.Line(line);
   }
   if (count < table.size()) {
-    log.AppendLine("Only " + std::to_string(count) + " words listed: the comparison file ends there.");
+    out.Line("Only " + std::to_string(count) + " words listed: the comparison file ends there.");
   }
+  out.EndLogUpdate();
 }
 
 void Microcode::listOpsSBClick(Effects& out, const std::optional<SelectedChip>& selected) {
   if (!selected) return;
   if (buildFile(out, selected->sCalcModel, false, selected->sFileIdent) != ReadPreparation::kGo) return;
-  EffectsLog log(out);
-  AppendRomListing(log, aOpCodes, compList, static_cast<std::uint32_t>(selected->iRomStart), selected->sDisplayName);
+  AppendRomListing(out, aOpCodes, compList, static_cast<std::uint32_t>(selected->iRomStart), selected->sDisplayName);
 }
 
 }  // namespace vantrel

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_dialogs.h"
+#include "platform/dialog_settings.h"
 
 namespace vantrel {
 

@@ -4,16 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace vantrel {
+#include "platform/dialog_settings.h"
 
-// What a file dialog offers and demands.
-struct OpenDialogSettings {
-  std::string fileName;          // the name it starts with, such as "*.hex"; with a folder, the dialog opens there
-  std::string defaultExtension;  // added to a name typed without one
-  std::string filter;            // "HEX Files|*.hex|All Files|*.*": name|patterns pairs
-  bool pathMustExist = true;
-  bool fileMustExist = true;
-};
+namespace vantrel {
 
 class FileDialogs {
  public:

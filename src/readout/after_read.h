@@ -13,7 +13,7 @@
 #include "catalogue/definition_record.h"
 #include "catalogue/known_chips.h"
 #include "platform/effects.h"
-#include "platform/file_dialogs.h"
+#include "platform/dialog_settings.h"
 #include "platform/text_list.h"
 #include "readout/finished_read.h"
 #include "readout/read_compare.h"

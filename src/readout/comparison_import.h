@@ -12,7 +12,7 @@
 #include "catalogue/known_chips.h"
 #include "microcode/microcode.h"
 #include "platform/effects.h"
-#include "platform/file_dialogs.h"
+#include "platform/dialog_settings.h"
 #include "platform/text_list.h"
 #include "readout/word_import.h"
 

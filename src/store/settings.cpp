@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/text.h"
-#include "platform/serial_port.h"
+#include "platform/com_port_numbers.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

@@ -49,7 +49,13 @@ void BM_ListingOf1024WordsIntoTheLogPane(benchmark::State& state) {
   for (auto _ : state) {
     counter.paints = 0;
     const auto start = Clock::now();
-    AppendRomListing(log, table, reference, 0x400, "BENCH 67");
+    Effects listed;
+    AppendRomListing(listed, table, reference, 0x400, "BENCH 67");
+    for (const Effect& effect : listed) {
+      if (effect.kind == Effect::Kind::kLine) log.AppendLine(effect.text);
+      if (effect.kind == Effect::Kind::kBeginLogUpdate) log.BeginUpdate();
+      if (effect.kind == Effect::Kind::kEndLogUpdate) log.EndUpdate();
+    }
     QCoreApplication::processEvents();  // layout and paint, as the program would
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     paints = counter.paints;

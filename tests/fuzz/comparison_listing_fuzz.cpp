@@ -50,8 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
 
+  vantrel::Effects out;
+  vantrel::AppendRomListing(out, vantrel::fuzz::MixedTable(), vantrel::ReferenceWords(words), start, "fuzz");
   CountingLog log;
-  vantrel::AppendRomListing(log, vantrel::fuzz::MixedTable(), vantrel::ReferenceWords(words), start, "fuzz");
+  for (const vantrel::Effect& effect : out) {
+    if (effect.kind == vantrel::Effect::Kind::kLine) log.AppendLine(effect.text);
+    if (effect.kind == vantrel::Effect::Kind::kBeginLogUpdate) log.BeginUpdate();
+    if (effect.kind == vantrel::Effect::Kind::kEndLogUpdate) log.EndUpdate();
+  }
   const std::size_t listed = std::min<std::size_t>(words.size(), vantrel::kOpcodeCount);
   if (log.lines != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
   if (log.updateDepth != 0) std::abort();
