@@ -43,20 +43,16 @@ void TForm2::RRbuttMouseDown(bool shift) {
   // A disabled button gets no press from the user; a test's may still come.
   if (!ui_.RRbutt->isEnabled()) return;
   driver_.Run([this, shift] {
-    return romRead_.RRbuttMouseDown(shift, SelectedReadParameters(), SelectedVoltage());
+    return romRead_.RRbuttMouseDown(shift, catalogue_.Selected(), SelectedVoltage());
   });
 }
 
-std::optional<RomReadParameters> TForm2::SelectedReadParameters() const {
-  const DefinitionRecord* record = catalogue_.SelectedRecord();
-  if (record == nullptr) return std::nullopt;
-  return ReadParameters(catalogue_.Params(), *record);
-}
-
 void TForm2::WDbuttClick() {
-  const RamTestParameters parameters{catalogue_.Params().iRamStart, catalogue_.Params().iRamSize,
-                                     ui_.redRamCB->isChecked()};
-  driver_.Run([this, &parameters] { return ramTest_.WDbuttClick(parameters, SelectedVoltage()); });
+  // The button is enabled only while a chip is selected.
+  const std::optional<SelectedChip> chip = catalogue_.Selected();
+  if (!chip) return;
+  const bool reduced = ui_.redRamCB->isChecked();
+  driver_.Run([this, &chip, reduced] { return ramTest_.WDbuttClick(*chip, reduced, SelectedVoltage()); });
 }
 
 VoltageCheck TForm2::SelectedVoltage() {

@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-ReadPreparation MicrocodeOfRead::PrepareRead(Effects& out, const RomReadParameters& parameters) {
+ReadPreparation MicrocodeOfRead::PrepareRead(Effects& out, const SelectedChip& parameters) {
   parameters_ = parameters;
   RestartRead();
   // The comparison data of a chip starts at its 1024-word block.

@@ -14,7 +14,7 @@ namespace vantrel::fakes {
 
 class StandInMicrocode : public ReadMicrocode {
  public:
-  ReadPreparation PrepareRead(Effects& /*out*/, const RomReadParameters& parameters) override {
+  ReadPreparation PrepareRead(Effects& /*out*/, const SelectedChip& parameters) override {
     ++prepared;
     failedOffsets.clear();
     iRomStart = parameters.iRomStart;
