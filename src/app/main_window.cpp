@@ -186,7 +186,7 @@ void TForm2::SetButtsEnabled() {
 }
 
 void TForm2::StartReadSeries() {
-  driver_.Run([this] { return romReadSeries_.Start(SelectedReadParameters(), SelectedVoltage()); });
+  driver_.Run([this] { return romReadSeries_.Start(catalogue_.Selected(), SelectedVoltage()); });
 }
 
 void TForm2::clearButtClick() {

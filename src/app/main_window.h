@@ -143,7 +143,6 @@ class TForm2 final : public QWidget, public BoardWindow {
   void WDbuttClick();
   // The voltage question of a command on the selected chip.
   VoltageCheck SelectedVoltage();
-  std::optional<RomReadParameters> SelectedReadParameters() const;
   VoltageDialog voltageDialog_{this};
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};

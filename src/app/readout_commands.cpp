@@ -75,12 +75,12 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
   });
   // The words of a read that ended with "Success!", named by the definition
   // that is still selected (the selector is off while a read runs).
-  romRead_.OnSucceeded([this](const RomReadParameters&) {
+  romRead_.OnSucceeded([this](const SelectedChip&) {
     showBoardLines_();
     if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(romRead_.Words()));
   });
   // The majority of Read ROM three times is the last read from then on.
-  romReadSeries_.OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) {
+  romReadSeries_.OnMajority([this](const SelectedChip&, const std::vector<std::uint16_t>& words) {
     showBoardLines_();
     if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(words));
   });

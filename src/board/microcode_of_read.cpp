@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "microcode/reference_words.h"
+
 namespace vantrel {
 
-ReadPreparation MicrocodeOfRead::PrepareRead(Effects& out, const RomReadParameters& parameters) {
+ReadPreparation MicrocodeOfRead::PrepareRead(Effects& out, const SelectedChip& parameters) {
   parameters_ = parameters;
   RestartRead();
-  // The comparison data of a chip starts at its 1024-word block.
-  const std::size_t linesNeeded = static_cast<std::uint32_t>(parameters.iRomStart) % kComparisonBlockWords +
-                                  static_cast<std::size_t>(std::max(parameters.iRomSize, 0));
+  // The comparison data of a chip starts at its 1024-word block: the lines
+  // up to the one of the word after the last.
+  const std::size_t linesNeeded =
+      ReferenceLine(parameters.iRomStart, static_cast<std::size_t>(std::max(parameters.iRomSize, 0)));
   return microcode_.buildFile(out, parameters.sCalcModel, true, parameters.sFileIdent, linesNeeded);
 }
 

@@ -14,7 +14,7 @@ class MicrocodeOfRead final : public ReadMicrocode {
  public:
   explicit MicrocodeOfRead(Microcode& microcode) : microcode_(microcode) {}
 
-  ReadPreparation PrepareRead(Effects& out, const RomReadParameters& parameters) override;
+  ReadPreparation PrepareRead(Effects& out, const SelectedChip& parameters) override;
   std::string FindCalcCode(std::uint16_t word, std::int32_t offset) override {
     return microcode_.FindCalcCode(word, offset);
   }
@@ -28,7 +28,7 @@ class MicrocodeOfRead final : public ReadMicrocode {
 
  private:
   Microcode& microcode_;
-  RomReadParameters parameters_;
+  SelectedChip parameters_;
   std::function<void()> written_;
 };
 

@@ -37,35 +37,37 @@ std::size_t StatusBytesOfPasses(int lastRegister) {
 
 }  // namespace
 
-Effects RamTest::WDbuttClick(const RamTestParameters& parameters, const VoltageCheck& voltage) {
-  Begin(parameters, voltage);
+Effects RamTest::WDbuttClick(const SelectedChip& chip, bool reduced, const VoltageCheck& voltage) {
+  Begin(chip, reduced, voltage);
   return cycle_.Take();
 }
 
-void RamTest::Begin(const RamTestParameters& parameters, const VoltageCheck& voltage) {
-  if (!cycle_.TestSerial([this, parameters, voltage] { Begin(parameters, voltage); })) return;
+void RamTest::Begin(const SelectedChip& chip, bool reduced, const VoltageCheck& voltage) {
+  if (!cycle_.TestSerial([this, chip, reduced, voltage] { Begin(chip, reduced, voltage); })) return;
   // A definition written elsewhere may hold a bank or size the board cannot take.
-  const char* outOfRange = parameters.iRamStart < 0 || parameters.iRamStart > kMaxRamStart ? kRamStartMessage
-                           : parameters.iRamSize < 0 || parameters.iRamSize > kMaxRamSize ? kRamSizeMessage
-                                                                                           : nullptr;
+  const char* outOfRange = chip.iRamStart < 0 || chip.iRamStart > kMaxRamStart ? kRamStartMessage
+                           : chip.iRamSize < 0 || chip.iRamSize > kMaxRamSize ? kRamSizeMessage
+                                                                               : nullptr;
   if (outOfRange) return cycle_.Out().Message(Box::kMessage, outOfRange);
   if (const std::optional<std::string> question = voltage.Question()) {
-    asking_ = parameters;
+    asking_ = chip;
+    askingReduced_ = reduced;
     voltage_ = voltage;
     return cycle_.Ask(*this, Question::kVoltage, *question);
   }
-  Start(parameters);
+  Start(chip, reduced);
 }
 
 void RamTest::OnAnswer(Question /*question*/, const Response& response) {
-  const std::optional<RamTestParameters> asked = std::exchange(asking_, std::nullopt);
-  if (asked && voltage_.Answered(response)) Start(*asked);
+  const std::optional<SelectedChip> asked = std::exchange(asking_, std::nullopt);
+  if (asked && voltage_.Answered(response)) Start(*asked, askingReduced_);
 }
 
-void RamTest::Start(const RamTestParameters& parameters) {
+void RamTest::Start(const SelectedChip& chip, bool reduced) {
   // The port may have gone while the question was open.
-  if (!cycle_.TestPortOpen([this, parameters] { Start(parameters); })) return;
-  parameters_ = parameters;
+  if (!cycle_.TestPortOpen([this, chip, reduced] { Start(chip, reduced); })) return;
+  chip_ = chip;
+  reduced_ = reduced;
   secondPass_ = false;
   failed_ = false;
   statusBytes_ = 0;
@@ -75,9 +77,9 @@ void RamTest::Start(const RamTestParameters& parameters) {
 
 void RamTest::OnReply() {
   switch (cycle_.State()) {
-    case kCommandAcknowledged: return Parameter(kStartAcknowledged, parameters_.iRamStart & 0xFF);
-    case kStartAcknowledged: return Parameter(kReducedAcknowledged, parameters_.reduced ? 1 : 0);
-    case kReducedAcknowledged: return Parameter(kLastAcknowledgement, parameters_.iRamSize & 0xFF);
+    case kCommandAcknowledged: return Parameter(kStartAcknowledged, chip_.iRamStart & 0xFF);
+    case kStartAcknowledged: return Parameter(kReducedAcknowledged, reduced_ ? 1 : 0);
+    case kReducedAcknowledged: return Parameter(kLastAcknowledgement, chip_.iRamSize & 0xFF);
     case kLastAcknowledgement: return Header();
     case kPasses: return Passes();
     case kStopped: return End();
@@ -97,8 +99,8 @@ void RamTest::Header() {
   if (!cycle_.AcknowledgedAhead(kAcknowledgement, kPasses)) return;
   Effects& log = cycle_.Out();
   cycle_.AddResultText(iresOk);
-  log.Line("RAM Memory Bank: " + std::to_string(parameters_.iRamStart / kBankSize) + ",   Size = $" +
-                 IntToHex(static_cast<std::uint32_t>(parameters_.iRamSize), 2));
+  log.Line("RAM Memory Bank: " + std::to_string(chip_.iRamStart / kBankSize) + ",   Size = $" +
+                 IntToHex(static_cast<std::uint32_t>(chip_.iRamSize), 2));
   log.Line("");
   log.Line("Pass 1 - Write $A5");
   log.Line("");
@@ -110,7 +112,7 @@ void RamTest::Header() {
 void RamTest::Passes() {
   Effects& log = cycle_.Out();
   const std::string& in = cycle_.Buffered();
-  const int last = parameters_.reduced ? kLastReducedRegister : kLastRegister;
+  const int last = reduced_ ? kLastReducedRegister : kLastRegister;
   while (!in.empty()) {
     const auto status = static_cast<std::uint8_t>(in[0]);
     const int n = status & 0x0F;

@@ -20,27 +20,23 @@
 #include "board/command_cycle.h"
 #include "board/transaction.h"
 #include "board/voltage_warning.h"
+#include "catalogue/rom_selection.h"
 
 namespace vantrel {
 
 inline constexpr int kStateRamTestFirst = 1120;
 inline constexpr int kStateRamTestLast = 1125;
 
-// What a RAM test needs of the selected definition and the window.
-struct RamTestParameters {
-  int iRamStart = 0;
-  int iRamSize = 0;
-  bool reduced = false;  // "Reduced RAM test" (redRamCB): registers 0 to 8 only
-};
-
 class RamTest final : public Transaction {
  public:
   explicit RamTest(CommandCycle& cycle) : cycle_(cycle) {}
 
-  // "Check RAM": when the port is free and open and the voltage question (if
-  // asked) is answered OK, sends the command. The parameters hold for the whole test (the button
-  // panel, "Reduced RAM test" included, is disabled while it runs).
-  [[nodiscard]] Effects WDbuttClick(const RamTestParameters& parameters, const VoltageCheck& voltage);
+  // "Check RAM" of `chip`'s RAM bank: when the port is free and open and the
+  // voltage question (if asked) is answered OK, sends the command. `reduced`:
+  // "Reduced RAM test" (redRamCB), registers 0 to 8 only. Both hold for the
+  // whole test (the button panel, "Reduced RAM test" included, is disabled
+  // while it runs).
+  [[nodiscard]] Effects WDbuttClick(const SelectedChip& chip, bool reduced, const VoltageCheck& voltage);
 
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRamTestFirst && iRZindex <= kStateRamTestLast;
@@ -54,21 +50,23 @@ class RamTest final : public Transaction {
   bool Failed() const { return failed_; }
 
  private:
-  void Begin(const RamTestParameters& parameters, const VoltageCheck& voltage);
-  void Start(const RamTestParameters& parameters);
+  void Begin(const SelectedChip& chip, bool reduced, const VoltageCheck& voltage);
+  void Start(const SelectedChip& chip, bool reduced);
   void Parameter(int next, int value);
   void Header();
   void Passes();
   void End();
 
   CommandCycle& cycle_;
-  RamTestParameters parameters_;
+  SelectedChip chip_;
+  bool reduced_ = false;
   bool secondPass_ = false;  // "Pass 2" has been announced
   bool failed_ = false;      // a register read back wrong
   std::size_t statusBytes_ = 0;  // status bytes of the passes taken so far
   bool completed_ = false;
   // The test that waits for the voltage answer.
-  std::optional<RamTestParameters> asking_;
+  std::optional<SelectedChip> asking_;
+  bool askingReduced_ = false;
   VoltageCheck voltage_;
 };
 

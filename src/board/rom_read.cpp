@@ -28,25 +28,19 @@ constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
 
 }  // namespace
 
-RomReadParameters ReadParameters(const SelectedChip& params, const DefinitionRecord& record) {
-  return {params.iRomStart,  params.iRomSize,     params.iBScodeOut,
-          params.iBScodeIn,  params.bBSinit,      params.bIfGotoModel,
-          params.sCalcModel, CalcIdModel(record, bHyphen), NeedsMinus12V(record)};
-}
-
-Effects RomRead::RRbuttMouseDown(bool shift, const std::optional<RomReadParameters>& selected,
+Effects RomRead::RRbuttMouseDown(bool shift, const std::optional<SelectedChip>& selected,
                                  const VoltageCheck& voltage) {
   if (shift && voltage.bIgnrMsgs != nullptr) *voltage.bIgnrMsgs = false;
   return StartROMread(selected, voltage);
 }
 
-Effects RomRead::StartROMread(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+Effects RomRead::StartROMread(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage,
                               std::function<void()> afterSuccess) {
   Begin(selected, voltage, std::move(afterSuccess));
   return cycle_.Take();
 }
 
-void RomRead::Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+void RomRead::Begin(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage,
                     std::function<void()> afterSuccess) {
   const auto again = [this, selected, voltage, afterSuccess] { Begin(selected, voltage, afterSuccess); };
   if (!cycle_.TestSerial(again)) return;
@@ -65,7 +59,7 @@ void RomRead::Begin(const std::optional<RomReadParameters>& selected, const Volt
   Prepare(*selected, std::move(afterSuccess));
 }
 
-void RomRead::Prepare(const RomReadParameters& selected, std::function<void()> afterSuccess) {
+void RomRead::Prepare(const SelectedChip& selected, std::function<void()> afterSuccess) {
   // The port may have gone while the question was open.
   if (!cycle_.TestPortOpen([this, selected, afterSuccess] { Prepare(selected, afterSuccess); })) return;
   words_.clear();  // a read that cannot start leaves no words of the last one behind

@@ -25,7 +25,6 @@
 #include "board/command_cycle.h"
 #include "board/transaction.h"
 #include "board/voltage_warning.h"
-#include "catalogue/definition_record.h"
 #include "catalogue/rom_selection.h"
 #include "microcode/microcode.h"
 #include "platform/text_list.h"
@@ -38,23 +37,6 @@ inline constexpr const char* kSelectRomMessage = "Please select a ROM";
 inline constexpr const char* kCreateComparisonQuestion =
     "Would you like to create a comparison data file for this device?";
 
-// The read parameters of the selected definition.
-struct RomReadParameters {
-  int iRomStart = 0;
-  int iRomSize = 0;
-  int iBScodeOut = 0;
-  int iBScodeIn = 0;
-  bool bBSinit = false;
-  bool bIfGotoModel = false;
-  std::string sCalcModel;
-  std::string sFileIdent;  // names the chip's comparison data
-  bool bMinus12V = false;  // the chip needs the Phi voltage link at -12V, else at GND
-};
-
-// The read parameters of the selected definition `record`, whose parameters
-// the selection has read into `params`.
-RomReadParameters ReadParameters(const SelectedChip& params, const DefinitionRecord& record);
-
 // What a read needs of the microcode of the selected chip.
 class ReadMicrocode {
  public:
@@ -62,7 +44,7 @@ class ReadMicrocode {
   // Before a read: forgets the IF and carry state of the last read, builds the
   // opcode table for the model and loads the reference words, reporting to
   // `out`.
-  virtual ReadPreparation PrepareRead(Effects& out, const RomReadParameters& parameters) = 0;
+  virtual ReadPreparation PrepareRead(Effects& out, const SelectedChip& parameters) = 0;
   // The instruction part of the log line of `word`, read at `offset` from the
   // start; the words of a read come in order.
   virtual std::string FindCalcCode(std::uint16_t word, std::int32_t offset) = 0;
@@ -82,7 +64,7 @@ class RomRead final : public Transaction {
   RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : cycle_(cycle), microcode_(microcode) {}
 
   // "Read ROM" acts on mouse-down; Shift asks the voltage question again.
-  [[nodiscard]] Effects RRbuttMouseDown(bool shift, const std::optional<RomReadParameters>& selected,
+  [[nodiscard]] Effects RRbuttMouseDown(bool shift, const std::optional<SelectedChip>& selected,
                                         const VoltageCheck& voltage);
   // Checks, the voltage question (asked, and answered through the cycle) and
   // the microcode, then the command.
@@ -91,7 +73,7 @@ class RomRead final : public Transaction {
   // read ends with "Success!" (a series of reads goes on from there).
   // A chip without comparison data asks whether to read all the same, and
   // the read waits for the answer.
-  [[nodiscard]] Effects StartROMread(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+  [[nodiscard]] Effects StartROMread(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage,
                                      std::function<void()> afterSuccess = {});
   // Reads the chip of the last read again, without questions.
   [[nodiscard]] Effects ReadAgain(std::function<void()> afterSuccess);
@@ -110,22 +92,22 @@ class RomRead final : public Transaction {
   const std::vector<std::uint16_t>& Words() const { return words_; }
   // The words of the last read become `words` (the majority of a series).
   void ReplaceWords(std::vector<std::uint16_t> words) { words_ = std::move(words); }
-  const RomReadParameters& Parameters() const { return parameters_; }
+  const SelectedChip& Parameters() const { return parameters_; }
   // The last read started ended with "Success!"; false while it runs.
   bool LastReadSucceeded() const { return succeededLast_; }
   // A read waits for the answer to its question.
   bool WaitingForAnswer() const { return asking_ != Asking::kNothing; }
   // Told when a read has ended with "Success!" and the board's stop
   // acknowledgement, before the comparison file question.
-  void OnSucceeded(std::function<void(const RomReadParameters&)> succeeded) { succeeded_ = std::move(succeeded); }
+  void OnSucceeded(std::function<void(const SelectedChip&)> succeeded) { succeeded_ = std::move(succeeded); }
 
  private:
   // The question the read waits on.
   enum class Asking { kNothing, kVoltage, kWithoutComparison, kComparisonFile };
 
-  void Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage,
+  void Begin(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage,
              std::function<void()> afterSuccess);
-  void Prepare(const RomReadParameters& selected, std::function<void()> afterSuccess);
+  void Prepare(const SelectedChip& selected, std::function<void()> afterSuccess);
   void Offer();
   void Start(std::function<void()> afterSuccess);
   void Parameter(int next, int value, int byteCount);
@@ -136,13 +118,13 @@ class RomRead final : public Transaction {
 
   CommandCycle& cycle_;
   ReadMicrocode& microcode_;
-  RomReadParameters parameters_;
-  RomReadParameters pending_;  // the chip of a read that waits for an answer
+  SelectedChip parameters_;
+  SelectedChip pending_;  // the chip of a read that waits for an answer
   std::vector<std::uint16_t> words_;
   std::string line_;  // reused for every word line
   std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
   std::uint8_t lastByte_ = 0;      // the newest of them
-  std::function<void(const RomReadParameters&)> succeeded_;
+  std::function<void(const SelectedChip&)> succeeded_;
   std::function<void()> afterSuccess_;
   bool succeededLast_ = false;
   Asking asking_ = Asking::kNothing;

@@ -10,12 +10,12 @@ RomReadSeries::RomReadSeries(CommandCycle& cycle, RomRead& read) : cycle_(cycle)
   cycle_.OnIdle([this] { CommandEnded(); });
 }
 
-Effects RomReadSeries::Start(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage) {
+Effects RomReadSeries::Start(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage) {
   Begin(selected, voltage);
   return cycle_.Take();
 }
 
-void RomReadSeries::Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage) {
+void RomReadSeries::Begin(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage) {
   const bool ready = cycle_.TestSerial([this, selected, voltage] { Begin(selected, voltage); });
   if (cycle_.ReopenPending()) return;  // goes on once the port has opened
   // A busy cycle, a closed port or no selection: the read says so itself.
@@ -29,11 +29,11 @@ void RomReadSeries::Begin(const std::optional<RomReadParameters>& selected, cons
 }
 
 void RomReadSeries::OnAnswer(Question /*question*/, const Response& response) {
-  const std::optional<RomReadParameters> asked = std::exchange(asking_, std::nullopt);
+  const std::optional<SelectedChip> asked = std::exchange(asking_, std::nullopt);
   if (asked && voltage_.Answered(response)) FirstRead(*asked);
 }
 
-void RomReadSeries::FirstRead(const RomReadParameters& selected) {
+void RomReadSeries::FirstRead(const SelectedChip& selected) {
   number_ = 1;
   words_ = {};
   LogReadNumber();

@@ -23,10 +23,10 @@ class RomReadSeries final : public Transaction {
   RomReadSeries(CommandCycle& cycle, RomRead& read);
 
   // One voltage question, asked through the cycle, before the first read.
-  [[nodiscard]] Effects Start(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage);
+  [[nodiscard]] Effects Start(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage);
   // Told of the majority words after the verdict, before the comparison file
   // question.
-  void OnMajority(std::function<void(const RomReadParameters&, const std::vector<std::uint16_t>&)> majority) {
+  void OnMajority(std::function<void(const SelectedChip&, const std::vector<std::uint16_t>&)> majority) {
     majority_ = std::move(majority);
   }
   bool Running() const { return running_; }
@@ -37,8 +37,8 @@ class RomReadSeries final : public Transaction {
   void OnAnswer(Question question, const Response& response) override;
 
  private:
-  void Begin(const std::optional<RomReadParameters>& selected, const VoltageCheck& voltage);
-  void FirstRead(const RomReadParameters& selected);
+  void Begin(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage);
+  void FirstRead(const SelectedChip& selected);
   void ReadSucceeded();
   void CommandEnded();
   void LogReadNumber();
@@ -47,11 +47,11 @@ class RomReadSeries final : public Transaction {
   CommandCycle& cycle_;
   RomRead& read_;
   bool running_ = false;
-  std::optional<RomReadParameters> asking_;  // the chip of a series that waits for the voltage answer
+  std::optional<SelectedChip> asking_;  // the chip of a series that waits for the voltage answer
   VoltageCheck voltage_;
   std::size_t number_ = 0;  // the read under way, from 1
   ReadSeriesWords words_;
-  std::function<void(const RomReadParameters&, const std::vector<std::uint16_t>&)> majority_;
+  std::function<void(const SelectedChip&, const std::vector<std::uint16_t>&)> majority_;
 };
 
 }  // namespace vantrel

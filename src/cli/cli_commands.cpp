@@ -70,10 +70,10 @@ void CliSession::StartCommand() {
   if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
     messages_.Answer(kCreateComparisonQuestion, request_.keep);
-    romRead_.OnSucceeded([this](const RomReadParameters&) {
+    romRead_.OnSucceeded([this](const SelectedChip&) {
       if (request_.times == 1) RecordRead(FinishedReadOf(romRead_.Words()));
     });
-    romReadSeries_.OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) {
+    romReadSeries_.OnMajority([this](const SelectedChip&, const std::vector<std::uint16_t>& words) {
       RecordRead(FinishedReadOf(words));
     });
   }
@@ -127,7 +127,7 @@ void CliSession::ReadNext() {
   }
   lastRead_.reset();
   linkQuestion_.refused = false;
-  const RomReadParameters chipParameters = ReadParameters(*catalogue_.Selected(), *catalogue_.SelectedRecord());
+  const SelectedChip chipParameters = *catalogue_.Selected();
   const VoltageCheck voltWarning = LinkCheck();
   if (request_.times == 3) {
     driver_.Run([&] { return romReadSeries_.Start(chipParameters, voltWarning); });
@@ -203,7 +203,7 @@ void CliSession::RamTestStart() {
     return Finish(kStatusUsage);
   }
   linkQuestion_.refused = false;
-  driver_.Run([&] { return ramTest_.WDbuttClick({params.iRamStart, params.iRamSize, false}, LinkCheck()); });
+  driver_.Run([&] { return ramTest_.WDbuttClick(params, false, LinkCheck()); });
   if (cycle_.IsIdle()) return Finish(NotStartedStatus());
   WhenIdle([this] {
     Finish(!ramTest_.Completed() ? kStatusBoard : ramTest_.Failed() ? kStatusMismatch : kStatusDone);

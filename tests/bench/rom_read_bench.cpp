@@ -14,6 +14,7 @@
 #include "board/rom_read.h"
 #include "platform/text.h"
 #include "store/binary_list_file.h"
+#include "../unit/board/test_chips.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void WordsThroughTheReadState(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     driver.Run([&] {
-      return romRead.StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "1820-9999-67"},
+      return romRead.StartROMread(fakes::ReadChip(0x400, kWords, 0, 0, false, false, "67", "1820-9999-67"),
                                   VoltageCheck{});
     });
     for (int i = 0; i < 5; ++i) driver.Received(acknowledgement);

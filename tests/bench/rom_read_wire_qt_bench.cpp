@@ -31,6 +31,7 @@
 #include "boardsim_process.h"
 #include "platform/qt/qt_log_pane.h"
 #include "platform/qt/qt_serial_port.h"
+#include "../unit/board/test_chips.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ ReadTimes ReadOnce(bool paced, int latencyMs) {
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
   const Clock::time_point start = Clock::now();
   driver.Run([&] {
-    return romRead.StartROMread(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""},
+    return romRead.StartROMread(fakes::ReadChip(0x400, kWords, 0x230, 0x230 << 6, false, false, "67", ""),
                                 VoltageCheck{});
   });
   loop.exec();

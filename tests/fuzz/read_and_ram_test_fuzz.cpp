@@ -13,6 +13,7 @@
 #include "../unit/board/stand_in_microcode.h"
 #include "board/ram_test.h"
 #include "board/rom_read.h"
+#include "../unit/board/test_chips.h"
 
 namespace {
 
@@ -40,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reading) {
     rig.Command([&] {
       return romRead.StartROMread(
-          vantrel::RomReadParameters{0x10400, words, 0x230, 0x8C00, (data[0] & 4) != 0, false, "67", ""},
+          vantrel::fakes::ReadChip(0x10400, words, 0x230, 0x8C00, (data[0] & 4) != 0, false, "67", ""),
           vantrel::VoltageCheck{});
     });
   } else {
-    rig.Command([&] { return ramTest.WDbuttClick({data[1], data[2], (data[0] & 4) != 0}, vantrel::VoltageCheck{}); });
+    rig.Command([&] { return ramTest.WDbuttClick(vantrel::fakes::RamChip(data[1], data[2]), (data[0] & 4) != 0, vantrel::VoltageCheck{}); });
   }
 
   std::size_t at = 3;

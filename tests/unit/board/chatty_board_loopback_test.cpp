@@ -6,6 +6,7 @@
 #include "board/ram_test.h"
 #include "board/rom_read.h"
 #include "board/stand_in_microcode.h"
+#include "test_chips.h"
 
 namespace vantrel::loopback {
 namespace {
@@ -85,8 +86,8 @@ class ChattyBoardLoopbackTest : public LoopbackFixture {
       switch (command) {
         case Command::PcConnect: return rig().cycle.modeButtClick();
         case Command::RomRead:
-          return romRead->StartROMread(RomReadParameters{0x400, 16, 0, 0, false, false, "67", ""}, VoltageCheck{});
-        case Command::RamTest: return ramTest->WDbuttClick({0x10, 0x10, false}, VoltageCheck{});
+          return romRead->StartROMread(fakes::ReadChip(0x400, 16, 0, 0, false, false, "67", ""), VoltageCheck{});
+        case Command::RamTest: return ramTest->WDbuttClick(fakes::RamChip(0x10, 0x10), false, VoltageCheck{});
         case Command::Stop: return rig().cycle.stopButtClick();
       }
       return Effects{};
@@ -186,7 +187,7 @@ TEST_F(ChattyBoardLoopbackTest, TheRamTestTakesTheStatusBytesOfItsPassesAndNoMor
     passes.push_back(0x02);  // one more
     passes.push_back(0xC0);
     rig().board.AddCommand(cmdDATAchk, std::make_unique<ScriptedCommand>(Script{{{3}, {3}, {3}, {3}}, passes, false, false}));
-    rig().Command([&] { return ramTest->WDbuttClick({0x10, 0x10, reduced}, VoltageCheck{}); });
+    rig().Command([&] { return ramTest->WDbuttClick(fakes::RamChip(0x10, 0x10), reduced, VoltageCheck{}); });
     rig().Run(std::chrono::seconds(2));
     ExpectIdle();
     EXPECT_EQ(std::count(rig().log.lines.begin(), rig().log.lines.end(), "Reading: 1   OK"), 2 * registers);

@@ -8,6 +8,7 @@
 #include "board/rom_read.h"
 #include "board/stand_in_microcode.h"
 #include "command_cycle_fixture.h"
+#include "test_chips.h"
 
 namespace vantrel {
 namespace {
@@ -44,7 +45,7 @@ class PostedBoxesTest : public ::testing::Test {
   // A read of two words at 400 up to the board's answer to the stop.
   void ReadTwoWords() {
     driver.Run([&] {
-      return romRead.StartROMread(RomReadParameters{0x400, 2, 0, 0, false, false, "33C", "1820-2105-33C"},
+      return romRead.StartROMread(fakes::ReadChip(0x400, 2, 0, 0, false, false, "33C", "1820-2105-33C"),
                                   VoltageCheck{});
     });
     for (int i = 0; i < 5; ++i) driver.Received(Bytes({2}));
@@ -72,7 +73,7 @@ TEST(EffectsOutTest, AReadStartsWithItsLinkLineThenTheCommandInOrder) {
   cycle.TellPort(true, 1, "");
 
   const Effects effects =
-      romRead.StartROMread(RomReadParameters{0x400, 2, 0, 0, false, false, "67", ""}, VoltageCheck{});
+      romRead.StartROMread(fakes::ReadChip(0x400, 2, 0, 0, false, false, "67", ""), VoltageCheck{});
 
   EXPECT_EQ(KindsOf(effects), (std::vector<Kind>{Kind::kLine, Kind::kPanel, Kind::kProgressPosition, Kind::kLine,
                                                  Kind::kFlushInput, Kind::kSend, Kind::kTimerInterval, Kind::kTimer}));
@@ -127,7 +128,7 @@ TEST_F(PostedBoxesTest, TheComparisonQuestionIsAnsweredLaterAndBytesMeanwhileAre
 TEST_F(PostedBoxesTest, AReadWithoutComparisonDataWaitsForItsQuestion) {
   microcode.prepareResult = ReadPreparation::kAsk;
   driver.Run([&] {
-    return romRead.StartROMread(RomReadParameters{0x400, 2, 0, 0, false, false, "67", ""}, VoltageCheck{});
+    return romRead.StartROMread(fakes::ReadChip(0x400, 2, 0, 0, false, false, "67", ""), VoltageCheck{});
   });
   EXPECT_TRUE(port.sent.empty());
   EXPECT_TRUE(cycle.IsIdle());

@@ -3,6 +3,7 @@
 
 #include "board/loopback_rig.h"
 #include "board/ram_test.h"
+#include "test_chips.h"
 
 namespace vantrel::loopback {
 namespace {
@@ -47,8 +48,8 @@ class RamTestLoopbackTest : public LoopbackFixture {
     ramTest.emplace(rig().cycle);
     rig().cycle.AddTransaction(*ramTest);
   }
-  void Click(RamTestParameters parameters) {
-    rig().Command([&] { return ramTest->WDbuttClick(parameters, VoltageCheck{}); });
+  void Click(int ramStart, int ramSize, bool reduced) {
+    rig().Command([&] { return ramTest->WDbuttClick(fakes::RamChip(ramStart, ramSize), reduced, VoltageCheck{}); });
   }
 
   std::optional<RamTest> ramTest;
@@ -58,28 +59,30 @@ TEST_F(RamTestLoopbackTest, AWholeTestLogsBothPassesAndItsVerdictHoweverTheBytes
   struct Case {
     const char* name;
     std::set<int> failing;  // register addresses on the board
-    RamTestParameters parameters;
+    int ramStart;
+    int ramSize;
+    bool reduced;
     Arrivals arrivals;
     std::set<int> failingShown;
   };
   const Case cases[] = {
-      {"passing, whole writes", {}, {0x10, 0x10, false}, {}, {}},
-      {"failing register 13 of bank 1, bytewise", {0x13}, {0x10, 0x10, false}, Arrivals::InPieces(1), {3}},
-      {"another bank passes", {0x13}, {0x20, 0x10, false}, Arrivals::InRandomPieces(5), {}},
-      {"reduced, random pieces", {0x13, 0x1C}, {0x10, 0x0C, true}, Arrivals::InRandomPieces(77), {3}},
-      {"full, the same registers", {0x13, 0x1C}, {0x10, 0x10, false}, Arrivals::InPieces(2), {3, 12}},
+      {"passing, whole writes", {}, 0x10, 0x10, false, {}, {}},
+      {"failing register 13 of bank 1, bytewise", {0x13}, 0x10, 0x10, false, Arrivals::InPieces(1), {3}},
+      {"another bank passes", {0x13}, 0x20, 0x10, false, Arrivals::InRandomPieces(5), {}},
+      {"reduced, random pieces", {0x13, 0x1C}, 0x10, 0x0C, true, Arrivals::InRandomPieces(77), {3}},
+      {"full, the same registers", {0x13, 0x1C}, 0x10, 0x10, false, Arrivals::InPieces(2), {3, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartBoard(Board(c.failing));
     rig().arrivals = c.arrivals;
-    Click(c.parameters);
+    Click(c.ramStart, c.ramSize, c.reduced);
     ASSERT_TRUE(rig().RunUntilIdle());
-    EXPECT_EQ(rig().log.lines, Expected(c.parameters.iRamStart / 16, c.parameters.iRamSize,
-                                        c.parameters.reduced ? 8 : 15, c.failingShown));
+    EXPECT_EQ(rig().log.lines, Expected(c.ramStart / 16, c.ramSize,
+                                        c.reduced ? 8 : 15, c.failingShown));
     EXPECT_EQ(rig().board.Received(),
-              boardsim::Bytes({3, static_cast<std::uint8_t>(c.parameters.iRamStart),
-                               static_cast<std::uint8_t>(c.parameters.reduced), static_cast<std::uint8_t>(c.parameters.iRamSize), 4}));
+              boardsim::Bytes({3, static_cast<std::uint8_t>(c.ramStart),
+                               static_cast<std::uint8_t>(c.reduced), static_cast<std::uint8_t>(c.ramSize), 4}));
     EXPECT_TRUE(rig().board.Idle());
     CheckBoard();
   }
@@ -89,7 +92,7 @@ TEST_F(RamTestLoopbackTest, AWrongAcknowledgementAtAnyStepEndsInStop) {
   for (int step = 0; step <= 3; ++step) {
     SCOPED_TRACE(step);
     StartBoard(Board({}, ("wrong-ack=" + std::to_string(step)).c_str()));
-    Click({0x10, 0x10, false});
+    Click(0x10, 0x10, false);
     ASSERT_TRUE(rig().RunUntilIdle());
     const Lines& lines = rig().log.lines;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: Received invalid data at index: " + std::to_string(1120 + step)),
@@ -102,14 +105,14 @@ TEST_F(RamTestLoopbackTest, AWrongAcknowledgementAtAnyStepEndsInStop) {
 
 TEST_F(RamTestLoopbackTest, ABoardThatFallsSilentOrEndsWronglyIsReported) {
   StartBoard(Board({}, "stall-after=20"));
-  Click({0x10, 0x10, false});
+  Click(0x10, 0x10, false);
   rig().messages.Expect(Kind::Message);
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(rig().log.lines.at(rig().log.lines.size() - 2), "ERROR: Communications reception timed out at index: 1124");
   EXPECT_EQ(rig().log.lines.at(rig().log.lines.size() - 4), "Reading: 3   OK");  // 16 writes and 4 reads
 
   StartBoard(Board({}, "wrong-final=9"));
-  Click({0x10, 0x10, false});
+  Click(0x10, 0x10, false);
   ASSERT_TRUE(rig().RunUntilIdle());
   const Lines& lines = rig().log.lines;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR: Received invalid data at index: 1125"), 1);
@@ -118,7 +121,7 @@ TEST_F(RamTestLoopbackTest, ABoardThatFallsSilentOrEndsWronglyIsReported) {
 
 TEST_F(RamTestLoopbackTest, ABoardThatHangsUpMidTestLeavesTheLinesItSentAndTimesOut) {
   StartBoard(Board({}, "hangup-after=10"));  // four acknowledgements, six status bytes
-  Click({0x10, 0x10, false});
+  Click(0x10, 0x10, false);
   rig().messages.Expect(Kind::Message);
   ASSERT_TRUE(rig().RunUntilIdle());
   const Lines& lines = rig().log.lines;

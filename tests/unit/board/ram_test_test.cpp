@@ -4,6 +4,7 @@
 #include "board/ram_test.h"
 
 #include "command_cycle_fixture.h"
+#include "test_chips.h"
 
 namespace vantrel {
 namespace {
@@ -16,8 +17,8 @@ class RamTestTest : public CommandCycleFixture {
   RamTestTest() { rig.cycle.AddTransaction(ramTest); }
 
   // Clicks "Check RAM" and acknowledges every parameter, up to the passes.
-  void StartPasses(RamTestParameters parameters) {
-    rig.Command([&] { return ramTest.WDbuttClick(parameters, VoltageCheck{}); });
+  void StartPasses(int ramStart, int ramSize, bool reduced) {
+    rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(ramStart, ramSize), reduced, VoltageCheck{}); });
     for (int i = 0; i < 4; ++i) rig.Receive(Bytes({3}));
     ExpectRunning(1124);
     MarkLog();
@@ -28,20 +29,22 @@ class RamTestTest : public CommandCycleFixture {
 
 TEST_F(RamTestTest, SendsTheLowBytesOfItsParametersOneAcknowledgementAtATime) {
   struct Case {
-    RamTestParameters parameters;
+    int ramStart;
+    int ramSize;
+    bool reduced;
     std::string sent;
     std::string bankLine;
   };
   const Case cases[] = {
-      {{0x10, 0x10, false}, Bytes({3, 0x10, 0, 0x10}), "RAM Memory Bank: 1,   Size = $10"},
-      {{0x00, 0x08, true}, Bytes({3, 0x00, 1, 0x08}), "RAM Memory Bank: 0,   Size = $08"},
-      {{0x3F, 0x10, false}, Bytes({3, 0x3F, 0, 0x10}), "RAM Memory Bank: 3,   Size = $10"},
+      {0x10, 0x10, false, Bytes({3, 0x10, 0, 0x10}), "RAM Memory Bank: 1,   Size = $10"},
+      {0x00, 0x08, true, Bytes({3, 0x00, 1, 0x08}), "RAM Memory Bank: 0,   Size = $08"},
+      {0x3F, 0x10, false, Bytes({3, 0x3F, 0, 0x10}), "RAM Memory Bank: 3,   Size = $10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bankLine);
     rig.port.sent.clear();
     rig.log.Clear();
-    rig.Command([&] { return ramTest.WDbuttClick(c.parameters, VoltageCheck{}); });
+    rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(c.ramStart, c.ramSize), c.reduced, VoltageCheck{}); });
     EXPECT_EQ(rig.log.lines, Lines{"Cmd: Check Data..."});
     for (std::size_t i = 1; i < c.sent.size(); ++i) {
       EXPECT_EQ(rig.port.sent, c.sent.substr(0, i));
@@ -60,7 +63,7 @@ TEST_F(RamTestTest, SendsTheLowBytesOfItsParametersOneAcknowledgementAtATime) {
 }
 
 TEST_F(RamTestTest, StatusBytesAreLoggedAndTheEndOfThePassesSendsStop) {
-  StartPasses({0x10, 0x10, false});
+  StartPasses(0x10, 0x10, false);
   rig.Receive(Bytes({0xF0, 0x05}));
   rig.Receive(Bytes({0xC0}));
   EXPECT_EQ(NewLines(), (Lines{"Writing: 0", "Reading: 5   OK"}));
@@ -74,7 +77,7 @@ TEST_F(RamTestTest, StatusBytesAreLoggedAndTheEndOfThePassesSendsStop) {
 }
 
 TEST_F(RamTestTest, AWrongReadMarksItsLineAndFailsTheTest) {
-  StartPasses({0x10, 0x10, false});
+  StartPasses(0x10, 0x10, false);
   rig.Receive(Bytes({0x83, 0x0C, 0x9C, 0xEE, 0xD1, 0x7A, 0xC0, 4}));
   EXPECT_EQ(NewLines(), (Lines{"Reading: 3   Fail", "Reading: 12  OK", "Reading: 12  Fail", "Reading: 14  Fail",
                                "Reading: 1   Fail", "Reading: 10  OK"}));
@@ -87,7 +90,7 @@ TEST_F(RamTestTest, PassTwoIsAnnouncedOnceAfterTheLastRegisterOfTheTest) {
   for (bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "reduced" : "full");
     const int last = reduced ? 8 : 15;
-    StartPasses({0x20, 0x10, reduced});
+    StartPasses(0x20, 0x10, reduced);
     std::string pass;
     for (int n = 0; n <= last; ++n) pass.push_back(static_cast<char>(0xF0 | n));
     for (int n = 0; n <= last; ++n) pass.push_back(static_cast<char>(n));
@@ -124,7 +127,7 @@ TEST_F(RamTestTest, OnlyTheLastByteOfTheEndDecides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
-    StartPasses({0x10, 0x10, false});
+    StartPasses(0x10, 0x10, false);
     rig.Receive(Bytes({0xC0}));
     rig.Receive(c.bytes);
     if (c.stopped) {
@@ -142,7 +145,7 @@ TEST_F(RamTestTest, OnlyTheLastByteOfTheEndDecides) {
 TEST_F(RamTestTest, AWrongAcknowledgementOfAnyParameterStopsTheBoard) {
   for (int state = 1120; state <= 1123; ++state) {
     SCOPED_TRACE(state);
-    rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, VoltageCheck{}); });
+    rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x10, 0x10), false, VoltageCheck{}); });
     for (int i = 1120; i < state; ++i) rig.Receive(Bytes({3}));
     const std::size_t sentBefore = rig.port.sent.size();
     rig.Receive(Bytes({2}));
@@ -155,7 +158,7 @@ TEST_F(RamTestTest, AWrongAcknowledgementOfAnyParameterStopsTheBoard) {
 }
 
 TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSameArrival) {
-  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, VoltageCheck{}); });
+  rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x10, 0x10), false, VoltageCheck{}); });
   for (int i = 0; i < 3; ++i) rig.Receive(Bytes({3}));
   MarkLog();
   rig.Receive(Bytes({3, 0xF0, 0x00, 0xC0}));
@@ -167,7 +170,7 @@ TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSame
   // Bytes that do not start with the acknowledgement are an invalid reply
   // at once, whatever follows.
   rig.Receive(Bytes({4}));
-  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, VoltageCheck{}); });
+  rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x10, 0x10), false, VoltageCheck{}); });
   for (int i = 0; i < 3; ++i) rig.Receive(Bytes({3}));
   rig.Receive(Bytes({0xF0, 0x00}));
   ExpectRunning(kStateStop);
@@ -176,16 +179,16 @@ TEST_F(RamTestTest, TheHeaderTakesItsAcknowledgementWhenThePassesFollowInTheSame
 
 TEST_F(RamTestTest, NothingIsSentWhenThePortIsClosedABoardCommandRunsOrTheVoltageQuestionIsCancelled) {
   rig.voltage.answer = std::nullopt;  // Cancel
-  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, rig.setting.Asking()); });
+  rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x10, 0x10), false, rig.setting.Asking()); });
   EXPECT_EQ(rig.voltage.asked.size(), 1u);
 
   rig.port.open = false;
-  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, rig.setting.Asking()); });
+  rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x10, 0x10), false, rig.setting.Asking()); });
   EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
 
   rig.port.open = true;
   rig.Command([&] { return rig.cycle.modeButtClick(); });
-  rig.Command([&] { return ramTest.WDbuttClick({0x10, 0x10, false}, rig.setting.Asking()); });
+  rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x10, 0x10), false, rig.setting.Asking()); });
   EXPECT_EQ(rig.voltage.asked.size(), 1u);  // not asked while the port or a command stands in the way
   EXPECT_EQ(rig.port.sent, Bytes({cmdInit}));
 }
@@ -195,24 +198,26 @@ TEST_F(RamTestTest, NothingIsSentWhenThePortIsClosedABoardCommandRunsOrTheVoltag
 // question was open stops it after.
 TEST_F(RamTestTest, FieldsOutOfRangeOrAPortLostDuringTheQuestionSendNothing) {
   struct Case {
-    RamTestParameters parameters;
+    int ramStart;
+    int ramSize;
+    bool reduced;
     const char* message;
   };
   const Case cases[] = {
-      {{0x40, 0x10, false}, "ERROR: Invalid RAM start address"},
-      {{0xFFFF, 0xFFFF, false}, "ERROR: Invalid RAM start address"},
-      {{0x3F, 0x11, true}, "ERROR: Invalid RAM word size"},
-      {{0x10, -1, false}, "ERROR: Invalid RAM word size"},
+      {0x40, 0x10, false, "ERROR: Invalid RAM start address"},
+      {0xFFFF, 0xFFFF, false, "ERROR: Invalid RAM start address"},
+      {0x3F, 0x11, true, "ERROR: Invalid RAM word size"},
+      {0x10, -1, false, "ERROR: Invalid RAM word size"},
   };
   for (const Case& c : cases) {
     rig.messages.Expect(Kind::Message);
-    rig.Command([&] { return ramTest.WDbuttClick(c.parameters, rig.setting.Asking()); });
+    rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(c.ramStart, c.ramSize), c.reduced, rig.setting.Asking()); });
     EXPECT_EQ(rig.messages.shown.back(), c.message);
   }
   EXPECT_TRUE(rig.voltage.asked.empty());
 
   rig.voltage.onAsk = [&] { rig.port.open = false; };
-  rig.Command([&] { return ramTest.WDbuttClick({0x3F, 0x10, false}, rig.setting.Asking()); });
+  rig.Command([&] { return ramTest.WDbuttClick(fakes::RamChip(0x3F, 0x10), false, rig.setting.Asking()); });
   EXPECT_EQ(rig.voltage.asked.size(), 1u);
   EXPECT_EQ(rig.log.lines, Lines{kPortNotActive});
   EXPECT_TRUE(rig.port.sent.empty());

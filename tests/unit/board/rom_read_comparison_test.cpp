@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "../../support/temp_folder.h"
 #include "store/binary_list_file.h"
+#include "test_chips.h"
 
 namespace vantrel::loopback {
 namespace {
@@ -46,7 +47,7 @@ class RomReadComparisonTest : public LoopbackFixture {
     rig().cycle.AddTransaction(*romRead);
     for (bool answer : questions) rig().messages.Expect(Kind::YesNo, answer);
     if (message) rig().messages.Expect(Kind::Message);
-    rig().Command([&] { return romRead->StartROMread(RomReadParameters{kStart, kSize, 0, 0, false, false, "67", kIdent}, VoltageCheck{}); });
+    rig().Command([&] { return romRead->StartROMread(fakes::ReadChip(kStart, kSize, 0, 0, false, false, "67", kIdent), VoltageCheck{}); });
     ASSERT_TRUE(rig().RunUntilIdle());
   }
 

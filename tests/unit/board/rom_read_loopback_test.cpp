@@ -5,6 +5,7 @@
 #include "board/loopback_rig.h"
 #include "board/rom_read.h"
 #include "board/stand_in_microcode.h"
+#include "test_chips.h"
 
 namespace vantrel::loopback {
 namespace {
@@ -34,8 +35,8 @@ boardsim::BoardSettings Board(std::vector<boardsim::RomImage> roms, const char* 
   return settings;
 }
 
-RomReadParameters Chip(int start, int size, bool secondBank = false) {
-  return {start, size, 0x230, 0x230 << 6, secondBank, false, "67", ""};
+SelectedChip Chip(int start, int size, bool secondBank = false) {
+  return fakes::ReadChip(start, size, 0x230, 0x230 << 6, secondBank, false, "67", "");
 }
 
 class RomReadLoopbackTest : public LoopbackFixture {
@@ -45,7 +46,7 @@ class RomReadLoopbackTest : public LoopbackFixture {
     romRead.emplace(rig().cycle, microcode);
     rig().cycle.AddTransaction(*romRead);
   }
-  void Click(const RomReadParameters& chip) {
+  void Click(const SelectedChip& chip) {
     rig().Command([&] { return romRead->StartROMread(chip, VoltageCheck{}); });
   }
   std::size_t Count(const std::string& line) {

@@ -8,6 +8,7 @@
 #include "board/loopback_rig.h"
 #include "board/stand_in_microcode.h"
 #include "readout/read_compare.h"
+#include "test_chips.h"
 
 namespace vantrel::loopback {
 namespace {
@@ -43,13 +44,13 @@ class RomReadSeriesTest : public LoopbackFixture {
     romRead.emplace(rig().cycle, microcode);
     series.emplace(rig().cycle, *romRead);
     rig().cycle.AddTransaction(*romRead);
-    romRead->OnSucceeded([this](const RomReadParameters&) { succeeded.push_back(romRead->Words()); });
-    series->OnMajority([this](const RomReadParameters&, const std::vector<std::uint16_t>& words) { majority = words; });
+    romRead->OnSucceeded([this](const SelectedChip&) { succeeded.push_back(romRead->Words()); });
+    series->OnMajority([this](const SelectedChip&, const std::vector<std::uint16_t>& words) { majority = words; });
     microcode.reference = Hex(ChipWords());  // no comparison file question unless a test clears it
   }
   void StartSeries() {
     rig().Command([&] {
-      return series->Start(RomReadParameters{0x400, kWords, 0x230, 0x230 << 6, false, false, "67", "VT-0909-67"},
+      return series->Start(fakes::ReadChip(0x400, kWords, 0x230, 0x230 << 6, false, false, "67", "VT-0909-67"),
                            rig().setting.Asking());
     });
   }
@@ -130,7 +131,7 @@ TEST_F(RomReadSeriesTest, StopInTheSecondReadEndsTheSeriesWithoutAVerdict) {
   EXPECT_FALSE(series->Running());
 
   // A single read afterwards is only that.
-  rig().Command([&] { return romRead->StartROMread(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"}, VoltageCheck{}); });
+  rig().Command([&] { return romRead->StartROMread(fakes::ReadChip(0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"), VoltageCheck{}); });
   ASSERT_TRUE(rig().RunUntilIdle());
   EXPECT_EQ(Count("Read ROM three times: read 3 of 3"), 0u);
   EXPECT_TRUE(majority.empty());
@@ -151,7 +152,7 @@ TEST_F(RomReadSeriesTest, CancelledVoltageQuestionSendsNothing) {
   StartBoard(0);
   rig().voltage.answer = std::nullopt;  // Cancel
   rig().Command([&] {
-    return series->Start(RomReadParameters{0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"},
+    return series->Start(fakes::ReadChip(0x400, kWords, 0, 0, false, false, "67", "VT-0909-67"),
                          rig().setting.Asking());
   });
   EXPECT_EQ(rig().voltage.asked.size(), 1u);

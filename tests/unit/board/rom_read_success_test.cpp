@@ -6,6 +6,7 @@
 
 #include "board/stand_in_microcode.h"
 #include "command_cycle_fixture.h"
+#include "test_chips.h"
 
 namespace vantrel {
 namespace {
@@ -14,7 +15,7 @@ class RomReadSuccessTest : public CommandCycleFixture {
  protected:
   RomReadSuccessTest() {
     rig.cycle.AddTransaction(romRead);
-    romRead.OnSucceeded([this](const RomReadParameters& chip) {
+    romRead.OnSucceeded([this](const SelectedChip& chip) {
       told.push_back(chip.iRomStart);
       wordsWhenTold = romRead.Words();
       idleWhenTold = rig.cycle.IsIdle();
@@ -23,7 +24,7 @@ class RomReadSuccessTest : public CommandCycleFixture {
   }
   // A read of two words at 400 up to its last word.
   void ReadTwoWords() {
-    rig.Command([&] { return romRead.StartROMread(RomReadParameters{0x400, 2, 0, 0, false, false, "33C", "1820-2105-33C"}, VoltageCheck{}); });
+    rig.Command([&] { return romRead.StartROMread(fakes::ReadChip(0x400, 2, 0, 0, false, false, "33C", "1820-2105-33C"), VoltageCheck{}); });
     for (int i = 0; i < 5; ++i) rig.Receive(Bytes({2}));
     rig.Receive(Bytes({0x04, 0x00, 0x08, 0x00}));
   }
@@ -51,7 +52,7 @@ TEST_F(RomReadSuccessTest, NotToldOfAReadThatFails) {
   rig.Ticks(2);
   rig.Receive(Bytes({4}));
   ExpectIdle();
-  rig.Command([&] { return romRead.StartROMread(RomReadParameters{0x400, 4, 0, 0, false, false, "33C", "1820-2105-33C"}, VoltageCheck{}); });
+  rig.Command([&] { return romRead.StartROMread(fakes::ReadChip(0x400, 4, 0, 0, false, false, "33C", "1820-2105-33C"), VoltageCheck{}); });
   for (int i = 0; i < 5; ++i) rig.Receive(Bytes({2}));
   rig.Receive(Bytes({0x04, 0x00}));
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);

@@ -5,6 +5,7 @@
 
 #include "board/stand_in_microcode.h"
 #include "command_cycle_fixture.h"
+#include "test_chips.h"
 
 namespace vantrel {
 namespace {
@@ -15,19 +16,19 @@ using Words = std::vector<std::uint16_t>;
 // Ticks of a quiet line before the end of a read is judged.
 constexpr int kQuiet = 2;
 
-RomReadParameters Chip(int start, int size, bool bankSwitchAtStart = false) {
-  return {start, size, 0x230, 0x230 << 6, bankSwitchAtStart, false, "67", ""};
+SelectedChip Chip(int start, int size, bool bankSwitchAtStart = false) {
+  return fakes::ReadChip(start, size, 0x230, 0x230 << 6, bankSwitchAtStart, false, "67", "");
 }
 
 class RomReadTest : public CommandCycleFixture {
  protected:
   RomReadTest() { rig.cycle.AddTransaction(romRead); }
 
-  void Click(const RomReadParameters& chip) {
+  void Click(const SelectedChip& chip) {
     rig.Command([&] { return romRead.StartROMread(chip, VoltageCheck{}); });
   }
   // Starts a read of `chip` and acknowledges everything up to the words.
-  void StartWords(const RomReadParameters& chip) {
+  void StartWords(const SelectedChip& chip) {
     Click(chip);
     for (int i = 0; i < 5; ++i) rig.Receive(Bytes({2}));
     ExpectRunning(1105);
@@ -40,14 +41,14 @@ class RomReadTest : public CommandCycleFixture {
 
 TEST_F(RomReadTest, SendsItsParametersHighByteFirstOneAcknowledgementAtATime) {
   struct Case {
-    RomReadParameters chip;
+    SelectedChip chip;
     std::string sent;
     std::string addressLine;
   };
   const Case cases[] = {
       {Chip(0x10400, 1024), Bytes({2, 0x04, 0x00, 0x02, 0x30, 0x8C, 0x00, 0}), "ROM Read Start Address:  = $10400"},
       {Chip(0x0000, 2048, true), Bytes({2, 0x00, 0x00, 0x02, 0x30, 0x8C, 0x00, 1}), "ROM Read Start Address:  = $00000"},
-      {{0x1FFF, 1, 0x1234, 0xABCD, false, false, "97", ""}, Bytes({2, 0x0F, 0xFF, 0x12, 0x34, 0xAB, 0xCD, 0}),
+      {fakes::ReadChip(0x1FFF, 1, 0x1234, 0xABCD, false, false, "97", ""), Bytes({2, 0x0F, 0xFF, 0x12, 0x34, 0xAB, 0xCD, 0}),
        "ROM Read Start Address:  = $01FFF"},
   };
   for (const Case& c : cases) {

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "board/rom_read.h"
+#include "microcode/reference_words.h"
 
 namespace vantrel::fakes {
 
 class StandInMicrocode : public ReadMicrocode {
  public:
-  ReadPreparation PrepareRead(Effects& /*out*/, const RomReadParameters& parameters) override {
+  ReadPreparation PrepareRead(Effects& /*out*/, const SelectedChip& parameters) override {
     ++prepared;
     failedOffsets.clear();
     iRomStart = parameters.iRomStart;
@@ -23,7 +24,7 @@ class StandInMicrocode : public ReadMicrocode {
   std::string FindCalcCode(std::uint16_t word, std::int32_t offset) override {
     char text[16];
     std::snprintf(text, sizeof text, "op%03X", static_cast<unsigned>(word));
-    const std::size_t n = static_cast<std::size_t>(iRomStart % 1024 + offset);
+    const std::size_t n = ReferenceLine(iRomStart, static_cast<std::size_t>(offset));
     if (n >= reference.size()) return text;
     if (reference[n] == std::string(text + 2)) return std::string(text) + " OK";
     failedOffsets.push_back(offset);

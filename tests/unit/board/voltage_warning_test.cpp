@@ -116,7 +116,7 @@ namespace {
 
 TEST(SelectedChipTest, TheReadAndTheVoltageQuestionTakeTheirPartsOfTheDefinition) {
   const DefinitionRecord record = DefinitionOfLine("1818-0229~67~10400~0400~10~10~-1~-1~230~-1~a note~0~0~0~");
-  const RomReadParameters read = ReadParameters(ChipOf(record), record);
+  const SelectedChip read = ChipOf(record);
   EXPECT_EQ(read.iRomStart, 0x10400);
   EXPECT_EQ(read.iRomSize, 0x400);
   EXPECT_EQ(read.iBScodeOut, 0x230);
