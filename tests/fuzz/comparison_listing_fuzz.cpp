@@ -13,26 +13,6 @@
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
 
-namespace {
-
-// Counts the lines and the open repaint suspensions; keeps no text, so a run
-// costs what the listing costs.
-class CountingLog final : public vantrel::LogPane {
- public:
-  void AppendLine(std::string_view) override { ++lines; }
-  int LineCount() const override { return static_cast<int>(lines); }
-  std::string LastLine() const override { return {}; }
-  void ReplaceLastLine(std::string_view) override {}
-  void Clear() override { lines = 0; }
-  void BeginUpdate() override { ++updateDepth; }
-  void EndUpdate() override { --updateDepth; }
-
-  std::size_t lines = 0;
-  int updateDepth = 0;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   std::uint32_t start = 0;
@@ -52,15 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vantrel::Effects out;
   vantrel::AppendRomListing(out, vantrel::fuzz::MixedTable(), vantrel::ReferenceWords(words), start, "fuzz");
-  CountingLog log;
+  // Every line of the listing lies inside one pair of log-update brackets.
+  std::size_t lines = 0;
+  int updateDepth = 0;
   for (const vantrel::Effect& effect : out) {
-    if (effect.kind == vantrel::Effect::Kind::kLine) log.AppendLine(effect.text);
-    if (effect.kind == vantrel::Effect::Kind::kBeginLogUpdate) log.BeginUpdate();
-    if (effect.kind == vantrel::Effect::Kind::kEndLogUpdate) log.EndUpdate();
+    if (effect.kind == vantrel::Effect::Kind::kLine && updateDepth != 1) std::abort();
+    if (effect.kind == vantrel::Effect::Kind::kLine) ++lines;
+    if (effect.kind == vantrel::Effect::Kind::kBeginLogUpdate) ++updateDepth;
+    if (effect.kind == vantrel::Effect::Kind::kEndLogUpdate) --updateDepth;
   }
   const std::size_t listed = std::min<std::size_t>(words.size(), vantrel::kOpcodeCount);
-  if (log.lines != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
-  if (log.updateDepth != 0) std::abort();
+  if (lines != 5 + listed + (listed < vantrel::kOpcodeCount ? 1 : 0)) std::abort();
+  if (updateDepth != 0) std::abort();
   words.clear();
   return 0;
 }
