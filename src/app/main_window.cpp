@@ -175,10 +175,10 @@ void TForm2::SetOuterGeometry(const WindowGeometry& geometry) {
 }
 
 void TForm2::SetButtsEnabled() {
-  // The parameters outlive the last definition deleted: a chip command needs a selected chip.
   const bool selected = catalogue_.ItemIndex() >= 0;
-  ui_.RRbutt->setEnabled(selected && catalogue_.Params().iRomSize > 0);
-  ui_.WDbutt->setEnabled(selected && catalogue_.Params().iRamSize > 0);
+  const std::optional<SelectedChip> chip = catalogue_.Selected();
+  ui_.RRbutt->setEnabled(chip && chip->iRomSize > 0);
+  ui_.WDbutt->setEnabled(chip && chip->iRamSize > 0);
   ui_.listOpsSB->setEnabled(selected);
   ui_.delSB->setEnabled(selected);
   ui_.modSB->setEnabled(selected);

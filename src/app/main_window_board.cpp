@@ -33,8 +33,8 @@ void TForm2::WDbuttClick() {
 }
 
 VoltageCheck TForm2::SelectedVoltage() {
-  const DefinitionRecord* record = catalogue_.SelectedRecord();
-  return {&bIgnrMsgs, &ignoredLinkMinus12V_, record != nullptr && NeedsMinus12V(*record)};
+  const std::optional<SelectedChip> chip = catalogue_.Selected();
+  return {&bIgnrMsgs, &ignoredLinkMinus12V_, chip && chip->bMinus12V};
 }
 
 }  // namespace vantrel

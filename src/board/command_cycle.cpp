@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/number_text.h"
 #include "platform/port_trouble.h"
-#include "platform/text.h"
 
 namespace vantrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/com_port_numbers.h"
+#include "platform/number_text.h"
 #include "platform/port_trouble.h"
-#include "platform/text.h"
 
 namespace vantrel {
 

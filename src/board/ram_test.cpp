@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "catalogue/chip_check.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {

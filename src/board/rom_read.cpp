@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "catalogue/chip_check.h"
 #include "board/voltage_warning.h"
-#include "platform/text.h"
+#include "catalogue/chip_check.h"
+#include "platform/number_text.h"
 #include "readout/read_verdict.h"
 
 namespace vantrel {

@@ -2,8 +2,6 @@
 
 namespace vantrel {
 
-bool NeedsMinus12V(const DefinitionRecord& record) { return record.volts.Value(); }
-
 std::optional<std::string> VoltageCheck::Question() const {
   if (bIgnrMsgs == nullptr || ignoredMinus12V == nullptr) return std::nullopt;
   if (*bIgnrMsgs) {

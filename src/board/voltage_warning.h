@@ -28,10 +28,6 @@ inline constexpr const char* kMinus12VoltQuestion =
 inline constexpr const char* kGroundVoltQuestion =
     "The Phi voltage link should be in the -GND position\r\rContinue?";
 
-// The voltage option of a definition: true when the chip needs -12 V and
-// +6 V, false for ground and +6 V.
-bool NeedsMinus12V(const DefinitionRecord& record);
-
 // The voltage question of one command, asked as kVoltage and answered later.
 // The flags are the front end's setting ("Ignore these messages" and the link
 // position it holds for), which the answer updates; without them the command

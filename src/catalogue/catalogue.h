@@ -50,6 +50,8 @@ class Catalogue {
   // The selected chip as the last doRomParams built it; nothing when no
   // definition is selected.
   std::optional<SelectedChip> Selected() const;
+  // The parameters as the last doRomParams left them: they keep their values
+  // when the selection goes. Commands take Selected().
   const SelectedChip& Params() const { return params_; }
   // The selected definition, or nullptr when nothing is selected.
   const DefinitionRecord* SelectedRecord() const;

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_listing.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace vantrel {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace vantrel {

@@ -8,8 +8,8 @@
 
 #include "catalogue/chip_check.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 #include "platform/sha256.h"
-#include "platform/text.h"
 
 namespace vantrel {
 namespace {

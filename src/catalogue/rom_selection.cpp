@@ -1,6 +1,6 @@
 #include "catalogue/rom_selection.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 

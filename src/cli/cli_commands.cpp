@@ -12,9 +12,10 @@
 #include "microcode/microcode.h"
 #include "platform/qt/latin1.h"
 #include "readout/comparison_import.h"
+#include "readout/fail_addresses.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
-#include "readout/fail_addresses.h"
+#include "readout/word_text.h"
 
 namespace vantrel {
 namespace {

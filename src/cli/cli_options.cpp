@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app/program_options.h"
+#include "platform/number_text.h"
 #include "platform/serial_port.h"
-#include "platform/text.h"
 #include "readout/word_export.h"
 
 namespace vantrel {

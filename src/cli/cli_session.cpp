@@ -131,10 +131,10 @@ bool CliSession::SelectChip(int index) {
 }
 
 VoltageCheck CliSession::LinkCheck() {
-  const DefinitionRecord* record = catalogue_.SelectedRecord();
+  const std::optional<SelectedChip> chip = catalogue_.Selected();
   linkIgnored_ = false;  // the tool names the position before every read
   linkIgnoredMinus12V_.reset();
-  return {&linkIgnored_, &linkIgnoredMinus12V_, record != nullptr && NeedsMinus12V(*record)};
+  return {&linkIgnored_, &linkIgnoredMinus12V_, chip && chip->bMinus12V};
 }
 
 std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {

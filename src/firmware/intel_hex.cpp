@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/atomic_file.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_list.h"
 
 namespace vantrel {

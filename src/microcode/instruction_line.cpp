@@ -1,10 +1,11 @@
-// The instruction line of one word of a ROM read, and its verdict: the OK or
-// Fail mark against its reference line, or Fail for a word with no code.
+// The instruction line of one word of a ROM read: the word's text from the
+// opcode table, with the page of its jump and the IF and carry rules of the
+// words before it. Its verdict is in word_verdict.cpp.
 
 #include <cstdint>
 
 #include "microcode/microcode.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {
@@ -14,8 +15,6 @@ constexpr std::string_view kJsb = "jsb $";
 constexpr std::string_view kIf = "if ";
 constexpr std::string_view kIfNoCarryGoTo = "if no carry go to $";
 constexpr std::string_view kThenGoTo = "  then go to $";
-constexpr const char* kNoCodeFound = "No code found";
-constexpr int kMarkColumn = 35;  // the mark starts in the 36th character
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -46,10 +45,7 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
     r.bIfGoto = false;
     return text;
   }
-  if (word >= aOpCodes.size() || aOpCodes[word].acdValue != word) {
-    r.failedOffsets.push_back(offset);
-    return PadString(kNoCodeFound, kMarkColumn) + "Fail";
-  }
+  if (word >= aOpCodes.size() || aOpCodes[word].acdValue != word) return NoCodeLine(offset);
   const aCodeData& entry = aOpCodes[word];
   const std::string& t = entry.acdText;
   const std::string page = IntToHex((address >> 8) & 0xFFu, 2);
@@ -66,21 +62,6 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
   if (r.bIfGotoModel) r.bIfGoto = StartsWith(t, kIf);
   r.bCarryIns = entry.acdCarry;
   return text;
-}
-
-void Microcode::setOK(std::uint16_t word, std::int32_t offset, std::string& text) {
-  if (compList.empty() || offset < 0) return;
-  const std::size_t line = ReferenceLine(read_.iRomStart, static_cast<std::size_t>(offset));
-  if (line >= compList.size()) return;
-  text = PadString(text, kMarkColumn);
-  if (MatchesReference(compList, line, word, MatchRule::kAsWritten)) {
-    text += "OK";
-  } else {
-    read_.failedOffsets.push_back(offset);
-    text.append("Fail  < ");
-    compList.AppendText(line, text);
-    text.append(" >");
-  }
 }
 
 }  // namespace vantrel

@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
 #include "platform/atomic_file.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

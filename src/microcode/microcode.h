@@ -90,7 +90,10 @@ class Microcode {
   ReadPreparation LoadComparisonData(Effects& out, bool bProgMode, std::string_view sFileIdent,
                                      std::size_t linesNeeded);
   std::string InstructionText(std::uint16_t word, std::int32_t offset);
+  // The verdict: appends the OK or Fail mark of `word` at `offset` to its
+  // line; the line of a word with no code, marked Fail.
   void setOK(std::uint16_t word, std::int32_t offset, std::string& text);
+  std::string NoCodeLine(std::int32_t offset);
 
   // The state of the read under way, advanced by every word's line.
   struct ReadState {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace vantrel {

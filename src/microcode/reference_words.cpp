@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {

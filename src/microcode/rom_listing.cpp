@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "microcode/microcode.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 

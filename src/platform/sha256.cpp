@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "catalogue/catalogue_files.h"
 #include "platform/atomic_file.h"
-#include "platform/text.h"
 #include "readout/finished_read.h"
+#include "readout/word_text.h"
 
 namespace vantrel {
 namespace {

@@ -3,9 +3,6 @@
 // commands that work on a finished read take it from here.
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "catalogue/rom_selection.h"
@@ -25,10 +22,5 @@ struct FinishedRead {
   ReferenceWords reference;  // the comparison data the read was marked against; empty when none
   LocalTime readAt;
 };
-
-// An address as the read shows it: at least 4 upper-case hexadecimal digits.
-std::string AddressText(std::int64_t address);
-// A word as the read shows it: 3 upper-case hexadecimal digits.
-std::string WordText(std::uint16_t word);
 
 }  // namespace vantrel

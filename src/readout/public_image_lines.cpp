@@ -1,5 +1,7 @@
 #include "readout/public_image_lines.h"
 
+#include "readout/word_text.h"
+
 namespace vantrel {
 namespace {
 

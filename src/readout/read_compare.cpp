@@ -1,5 +1,7 @@
 #include "readout/read_compare.h"
 
+#include "readout/word_text.h"
+
 #include <array>
 
 

@@ -5,6 +5,7 @@
 
 #include "readout/finished_read.h"
 #include "readout/read_compare.h"
+#include "readout/word_text.h"
 
 namespace vantrel {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "readout/finished_read.h"
+#include "readout/word_text.h"
 
 namespace vantrel {
 namespace {

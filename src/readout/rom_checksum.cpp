@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
+#include "readout/word_text.h"
 
 namespace vantrel {
 namespace {

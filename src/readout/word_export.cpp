@@ -1,6 +1,6 @@
 #include "readout/word_export.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "readout/read_compare.h"
 #include "readout/word_import.h"
 

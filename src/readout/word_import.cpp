@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_list.h"
 
 namespace vantrel {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {

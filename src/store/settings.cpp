@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/text.h"
 #include "platform/com_port_numbers.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

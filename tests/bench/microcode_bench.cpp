@@ -11,7 +11,7 @@
 #include "../support/temp_folder.h"
 #include "microcode/microcode.h"
 #include "own_rom_words.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
 
 namespace {

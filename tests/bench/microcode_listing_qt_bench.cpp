@@ -11,7 +11,6 @@
 
 #include "microcode/microcode.h"
 #include "own_rom_words.h"
-#include "platform/text.h"
 #include "platform/qt/qt_log_pane.h"
 #include "store/binary_list_file.h"
 

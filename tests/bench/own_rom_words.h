@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "../support/own_words.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_list.h"
 
 namespace vantrel::bench {

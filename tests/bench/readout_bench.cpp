@@ -14,6 +14,7 @@
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
 #include "readout/word_import.h"
+#include "readout/word_text.h"
 
 namespace {
 

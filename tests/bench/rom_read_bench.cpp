@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../unit/board/board_fakes.h"
 #include "../support/temp_folder.h"
+#include "../unit/board/board_fakes.h"
+#include "../unit/board/test_chips.h"
 #include "board/microcode_of_read.h"
 #include "board/rom_read.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
-#include "../unit/board/test_chips.h"
 
 namespace {
 

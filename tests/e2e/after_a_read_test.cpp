@@ -22,6 +22,7 @@
 #include "readout/read_compare.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
+#include "readout/word_text.h"
 
 namespace vantrel {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "app/confirm_dialog.h"
 #include "e2e_support.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

@@ -13,7 +13,7 @@
 #include "../support/scripted_messages.h"
 #include "microcode/microcode.h"
 #include "opcode_table_fixture.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace {
 

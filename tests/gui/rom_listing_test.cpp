@@ -9,7 +9,6 @@
 
 #include "gui_support.h"
 #include "microcode/opcode_table.h"
-#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel::gui_test {

@@ -7,7 +7,7 @@
 #include "boardsim/pc_connect.h"
 #include "boardsim/ram_test.h"
 #include "boardsim/rom_read.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel::boardsim {
 

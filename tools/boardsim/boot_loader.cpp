@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel::boardsim {
 namespace {

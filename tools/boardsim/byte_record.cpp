@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel::boardsim {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "../../support/temp_folder.h"
 #include "board/loopback_rig.h"
 #include "board/microcode_of_read.h"
 #include "microcode/microcode.h"
-#include "platform/text.h"
-#include "../../support/temp_folder.h"
+#include "platform/number_text.h"
 #include "store/binary_list_file.h"
 #include "test_chips.h"
 

@@ -8,6 +8,7 @@
 #include "board/loopback_rig.h"
 #include "board/stand_in_microcode.h"
 #include "readout/read_compare.h"
+#include "readout/word_text.h"
 #include "test_chips.h"
 
 namespace vantrel::loopback {

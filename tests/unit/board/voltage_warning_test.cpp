@@ -127,10 +127,9 @@ TEST(SelectedChipTest, TheReadAndTheVoltageQuestionTakeTheirPartsOfTheDefinition
   EXPECT_EQ(read.sFileIdent, "1818-0229-67");
   EXPECT_TRUE(read.bMinus12V);
 
-  EXPECT_TRUE(NeedsMinus12V(record));
-  EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~0~~0~0~0~")));
-  EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~x~~0~0~0~")));
-  EXPECT_FALSE(NeedsMinus12V(DefinitionOfLine("short~")));
+  EXPECT_FALSE(ChipOf(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~0~~0~0~0~")).bMinus12V);
+  EXPECT_FALSE(ChipOf(DefinitionOfLine("1818-0229~67~0~400~0~0~0~0~0~x~~0~0~0~")).bMinus12V);
+  EXPECT_FALSE(ChipOf(DefinitionOfLine("short~")).bMinus12V);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 
 #include "catalogue/definition_record.h"
 #include "microcode/opcode_table.h"
-#include "platform/text.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {

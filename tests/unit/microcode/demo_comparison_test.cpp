@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_files.h"
 #include "microcode_fixture.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 #if defined(VANTREL_DEMO_CATALOGUE) && defined(VANTREL_CODES_FILE)
 

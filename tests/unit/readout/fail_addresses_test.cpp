@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/definition_line.h"
 #include "../../support/temp_folder.h"
+#include "catalogue/definition_line.h"
+#include "readout/word_text.h"
 #include "readout_fixtures.h"
 #include "store/binary_list_file.h"
 

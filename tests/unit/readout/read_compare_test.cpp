@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/number_text.h"
+#include "readout/word_text.h"
 #include "readout_fixtures.h"
 
 namespace vantrel {

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "readout/word_export.h"
+#include "readout/word_text.h"
 #include "readout_fixtures.h"
 
 namespace vantrel {

@@ -1,6 +1,6 @@
-#include "readout/finished_read.h"
+#include "readout/word_text.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace vantrel {
 
