@@ -2,9 +2,6 @@
 // number opens, bytes both ways, a peer that hangs up, and a device that
 // refuses the user for permission just after it appeared.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +10,9 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "../support/late_permission.h"
 #include "gui_support.h"
 #include "platform/qt/qt_serial_port.h"
 
@@ -38,37 +35,10 @@ struct Recorder {
 
 bool Done(PortOpening opening) { return opening == PortOpening::kDone; }
 
-// A device that has just appeared and refuses this process for permission
-// until Allow, as a new USB adapter does until udev has set its group. Run as
-// root, the process becomes the user nobody meanwhile (root stays its saved
-// user, to come back to); otherwise the device loses its mode.
-class LatePermission {
- public:
-  explicit LatePermission(const QString& device) : device_(QFile::encodeName(device).toStdString()) {
-    ::chmod(device_.c_str(), 0600);  // a status change now: the device is new
-    if (::geteuid() == 0) {
-      asNobody_ = ::setresuid(kNobody, kNobody, 0) == 0;
-    } else {
-      ::chmod(device_.c_str(), 0);
-    }
-  }
-  ~LatePermission() { Allow(); }
-  LatePermission(const LatePermission&) = delete;
-  LatePermission& operator=(const LatePermission&) = delete;
-
-  void Allow() {
-    if (std::exchange(asNobody_, false)) {
-      if (::setresuid(0, 0, 0) != 0) std::abort();  // the rest of the tests need root back
-    } else {
-      ::chmod(device_.c_str(), 0600);
-    }
-  }
-
- private:
-  static constexpr uid_t kNobody = 65534;
-  std::string device_;
-  bool asNobody_ = false;
-};
+// The board's device refuses this process for permission until Allow.
+fixtures::LatePermission RefusedForNow(const HandPlayedBoard& board) {
+  return fixtures::LatePermission(QFile::encodeName(board.Device()).toStdString());
+}
 
 // A port whose COM number is linked to a pseudo-terminal of its own.
 struct LinkedPort {
@@ -226,7 +196,7 @@ void SerialPortTest::deviceAllowedLateOpensOnItsOwn() {
   LinkedPort linked(2);
   auto& [folder, board, port, recorder] = linked;
   port.UseDevice(board.Device());
-  LatePermission permission(board.Device());
+  fixtures::LatePermission permission = RefusedForNow(board);
 
   QCOMPARE(port.Open(), PortOpening::kPending);
   QVERIFY(!port.IsOpen());
@@ -243,7 +213,7 @@ void SerialPortTest::deviceRefusedForGoodSettlesAsFailed() {
   LinkedPort linked(2);
   auto& [folder, board, port, recorder] = linked;
   port.UseDevice(board.Device());
-  LatePermission permission(board.Device());
+  fixtures::LatePermission permission = RefusedForNow(board);
   QElapsedTimer waited;
   waited.start();
 
@@ -275,7 +245,7 @@ void SerialPortTest::givenUpOpenReportsNothing() {
   LinkedPort linked(2);
   auto& [folder, board, port, recorder] = linked;
   port.UseDevice(board.Device());
-  LatePermission permission(board.Device());
+  fixtures::LatePermission permission = RefusedForNow(board);
   QCOMPARE(port.Open(), PortOpening::kPending);
   permission.Allow();
 
