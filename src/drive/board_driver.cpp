@@ -123,7 +123,8 @@ Response BoardDriver::Ask(const Effect& effect) {
 // The port opens where the driver runs; the selection hears how it went, at
 // once or once the open has settled.
 bool BoardDriver::OpenPort(int comNumber) {
-  // A new open replaces one still pending, whose answer never comes.
+  // A new open replaces one still pending, whose answer never comes; what
+  // waited behind it goes with it (kOpenPort ends the steps that give it).
   const bool wasPending = std::exchange(pendingOpen_, std::nullopt).has_value();
   PortOpening opening = port_.SetComNumber(comNumber);
   if (opening == PortOpening::kDone && !port_.IsOpen()) opening = port_.Open();
