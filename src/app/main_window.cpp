@@ -80,7 +80,7 @@ void TForm2::ConnectControls() {
   SetUpFirmware();
 
   port_.OnBytesReceived([this](std::string_view bytes) { driver_.Received(bytes); });
-  port_.OnFailed([this] { driver_.PortFailed(); });
+  port_.OnFailed([this] { driver_.PortLost(); });
   ports_.ReopenOnCommand();
   driver_.UseConfirmationDialog(voltageDialog_);
   driver_.UseFileDialogs(fileDialogs_);

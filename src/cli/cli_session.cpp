@@ -37,7 +37,7 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
   cycle_.AddTransaction(ramTest_);
   cycle_.AddTransaction(reflash_);
   port_.OnBytesReceived([this](std::string_view bytes) { driver_.Received(bytes); });
-  port_.OnFailed([this] { driver_.PortFailed(); });
+  port_.OnFailed([this] { driver_.PortLost(); });
   driver_.UseFileDialogs(noFileDialogs_);
   driver_.UseConfirmationDialog(linkQuestion_);
   if (request_.port && !request_.port->device.empty()) {
@@ -89,7 +89,7 @@ void CliSession::WhenIdle(std::function<void()> next) {
 
 void CliSession::CheckIdle() {
   if (finished_ || interrupted_ || !whenIdle_) return;
-  if (!cycle_.IsIdle() || cycle_.InitTestDue() || romReadSeries_.Running()) return;
+  if (driver_.OpenPending() || !cycle_.IsIdle() || cycle_.InitTestDue() || romReadSeries_.Running()) return;
   progress_.stop();
   window_.EraseProgress();
   std::exchange(whenIdle_, {})();
@@ -111,7 +111,9 @@ void CliSession::Interrupted() {
 
 bool CliSession::OpenPort() {
   driver_.Run([this] { return ports_.SetComPort(); });
-  return port_.IsOpen();
+  // A pending open settles before the session is idle; if it fails, PC
+  // Connect finds no board.
+  return port_.IsOpen() || driver_.OpenPending();
 }
 
 int CliSession::FindChip(const std::string& chip) const {

@@ -75,7 +75,8 @@ class CliSession {
   void CheckIdle();
   void Interrupted();
   // Opens the port and lets PC Connect go, as the window's start-up does.
-  // False (the log has said why) when it does not open.
+  // False (the log has said why) when it does not open; true too while the
+  // open is pending.
   bool OpenPort();
   // The catalogue item of `chip` (display name or file ident); -1 when none.
   int FindChip(const std::string& chip) const;

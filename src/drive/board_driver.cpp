@@ -13,7 +13,9 @@ BoardDriver::BoardDriver(CommandCycle& cycle, PortSelection& ports, SerialPort& 
       log_(log),
       messages_(messages),
       window_(window),
-      later_(std::move(later)) {}
+      later_(std::move(later)) {
+  port_.OnOpenSettled([this](bool opened) { OpenSettled(opened); });
+}
 
 void BoardDriver::TellFacts() {
   cycle_.TellPort(port_.IsOpen(), port_.ComNumber(), port_.DevicePath());
@@ -33,13 +35,14 @@ void BoardDriver::Tick() {
   Run([this] { return cycle_.Tick(); });
 }
 
-void BoardDriver::PortFailed() {
+void BoardDriver::PortLost() {
   Run([this] { return ports_.OnPortFailed(port_.LastOpenFailure()); });
 }
 
 bool BoardDriver::CloseQuery() {
   bool granted = true;
   Run([this, &granted] { return cycle_.FormCloseQuery(granted); });
+  if (granted) pendingOpen_.reset();  // the window goes: nothing waits for the open any more
   return granted;
 }
 
@@ -72,12 +75,20 @@ void BoardDriver::ApplyFrom(const Effects& effects, std::size_t first) {
       case Effect::Kind::kFlushInput: port_.FlushInBuffer(); break;
       case Effect::Kind::kProgressPosition: window_.SetProgressPosition(effect.number); break;
       case Effect::Kind::kProgressMaximum: window_.SetProgressMaximum(effect.number); break;
-      case Effect::Kind::kPanel: window_.SetPanelEnabled(effect.flag); break;
+      case Effect::Kind::kPanel:
+        panelEnabled_ = effect.flag;
+        if (!pendingOpen_) window_.SetPanelEnabled(effect.flag);
+        break;
       case Effect::Kind::kTimer: window_.SetTimerEnabled(effect.flag); break;
       case Effect::Kind::kTimerInterval: window_.SetTimerInterval(effect.number); break;
       case Effect::Kind::kPortLabel: window_.SetPortLabel(effect.text); break;
       case Effect::Kind::kCloseWindow: window_.CloseWindow(); break;
-      case Effect::Kind::kOpenPort: OpenPort(effect.number); break;
+      case Effect::Kind::kOpenPort:
+        if (!OpenPort(effect.number)) {
+          pendingOpen_ = PendingOpen{std::make_shared<const Effects>(effects), i + 1};
+          return;
+        }
+        break;
       default: ApplyLogEffect(effect, log_, messages_); break;
     }
   }
@@ -109,12 +120,36 @@ Response BoardDriver::Ask(const Effect& effect) {
   return response;
 }
 
-// The port opens where the driver runs; the selection hears how it went.
-void BoardDriver::OpenPort(int comNumber) {
-  bool opened = port_.SetComNumber(comNumber);
-  if (opened && !port_.IsOpen()) opened = port_.Open();
+// The port opens where the driver runs; the selection hears how it went, at
+// once or once the open has settled.
+bool BoardDriver::OpenPort(int comNumber) {
+  // A new open replaces one still pending, whose answer never comes; what
+  // waited behind it goes with it (kOpenPort ends the steps that give it).
+  const bool wasPending = std::exchange(pendingOpen_, std::nullopt).has_value();
+  PortOpening opening = port_.SetComNumber(comNumber);
+  if (opening == PortOpening::kDone && !port_.IsOpen()) opening = port_.Open();
+  if (opening == PortOpening::kPending) {
+    // The user waits for the open as for a modal box: no command starts.
+    window_.SetPanelEnabled(false);
+    return false;
+  }
+  if (wasPending) window_.SetPanelEnabled(panelEnabled_);
+  AnswerOpen(opening == PortOpening::kDone);
+  return true;
+}
+
+void BoardDriver::AnswerOpen(bool opened) {
   const std::optional<PortOpenFailure> failure = opened ? std::nullopt : port_.LastOpenFailure();
   Run([this, opened, &failure] { return opened ? ports_.Opened() : ports_.NotOpened(failure); });
+}
+
+void BoardDriver::OpenSettled(bool opened) {
+  if (!pendingOpen_) return;  // given up
+  const PendingOpen pending = *std::exchange(pendingOpen_, std::nullopt);
+  window_.SetPanelEnabled(panelEnabled_);
+  AnswerOpen(opened);
+  TellFacts();
+  ApplyFrom(*pending.effects, pending.next);
 }
 
 }  // namespace vantrel

@@ -5,9 +5,14 @@
 // and applies the effects in order to the port, the log pane, the window and
 // the boxes. A box or question waits until the step that asked for it has
 // returned (`later`), and so do the effects after it; an answer goes back to
-// the cycle, and its effects are applied in turn.
+// the cycle, and its effects are applied in turn. A port open that settles
+// later holds the effects after it in the same way, and keeps the button
+// panel disabled meanwhile, so no command starts until the open has settled.
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "board/command_cycle.h"
@@ -44,16 +49,23 @@ class BoardDriver {
   void Received(std::string_view bytes);
   void Tick();
   // The open port failed; the port has closed itself.
-  void PortFailed();
-  // A close request: true when the window may close now.
+  void PortLost();
+  // A close request: true when the window may close now. A granted close
+  // gives up the answer of an open still pending.
   bool CloseQuery();
+  // A port open asked for has not settled yet.
+  bool OpenPending() const { return pendingOpen_.has_value(); }
 
  private:
   void TellFacts();
   void ApplyFrom(const Effects& effects, std::size_t first);
   void Show(const Effect& effect);
   Response Ask(const Effect& effect);
-  void OpenPort(int comNumber);
+  // True when the open has settled and its answer is applied; false while
+  // it is pending.
+  bool OpenPort(int comNumber);
+  void AnswerOpen(bool opened);
+  void OpenSettled(bool opened);
 
   CommandCycle& cycle_;
   PortSelection& ports_;
@@ -64,6 +76,14 @@ class BoardDriver {
   Later later_;
   ConfirmationDialog* confirmation_ = nullptr;
   FileDialogs* fileDialogs_ = nullptr;
+
+  // The effects that follow a pending open, applied once it has settled.
+  struct PendingOpen {
+    std::shared_ptr<const Effects> effects;
+    std::size_t next = 0;
+  };
+  std::optional<PendingOpen> pendingOpen_;
+  bool panelEnabled_ = true;  // as the effects last left the panel
 };
 
 }  // namespace vantrel

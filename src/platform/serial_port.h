@@ -8,6 +8,7 @@
 // user-interface thread, in order.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,15 +18,25 @@
 
 namespace vantrel {
 
+// How a request to open went: done (the port is open, or for SetComNumber on
+// a closed port, the number is chosen), failed (the port is closed;
+// LastOpenFailure says why), or pending: the port tries again on a timer and
+// reports once, later, through OnOpenSettled.
+enum class PortOpening { kDone, kFailed, kPending };
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
 
-  // Chooses COM port `number` (1..255); an open port is closed and reopened
-  // under the new number. False when that fails (the port is then closed).
-  virtual bool SetComNumber(int number) = 0;
-  // Opens the chosen port; false when it cannot be opened.
-  virtual bool Open() = 0;
+  // Chooses COM port `number` (1..255); an open port, or one whose open is
+  // pending, is closed and opened again under the new number.
+  virtual PortOpening SetComNumber(int number) = 0;
+  // Opens the chosen port.
+  virtual PortOpening Open() = 0;
+  // Where a pending open reports, once, whether the port opened. A pending
+  // open given up (the port closed, or a new open) never reports. Ports that
+  // never pend need not keep it.
+  virtual void OnOpenSettled(std::function<void(bool opened)> settled) { static_cast<void>(settled); }
   virtual bool IsOpen() const = 0;
   // Why the last Open (or the reopening of SetComNumber) failed, or why the
   // open port failed; nothing while it works or when the port cannot tell.

@@ -107,7 +107,9 @@ ReadTimes ReadOnce(bool paced, int latencyMs) {
   RomRead romRead(cycle, microcode);
   cycle.AddTransaction(romRead);
   port.OnBytesReceived([&](std::string_view bytes) { driver.Received(bytes); });
-  if (!port.SetComNumber(1) || !port.Open()) throw std::runtime_error("cannot open the simulator's port");
+  if (port.SetComNumber(1) != PortOpening::kDone || port.Open() != PortOpening::kDone) {
+    throw std::runtime_error("cannot open the simulator's port");
+  }
 
   // As in the program, PC Connect comes first: the simulator looks for a new
   // client only every 50 ms, which a read on a port opened long before never pays.

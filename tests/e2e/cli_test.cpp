@@ -1,7 +1,10 @@
 // vantrel-cli, the built program, in a program folder of its own with the
 // demo catalogue and the board simulator as COM1: no display, the real port.
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -375,6 +378,48 @@ class CliTest : public QObject {
       QVERIFY2(run.err.startsWith(QStringLiteral("vantrel-cli: ")), qPrintable(Report(run)));
     }
     QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList());
+  }
+
+  // A new adapter refuses the user until the system has set its group: the
+  // tool waits for the open to settle, then connects; refused for good, it
+  // says why and ends with 2, and the board gets nothing.
+  void aNewAdapterIsWaitedForWhileItRefusesTheUser() {
+    if (::geteuid() != 0) QSKIP("playing another user needs root");
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--version", "42"});
+    const QString device = QFileInfo(folder.FilePath(QStringLiteral("COM1"))).canonicalFilePath();
+    const QByteArray devicePath = QFile::encodeName(device);
+    // The tool runs as the user nobody, who still finds its folder.
+    QFile::setPermissions(folder.Path(), QFile::permissions(folder.Path()) | QFileDevice::ReadGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString program = InstallCli(folder);
+    for (const bool allowed : {false, true}) {
+      ::chmod(devicePath.constData(), 0600);  // root's alone, and new
+      QProcess process;
+      WithoutDisplay(process);
+      process.setWorkingDirectory(folder.Path());
+      process.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+      });
+      process.start(program, {QStringLiteral("connect")});
+      QVERIFY(process.waitForStarted(10000));
+      QTest::qWait(300);
+      if (allowed) ::chmod(devicePath.constData(), 0666);  // as udev does a moment later
+      QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(20000));
+      const Run run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                    QString::fromUtf8(process.readAllStandardError())};
+      if (allowed) {
+        QVERIFY2(run.status == 0, qPrintable(Report(run)));
+        QVERIFY2(run.out.contains(QStringLiteral("Software Version         = 42\n")), qPrintable(Report(run)));
+        QVERIFY(e2e_test::ReceivedBytes(folder).contains(QStringLiteral("01")));
+      } else {
+        QVERIFY2(run.status == 2, qPrintable(Report(run)));
+        QVERIFY2(run.out.startsWith(QStringLiteral("ERROR: Communication port not active\nCOM1 is ") + device +
+                                    QStringLiteral(": Permission denied\nHint: your user may not use this port.")),
+                 qPrintable(Report(run)));
+        QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList());
+      }
+    }
   }
 };
 

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 7:  // the device vanishes
         if (!rig.port.open) break;
         rig.port.open = false;
-        rig.driver.PortFailed();
+        rig.driver.PortLost();
         break;
     }
     CheckIdle(rig);

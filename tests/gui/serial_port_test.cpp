@@ -1,12 +1,18 @@
 // The serial port adapter on a real pseudo-terminal: which device a COM
-// number opens, bytes both ways, and a peer that hangs up.
+// number opens, bytes both ways, a peer that hangs up, and a device that
+// refuses the user for permission just after it appeared.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "../support/late_permission.h"
 #include "gui_support.h"
 #include "platform/qt/qt_serial_port.h"
 
@@ -18,12 +24,21 @@ namespace {
 struct Recorder {
   std::string received;
   int failures = 0;
+  std::vector<bool> settled;  // what each pending open reported
 
   void Attach(QtSerialPort& port) {
     port.OnBytesReceived([this](std::string_view bytes) { received.append(bytes); });
     port.OnFailed([this] { ++failures; });
+    port.OnOpenSettled([this](bool opened) { settled.push_back(opened); });
   }
 };
+
+bool Done(PortOpening opening) { return opening == PortOpening::kDone; }
+
+// The board's device refuses this process for permission until Allow.
+fixtures::LatePermission RefusedForNow(const HandPlayedBoard& board) {
+  return fixtures::LatePermission(QFile::encodeName(board.Device()).toStdString());
+}
 
 // A port whose COM number is linked to a pseudo-terminal of its own.
 struct LinkedPort {
@@ -53,6 +68,10 @@ class SerialPortTest : public QObject {
   void portThatFailedOpensAgain();
   void numberChangeMovesAnOpenPort();
   void closedPortDropsWrites();
+  void deviceAllowedLateOpensOnItsOwn();
+  void deviceRefusedForGoodSettlesAsFailed();
+  void givenUpOpenReportsNothing_data();
+  void givenUpOpenReportsNothing();
 };
 
 void SerialPortTest::comNumberChoosesTheDevice_data() {
@@ -85,8 +104,8 @@ void SerialPortTest::bytesTravelBothWaysUnchanged() {
   LinkedPort linked(5);
   auto& [folder, board, port, recorder] = linked;
 
-  QVERIFY(port.SetComNumber(5));
-  QVERIFY(port.Open());
+  QCOMPARE(port.SetComNumber(5), PortOpening::kDone);
+  QCOMPARE(port.Open(), PortOpening::kDone);
   QVERIFY(port.IsOpen());
   QCOMPARE(port.DeviceName(), board.Device());
 
@@ -102,7 +121,7 @@ void SerialPortTest::bytesTravelBothWaysUnchanged() {
 void SerialPortTest::peerHangingUpClosesThePortAndReportsOnce() {
   LinkedPort linked(2);
   auto& [folder, board, port, recorder] = linked;
-  QVERIFY(port.SetComNumber(2) && port.Open());
+  QVERIFY(Done(port.SetComNumber(2)) && Done(port.Open()));
 
   board.HangUp();
 
@@ -120,14 +139,14 @@ void SerialPortTest::peerHangingUpClosesThePortAndReportsOnce() {
 void SerialPortTest::portThatFailedOpensAgain() {
   LinkedPort linked(2);
   auto& [folder, first, port, recorder] = linked;
-  QVERIFY(port.SetComNumber(2) && port.Open());
+  QVERIFY(Done(port.SetComNumber(2)) && Done(port.Open()));
   first.HangUp();
   QTRY_COMPARE(recorder.failures, 1);
 
   HandPlayedBoard second;
   folder.LinkComPort(2, second.Device());
-  QVERIFY(port.SetComNumber(2));
-  QVERIFY(port.Open());
+  QCOMPARE(port.SetComNumber(2), PortOpening::kDone);
+  QCOMPARE(port.Open(), PortOpening::kDone);
   QCOMPARE(port.DeviceName(), second.Device());
   second.Send("\x01\x05");
   QTRY_COMPARE(recorder.received, std::string("\x01\x05"));
@@ -141,28 +160,28 @@ void SerialPortTest::numberChangeMovesAnOpenPort() {
   folder.LinkComPort(1, one.Device());
   folder.LinkComPort(2, two.Device());
   QtSerialPort port(folder.Path());
-  QVERIFY(port.SetComNumber(1) && port.Open());
+  QVERIFY(Done(port.SetComNumber(1)) && Done(port.Open()));
 
-  QVERIFY(port.SetComNumber(1));  // the same number: the open port stays
+  QCOMPARE(port.SetComNumber(1), PortOpening::kDone);  // the same number: the open port stays
   QCOMPARE(port.DeviceName(), one.Device());
-  QVERIFY(port.SetComNumber(2));
+  QCOMPARE(port.SetComNumber(2), PortOpening::kDone);
   QVERIFY(port.IsOpen());
   QCOMPARE(port.DeviceName(), two.Device());
-  QVERIFY(!port.SetComNumber(3));  // COM3 points nowhere
+  QCOMPARE(port.SetComNumber(3), PortOpening::kFailed);  // COM3 points nowhere
   QVERIFY(!port.IsOpen());
 }
 
 void SerialPortTest::closedPortDropsWrites() {
   LinkedPort linked(2);
   auto& [folder, board, port, recorder] = linked;
-  QVERIFY(!port.Open());  // COM1 points nowhere
+  QCOMPARE(port.Open(), PortOpening::kFailed);  // COM1 points nowhere
   QVERIFY(!port.IsOpen());
   port.PutChar(1);
   port.PutString("\x04");
 
   // Nothing written meanwhile goes out once a port opens, and nothing after
   // it closed reaches the board.
-  QVERIFY(port.SetComNumber(2) && port.Open());
+  QVERIFY(Done(port.SetComNumber(2)) && Done(port.Open()));
   port.PutChar(2);
   QVERIFY(board.Receives("\x02"));
   port.Close();
@@ -171,6 +190,72 @@ void SerialPortTest::closedPortDropsWrites() {
   port.PutString("\x04\x05");
   QTest::qWait(200);  // what a link delivers arrives within a few milliseconds
   QCOMPARE(board.Pending(), std::string());
+}
+
+void SerialPortTest::deviceAllowedLateOpensOnItsOwn() {
+  LinkedPort linked(2);
+  auto& [folder, board, port, recorder] = linked;
+  port.UseDevice(board.Device());
+  fixtures::LatePermission permission = RefusedForNow(board);
+
+  QCOMPARE(port.Open(), PortOpening::kPending);
+  QVERIFY(!port.IsOpen());
+  QTimer::singleShot(300, [&permission] { permission.Allow(); });
+
+  QTRY_COMPARE(recorder.settled, std::vector<bool>{true});
+  QVERIFY(port.IsOpen());
+  QVERIFY(!port.LastOpenFailure());
+  port.PutChar(1);
+  QVERIFY(board.Receives("\x01"));
+}
+
+void SerialPortTest::deviceRefusedForGoodSettlesAsFailed() {
+  LinkedPort linked(2);
+  auto& [folder, board, port, recorder] = linked;
+  port.UseDevice(board.Device());
+  fixtures::LatePermission permission = RefusedForNow(board);
+  QElapsedTimer waited;
+  waited.start();
+
+  QCOMPARE(port.Open(), PortOpening::kPending);
+
+  QTRY_COMPARE_WITH_TIMEOUT(recorder.settled, std::vector<bool>{false}, 5000);
+  QVERIFY(waited.elapsed() >= 1900);  // tried again for 2 s
+  QVERIFY(!port.IsOpen());
+  const std::optional<PortOpenFailure> failure = port.LastOpenFailure();
+  QVERIFY(failure);
+  QCOMPARE(failure->trouble, PortTrouble::PermissionDenied);
+  QCOMPARE(QString::fromStdString(failure->device), board.Device());
+  QCOMPARE(QString::fromStdString(failure->accessGroup), QFileInfo(board.Device()).group());
+}
+
+// An open given up while pending (closed, opened again, or moved to another
+// number) never reports: a late retry must not settle what nobody waits for.
+void SerialPortTest::givenUpOpenReportsNothing_data() {
+  QTest::addColumn<QString>("givenUpBy");
+  QTest::addColumn<bool>("openAfter");
+  QTest::newRow("Close") << "close" << false;
+  QTest::newRow("a new open") << "open" << true;
+  QTest::newRow("another number") << "number" << true;
+}
+
+void SerialPortTest::givenUpOpenReportsNothing() {
+  QFETCH(QString, givenUpBy);
+  QFETCH(bool, openAfter);
+  LinkedPort linked(2);
+  auto& [folder, board, port, recorder] = linked;
+  port.UseDevice(board.Device());
+  fixtures::LatePermission permission = RefusedForNow(board);
+  QCOMPARE(port.Open(), PortOpening::kPending);
+  permission.Allow();
+
+  if (givenUpBy == "close") port.Close();
+  if (givenUpBy == "open") QCOMPARE(port.Open(), PortOpening::kDone);
+  if (givenUpBy == "number") QCOMPARE(port.SetComNumber(3), PortOpening::kDone);
+
+  QTest::qWait(400);  // the retry timer would have fired a few times
+  QCOMPARE(recorder.settled, std::vector<bool>{});
+  QCOMPARE(port.IsOpen(), openAfter);
 }
 
 VANTREL_GUI_TEST_MAIN(SerialPortTest)

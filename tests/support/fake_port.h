@@ -1,11 +1,13 @@
 #pragma once
 // The serial port in memory: records every byte the program sends, open or
-// not, and opens or fails as the test says.
+// not, and opens, fails or pends as the test says.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/serial_port.h"
 
@@ -13,18 +15,28 @@ namespace vantrel::fakes {
 
 class FakePort : public SerialPort {
  public:
-  bool SetComNumber(int number) override {
+  PortOpening SetComNumber(int number) override {
     if (failSetNumber) {
       open = false;
-      return false;
+      return PortOpening::kFailed;
     }
     comNumber = number;
-    return true;
+    return PortOpening::kDone;
   }
-  bool Open() override {
+  PortOpening Open() override {
     ++openCalls;
+    pending = pendOpen;  // a new open gives up one still pending
+    if (pending) return PortOpening::kPending;
     open = !failOpen;
-    return open;
+    return open ? PortOpening::kDone : PortOpening::kFailed;
+  }
+  void OnOpenSettled(std::function<void(bool opened)> handler) override { settled = std::move(handler); }
+  // Settles the pending open as the retry timer would: it opened, or failed
+  // as failOpen and openFailure say.
+  void SettleOpen() {
+    if (!std::exchange(pending, false)) return;
+    open = !failOpen;
+    if (settled) settled(open);
   }
   bool IsOpen() const override { return open; }
   std::optional<PortOpenFailure> LastOpenFailure() const override { return failOpen ? openFailure : std::nullopt; }
@@ -38,12 +50,15 @@ class FakePort : public SerialPort {
   bool open = true;
   bool failOpen = false;
   bool failSetNumber = false;
+  bool pendOpen = false;  // Open pends until SettleOpen
+  bool pending = false;
   std::optional<PortOpenFailure> openFailure;  // told when an open fails
   int comNumber = 0;
   std::string device;  // named in messages; empty: the port cannot tell
   int openCalls = 0;
   int flushes = 0;
   std::string sent;
+  std::function<void(bool)> settled;
 };
 
 }  // namespace vantrel::fakes

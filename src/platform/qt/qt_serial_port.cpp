@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -41,17 +40,17 @@ void QtSerialPort::OnBytesReceived(std::function<void(std::string_view)> handler
 
 void QtSerialPort::OnFailed(std::function<void()> handler) { failed_ = std::move(handler); }
 
-bool QtSerialPort::SetComNumber(int number) {
-  if (number == number_ && IsOpen()) return true;  // the same port stays open
+PortOpening QtSerialPort::SetComNumber(int number) {
+  if (number == number_ && IsOpen()) return PortOpening::kDone;  // the same port stays open
   number_ = number;
-  if (!port_.isOpen()) return true;
+  if (!port_.isOpen() && !retries_) return PortOpening::kDone;
   Close();
   return Open();
 }
 
-bool QtSerialPort::Open() {
-  if (port_.isOpen()) return true;
-  if (waitingForRetries_ != nullptr) return false;  // asked again while the retries of an open run
+PortOpening QtSerialPort::Open() {
+  if (port_.isOpen()) return PortOpening::kDone;
+  Close();  // an open still pending is given up: this one replaces it
   failing_ = false;
   device_ = chosenDevice_.isEmpty() ? ComPortDevice(folder_, number_) : chosenDevice_;
   port_.setPortName(device_);
@@ -62,23 +61,21 @@ bool QtSerialPort::Open() {
   port_.setFlowControl(QSerialPort::NoFlowControl);
   const OpenAttempt first = TryOpen();
   retries_.emplace(first, SecondsSinceDeviceAppeared());
-  if (!retries_->Due()) return port_.isOpen();
-  // The caller needs the result now: the window goes on painting while the
-  // retry timer tries again, but takes no clicks or keys meanwhile.
-  QEventLoop waiting;
-  waitingForRetries_ = &waiting;
-  retryTimer_.start();
-  waiting.exec(QEventLoop::ExcludeUserInputEvents);
-  waitingForRetries_ = nullptr;
-  return port_.isOpen();
+  if (retries_->Due()) {
+    retryTimer_.start();
+    return PortOpening::kPending;
+  }
+  retries_.reset();
+  return port_.isOpen() ? PortOpening::kDone : PortOpening::kFailed;
 }
 
 void QtSerialPort::RetryOpen() {
-  if (!retries_ || !retries_->Due()) return;
+  if (!retries_) return;  // given up
   retries_->Record(TryOpen());
   if (retries_->Due()) return;
   retryTimer_.stop();
-  if (waitingForRetries_ != nullptr) waitingForRetries_->quit();
+  retries_.reset();
+  if (settled_) settled_(port_.isOpen());
 }
 
 double QtSerialPort::SecondsSinceDeviceAppeared() const {
@@ -129,7 +126,7 @@ void QtSerialPort::FlushInBuffer() {
 
 void QtSerialPort::Close() {
   retryTimer_.stop();
-  if (waitingForRetries_ != nullptr) waitingForRetries_->quit();
+  retries_.reset();
   if (port_.isOpen()) port_.close();
 }
 

@@ -15,8 +15,6 @@
 
 #include "platform/serial_port.h"
 
-class QEventLoop;
-
 namespace vantrel {
 
 // The device that COM port `number` opens, for the program folder `folder`.
@@ -35,10 +33,12 @@ class QtSerialPort final : public SerialPort {
   // Opens `device` (such as /dev/ttyUSB0) instead of the COM port's device.
   void UseDevice(QString device) { chosenDevice_ = std::move(device); }
 
-  bool SetComNumber(int number) override;
+  PortOpening SetComNumber(int number) override;
   // A device refused for permission just after it appeared is tried again
-  // on a timer (LatePermissionRetries); the result is the last attempt's.
-  bool Open() override;
+  // on a timer (LatePermissionRetries): the open is pending, and the last
+  // attempt settles it.
+  PortOpening Open() override;
+  void OnOpenSettled(std::function<void(bool opened)> settled) override { settled_ = std::move(settled); }
   bool IsOpen() const override;
   std::optional<PortOpenFailure> LastOpenFailure() const override { return openFailure_; }
   // Bytes for a closed port are dropped.
@@ -46,6 +46,7 @@ class QtSerialPort final : public SerialPort {
   void PutString(std::string_view bytes) override;
   void FlushInBuffer() override;
 
+  // Closes the port, or gives up an open still pending.
   void Close();
   int ComNumber() const override { return number_; }
   std::string DevicePath() const override;
@@ -66,13 +67,13 @@ class QtSerialPort final : public SerialPort {
   QString chosenDevice_;
   std::optional<PortOpenFailure> openFailure_;
   QSerialPort port_;
-  std::optional<LatePermissionRetries> retries_;
+  std::optional<LatePermissionRetries> retries_;  // while an open is pending
   QTimer retryTimer_;
-  QEventLoop* waitingForRetries_ = nullptr;  // Open's wait while the timer retries
   bool configuring_ = false;  // refusals while setting modem lines are normal
   bool failing_ = false;      // a failure is being handled: one report only
   std::function<void(std::string_view)> received_;
   std::function<void()> failed_;
+  std::function<void(bool)> settled_;
 };
 
 }  // namespace vantrel

@@ -63,14 +63,14 @@ class BoardLine : public SerialPort {
   BoardLine(boardsim::Board& board, boardsim::LineSettings settings, const Time& now)
       : line_(board, settings), now_(now) {}
 
-  bool SetComNumber(int number) override {
+  PortOpening SetComNumber(int number) override {
     comNumber = number;
-    return true;
+    return PortOpening::kDone;
   }
   // A line the board hung up stays dead, as a vanished device does.
-  bool Open() override {
+  PortOpening Open() override {
     open = !hungUp;
-    return open;
+    return open ? PortOpening::kDone : PortOpening::kFailed;
   }
   bool IsOpen() const override { return open; }
   void PutChar(std::uint8_t byte) override { PutString(std::string(1, static_cast<char>(byte))); }
@@ -183,7 +183,7 @@ struct LoopbackRig {
       // The device is gone: the port closes and reports it once.
       port.hungUp = true;
       port.open = false;
-      driver.PortFailed();
+      driver.PortLost();
     }
   }
 

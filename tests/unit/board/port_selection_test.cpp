@@ -152,8 +152,8 @@ TEST_F(PortSelectionTest, APortFailingWhileOpenIsReportedOnce) {
   rig.Command([&] { return ports.SetComPort(); });
   rig.port.open = false;
 
-  rig.driver.PortFailed();
-  rig.driver.PortFailed();
+  rig.driver.PortLost();
+  rig.driver.PortLost();
 
   EXPECT_EQ(rig.log.lines, std::vector<std::string>{kPortNotActive});
   EXPECT_EQ(rig.window.portLabel, "???");
@@ -161,7 +161,7 @@ TEST_F(PortSelectionTest, APortFailingWhileOpenIsReportedOnce) {
   // reopened, and failing again: reported again
   rig.Command([&] { return ports.SetComPort(); });
   rig.port.open = false;
-  rig.driver.PortFailed();
+  rig.driver.PortLost();
   EXPECT_EQ(rig.log.lines, (std::vector<std::string>{kPortNotActive, kPortNotActive}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(PortSelectionTest, ACommandCutOffByAFailedPortEndsOnceByTimeOut) {
   rig.Command([&] { return ports.SetComPort(); });
   rig.Ticks(1);  // PC Connect on its way
   rig.port.open = false;
-  rig.driver.PortFailed();
+  rig.driver.PortLost();
 
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
   EXPECT_EQ(rig.Ticks(100), kTimeOutTicks);
@@ -193,7 +193,7 @@ TEST_F(PortSelectionTest, ACommandReopensAPortThatCameBack) {
   rig.Ticks(1);
   rig.Receive(Bytes({1, 9}));
   rig.port.open = false;  // hung up
-  rig.driver.PortFailed();
+  rig.driver.PortLost();
   EXPECT_EQ(rig.window.portLabel, "???");
 
   // still unplugged

@@ -335,7 +335,7 @@ TEST_F(ReflashTest, InterruptedAtEveryStepRemovesFugDatOnceABlockHasGone) {
           rig().port.Take();
           rig().port.open = false;
           rig().port.hungUp = true;
-          rig().driver.PortFailed();
+          rig().driver.PortLost();
           if (!blockGone) rig().messages.Expect(Kind::Message);
           break;
       }
