@@ -1,8 +1,7 @@
 // The hint after "ERROR: Communication port not active" (and the device's
 // line) with the real serial port on a pseudo-terminal: a port that another program holds, and a device
-// that goes away while open. (A user refused for permission cannot be played
-// by a test that runs as root; the hint lines and the retries are tested in
-// the core.)
+// that goes away while open. A device that refuses the user for permission
+// is played in serial_port_test and pending_open_window_test.
 
 #include <unistd.h>
 
