@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/transaction.h"
 #include "platform/port_trouble.h"
 #include "platform/text.h"
 

@@ -36,7 +36,7 @@ class PortSelection {
  private:
   // "port not active", then why and what to do; the device and the
   // system's reason only for a port that would not open.
-  void ReportPortNotActive(bool openFailed, const std::optional<PortOpenFailure>& failure);
+  void ReportPortNotActive(Effects& log, bool openFailed, const std::optional<PortOpenFailure>& failure);
 
   CommandCycle& cycle_;
   bool failureShown_ = false;     // "port not active" logged since the port last opened

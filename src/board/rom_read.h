@@ -61,7 +61,7 @@ class ReadMicrocode {
 
 class RomRead final : public Transaction {
  public:
-  RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : cycle_(cycle), microcode_(microcode) {}
+  RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : Transaction(cycle), microcode_(microcode) {}
 
   // "Read ROM" acts on mouse-down; Shift asks the voltage question again.
   [[nodiscard]] Effects RRbuttMouseDown(bool shift, const std::optional<SelectedChip>& selected,
@@ -116,7 +116,6 @@ class RomRead final : public Transaction {
   void LogVerdict();
   void Trailing();
 
-  CommandCycle& cycle_;
   ReadMicrocode& microcode_;
   SelectedChip parameters_;
   SelectedChip pending_;  // the chip of a read that waits for an answer

@@ -44,7 +44,6 @@ class RomReadSeries final : public Transaction {
   void LogReadNumber();
   void EndWithoutVerdict();
 
-  CommandCycle& cycle_;
   RomRead& read_;
   bool running_ = false;
   std::optional<SelectedChip> asking_;  // the chip of a series that waits for the voltage answer

@@ -11,6 +11,7 @@
 
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
+#include "test_transaction.h"
 #include "board/voltage_warning.h"
 #include "drive/board_driver.h"
 #include "../../support/fake_log.h"
@@ -86,6 +87,8 @@ struct BoardRig {
   BoardDriver driver{cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); }};
   ScriptedVoltageDialog voltage;
   VoltageSetting setting;
+  // Starts and ends commands at given states, as a transaction does.
+  TestTransaction steps{cycle};
 
   BoardRig() {
     window.closeQuery = [this] { return driver.CloseQuery(); };
@@ -95,14 +98,6 @@ struct BoardRig {
   // One step of the core, such as a button's command, through the driver.
   void Command(const std::function<Effects()>& step) { driver.Run(step); }
   void Receive(std::string_view bytes) { driver.Received(bytes); }
-  // A step of a command as a transaction takes it (PrepareForComs, rzReset),
-  // with its effects applied.
-  void Step(const std::function<void()>& step) {
-    driver.Run([&] {
-      step();
-      return cycle.Take();
-    });
-  }
   // Delivers up to `count` ticks and stops early when the timer goes off;
   // returns how many were delivered.
   int Ticks(int count) {
