@@ -101,8 +101,6 @@ class CommandCycle {
   std::optional<int> FirmwareVersion() const { return firmwareVersion_; }
   // Told at the end of every rzReset: a command has ended, however it ended.
   void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
-  // The effects given so far by a step that is still running.
-  [[nodiscard]] Effects Take() { return std::exchange(out_, {}); }
 
  private:
   friend class Transaction;
@@ -110,6 +108,7 @@ class CommandCycle {
   // The steps of a command, taken by the transactions (Transaction says what
   // each does) and by the cycle's own commands.
   Effects& Out() { return out_; }
+  [[nodiscard]] Effects Take() { return std::exchange(out_, {}); }
   void PrepareForComs(int iCMD, int iIDX, std::string_view sStr);
   void rzReset(bool bLine);
   void AddResultText(int iType) { out_.Result(iType); }

@@ -225,7 +225,7 @@ void RomRead::OnTick() {
   AddResultText(iresOk);
   succeededLast_ = true;
   rzReset(true);
-  if (succeeded_) succeeded_(parameters_);
+  Out().ReadFinished(words_, false);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
   Offer();
 }

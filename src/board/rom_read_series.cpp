@@ -60,7 +60,7 @@ void RomReadSeries::ReadSucceeded() {
   const SeriesVerdict verdict = ReadsVerdict(words_, read_.Parameters().iRomStart);
   for (const std::string& line : verdict.lines) Out().Line(line);
   read_.ReplaceWords(verdict.majority);
-  if (majority_) majority_(read_.Parameters(), verdict.majority);
+  Out().ReadFinished(verdict.majority, true);
   Out().Append(read_.OfferComparisonFile());
 }
 

@@ -78,6 +78,7 @@ void BoardDriver::ApplyFrom(const Effects& effects, std::size_t first) {
       case Effect::Kind::kPortLabel: window_.SetPortLabel(effect.text); break;
       case Effect::Kind::kCloseWindow: window_.CloseWindow(); break;
       case Effect::Kind::kOpenPort: OpenPort(effect.number); break;
+      case Effect::Kind::kReadFinished: window_.ReadFinished(effect.words, effect.flag); break;
       default: ApplyLogEffect(effect, log_, messages_); break;
     }
   }

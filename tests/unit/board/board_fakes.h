@@ -3,6 +3,7 @@
 // (tests/support) to one CommandCycle. Used by the protocol tests, the fuzz
 // target and the benchmarks, so it depends on nothing but the core.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,6 +35,9 @@ class FakeWindow : public BoardWindow {
     ++closeCalls;
     if (!closeQuery || closeQuery()) closed = true;
   }
+  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override {
+    if (onReadFinished) onReadFinished(words, majority);
+  }
 
   bool panelEnabled = true;
   int progressPosition = 0;
@@ -45,6 +49,7 @@ class FakeWindow : public BoardWindow {
   int closeCalls = 0;
   bool closed = false;
   std::function<bool()> closeQuery;  // FormCloseQuery; none: every close is granted
+  std::function<void(const std::vector<std::uint16_t>& words, bool majority)> onReadFinished;
 };
 
 // The voltage question's dialog: records what it is asked and answers with
