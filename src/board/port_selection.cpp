@@ -40,7 +40,7 @@ std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
   return "COM" + std::to_string(number) + " is " + failure.device + ": " + failure.reason;
 }
 
-Effects PortSelection::OnPortFailed(const std::optional<PortOpenFailure>& failure) {
+Effects PortSelection::PortLost(const std::optional<PortOpenFailure>& failure) {
   // A failing device may be reported more than once; the user needs one report.
   Effects out;
   if (!failureShown_) ReportPortNotActive(out, false, failure);

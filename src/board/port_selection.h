@@ -29,7 +29,7 @@ class PortSelection {
   [[nodiscard]] Effects NotOpened(const std::optional<PortOpenFailure>& failure);
   // The open port failed (device unplugged, peer gone): the driver has closed
   // it. Logged once; a running command then ends by time-out.
-  [[nodiscard]] Effects OnPortFailed(const std::optional<PortOpenFailure>& failure);
+  [[nodiscard]] Effects PortLost(const std::optional<PortOpenFailure>& failure);
 
   int iSerialPort = 1;
 

@@ -34,7 +34,7 @@ void BoardDriver::Tick() {
 }
 
 void BoardDriver::PortFailed() {
-  Run([this] { return ports_.OnPortFailed(port_.LastOpenFailure()); });
+  Run([this] { return ports_.PortLost(port_.LastOpenFailure()); });
 }
 
 bool BoardDriver::CloseQuery() {
