@@ -89,6 +89,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool DeveloperMode() const override;
   void SetPortLabel(std::string_view text) override;
   void CloseWindow() override;
+  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override;
 
   void ConnectControls();
   void FormActivate();
@@ -157,8 +158,8 @@ class TForm2 final : public QWidget, public BoardWindow {
   // Read ROM three times: the series starts as "Read ROM" starts a read.
   void StartReadSeries();
   ReadoutCommands readoutCommands_{{*this, ui_, sFilePath, catalogue_, microcode_, catalogueCommands_.KnownChips(),
-                                    log_, messages_, fileDialogs_, romRead_, romReadSeries_,
-                                    [this] { StartReadSeries(); }, [this] { driver_.Apply(cycle_.Take()); }}};
+                                    log_, messages_, fileDialogs_,
+                                    [this] { StartReadSeries(); }}};
 };
 
 }  // namespace vantrel

@@ -32,6 +32,12 @@ void TForm2::WDbuttClick() {
   driver_.Run([this, &chip, reduced] { return ramTest_.WDbuttClick(*chip, reduced, SelectedVoltage()); });
 }
 
+// Every read that ends with "Success!", each of a series among them, then the
+// series' majority.
+void TForm2::ReadFinished(const std::vector<std::uint16_t>& words, bool /*majority*/) {
+  readoutCommands_.ReadFinished(words);
+}
+
 VoltageCheck TForm2::SelectedVoltage() {
   const std::optional<SelectedChip> chip = catalogue_.Selected();
   return {&bIgnrMsgs, &ignoredLinkMinus12V_, chip && chip->bMinus12V};

@@ -43,10 +43,7 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
       log_(parts.log),
       messages_(parts.messages),
       fileDialogs_(parts.fileDialogs),
-      romRead_(parts.romRead),
-      romReadSeries_(parts.romReadSeries),
       readThreeTimes_(std::move(parts.readThreeTimes)),
-      showBoardLines_(std::move(parts.showBoardLines)),
       afterRead_(sFilePath) {
   readoutActions_.saveLog = MakeCommand(window_, "Save &Log As...", QKeySequence(Qt::CTRL | Qt::Key_S));
   readoutActions_.exportRead =
@@ -73,18 +70,14 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(ui_.rzMemo->viewport()->mapToGlobal(at));
   });
-  // The words of a read that ended with "Success!", named by the definition
-  // that is still selected (the selector is off while a read runs).
-  romRead_.OnSucceeded([this](const SelectedChip&) {
-    showBoardLines_();
-    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(romRead_.Words()));
-  });
-  // The majority of Read ROM three times is the last read from then on.
-  romReadSeries_.OnMajority([this](const SelectedChip&, const std::vector<std::uint16_t>& words) {
-    showBoardLines_();
-    if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(words));
-  });
   UpdateReadoutCommands();
+}
+
+// Named by the definition that is still selected (the selector is off while
+// a read runs). The majority of Read ROM three times is the last read from
+// then on.
+void ReadoutCommands::ReadFinished(std::vector<std::uint16_t> words) {
+  if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(std::move(words)));
 }
 
 QMenu* ReadoutCommands::CreateLogContextMenu() {

@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "app/main_window_controls.h"
-#include "board/rom_read.h"
-#include "board/rom_read_series.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
 #include "microcode/microcode.h"
@@ -51,17 +49,13 @@ struct ReadoutParts {
   QtLogPane& log;
   MessageBoxes& messages;
   FileDialogs& fileDialogs;
-  RomRead& romRead;
-  RomReadSeries& romReadSeries;
   std::function<void()> readThreeTimes;  // starts the series as "Read ROM" starts a read
-  std::function<void()> showBoardLines;  // applies what the board link has given so far
 };
 
 // A QObject for the connections: they end with it.
 class ReadoutCommands final : public QObject {
  public:
-  // Creates the actions and connects them, the log pane's menu, and the
-  // reads that end with "Success!".
+  // Creates the actions and connects them and the log pane's menu.
   explicit ReadoutCommands(ReadoutParts parts);
 
   // The rows of the known chips table, once loaded.
@@ -69,7 +63,9 @@ class ReadoutCommands final : public QObject {
   // None runs while a board command runs.
   void UpdateReadoutCommands();
 
-  // A read that ended with "Success!": the commands work on it from now on.
+  // The words of a read that ended with "Success!" (or a series' majority):
+  // the commands work on them from now on.
+  void ReadFinished(std::vector<std::uint16_t> words);
   void RecordFinishedRead(FinishedRead read);
   void saveLogAsClick();
   void exportLastReadClick();
@@ -96,10 +92,7 @@ class ReadoutCommands final : public QObject {
   QtLogPane& log_;
   MessageBoxes& messages_;
   FileDialogs& fileDialogs_;
-  RomRead& romRead_;
-  RomReadSeries& romReadSeries_;
   std::function<void()> readThreeTimes_;
-  std::function<void()> showBoardLines_;
   AfterRead afterRead_;
   ReadoutActions readoutActions_;
 };

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/transaction.h"
 #include "platform/number_text.h"
 #include "platform/port_trouble.h"
 

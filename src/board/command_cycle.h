@@ -2,7 +2,8 @@
 // The command cycle with the reader board: one command at a time, started by
 // PrepareForComs, advanced by the reply state machine on every arrival of
 // bytes, ended by rzReset, a time-out after ten ticks without progress, or
-// Stop.
+// Stop. The steps of a command are private: the cycle's own commands (PC
+// Connect, Stop) and the transactions take them.
 
 #include <chrono>
 #include <cstddef>
@@ -11,14 +12,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include <utility>
-
-#include "board/transaction.h"
 #include "platform/effects.h"
 
 namespace vantrel {
+
+class Transaction;
 
 // Command codes: the first byte of every command.
 enum BoardCommand : int {
@@ -101,43 +102,29 @@ class CommandCycle {
   // Told at the end of every rzReset: a command has ended, however it ended.
   void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
-  // The steps of a command, for the transactions: each appends to Out(),
-  // and the event that ran them hands the effects back.
+ private:
+  friend class Transaction;
+
+  // The steps of a command, taken by the transactions (Transaction says what
+  // each does) and by the cycle's own commands.
   Effects& Out() { return out_; }
   [[nodiscard]] Effects Take() { return std::exchange(out_, {}); }
   void PrepareForComs(int iCMD, int iIDX, std::string_view sStr);
   void rzReset(bool bLine);
   void AddResultText(int iType) { out_.Result(iType); }
   void doRecError();
-  // Guards of the command buttons. When the port is closed and may be
-  // reopened, the reopen is asked for and `resume` runs once it has opened.
   bool TestSerial(std::function<void()> resume = {});
   bool TestPortOpen(std::function<void()> resume = {});
-  // The transaction waits for the answer to `question`.
   void Ask(Transaction& asker, Question question, std::string_view text, const OpenDialogSettings& dialog = {});
   void SetTimerInterval(int milliseconds) { out_.TimerInterval(milliseconds); }
-  // The reply of the current state is complete: exactly `size` bytes, the
-  // first of them `first`. With fewer bytes the state waits. A wrong first
-  // byte, or more bytes than the reply has, is an invalid reply (doRecError),
-  // and false.
   bool CompleteReply(std::size_t size, std::uint8_t first);
-  // The one-byte acknowledgement `ack` of a parameter: once it is complete,
-  // the cycle waits in `next` and `bytes` go to the board.
   void AcknowledgeAndSend(std::uint8_t ack, int next, std::string_view bytes);
-  // The last acknowledgement before the board sends on its own: true when the
-  // reply starts with `first`, whatever came after it in the same arrival,
-  // which stays in the buffer for `next`. Another first byte is an invalid
-  // reply (doRecError), and false.
   bool AcknowledgedAhead(std::uint8_t first, int next);
-  // The reply is consumed; the cycle waits for the next one in `state`.
   void NextState(int state);
-  // The first `count` buffered bytes are consumed.
   void Consume(std::size_t count) { InStr.erase(0, count); }
-  // The current state has taken a byte it expects: the time-out counts anew.
   void Progress() { iTimeOut = 0; }
   int QuietTicks() const { return iQuietTicks; }
 
- private:
   // The transaction that owns a state; null when none.
   Transaction* OwnerOf(int state) const;
   // Tells the running transaction, if any, that its command ends now.

@@ -12,24 +12,27 @@ namespace vantrel {
 Effects PortSelection::SetComPort() {
   if (reopenOnCommand_) cycle_.ReopenPort(iSerialPort);
   armAfterOpen_ = true;
-  cycle_.Out().OpenPort(iSerialPort);
-  return cycle_.Take();
+  Effects out;
+  out.OpenPort(iSerialPort);
+  return out;
 }
 
 Effects PortSelection::Opened() {
   failureShown_ = false;
-  cycle_.Out().PortLabel(std::to_string(iSerialPort));
+  Effects out;
+  out.PortLabel(std::to_string(iSerialPort));
   // PC Connect goes out at the next tick, when the board has had 200 ms.
-  if (std::exchange(armAfterOpen_, false)) cycle_.Out().Append(cycle_.ArmInitTest());
-  if (cycle_.ReopenPending()) cycle_.Out().Append(cycle_.PortReopened(true));
-  return cycle_.Take();
+  if (std::exchange(armAfterOpen_, false)) out.Append(cycle_.ArmInitTest());
+  if (cycle_.ReopenPending()) out.Append(cycle_.PortReopened(true));
+  return out;
 }
 
 Effects PortSelection::NotOpened(const std::optional<PortOpenFailure>& failure) {
   armAfterOpen_ = false;
-  ReportPortNotActive(true, failure);
-  if (cycle_.ReopenPending()) cycle_.Out().Append(cycle_.PortReopened(false));
-  return cycle_.Take();
+  Effects out;
+  ReportPortNotActive(out, true, failure);
+  if (cycle_.ReopenPending()) out.Append(cycle_.PortReopened(false));
+  return out;
 }
 
 std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
@@ -37,15 +40,16 @@ std::string OpenFailureLine(int number, const PortOpenFailure& failure) {
   return "COM" + std::to_string(number) + " is " + failure.device + ": " + failure.reason;
 }
 
-Effects PortSelection::OnPortFailed(const std::optional<PortOpenFailure>& failure) {
+Effects PortSelection::PortLost(const std::optional<PortOpenFailure>& failure) {
   // A failing device may be reported more than once; the user needs one report.
-  if (!failureShown_) ReportPortNotActive(false, failure);
-  return cycle_.Take();
+  Effects out;
+  if (!failureShown_) ReportPortNotActive(out, false, failure);
+  return out;
 }
 
-void PortSelection::ReportPortNotActive(bool openFailed, const std::optional<PortOpenFailure>& failure) {
+void PortSelection::ReportPortNotActive(Effects& log, bool openFailed,
+                                        const std::optional<PortOpenFailure>& failure) {
   failureShown_ = true;
-  Effects& log = cycle_.Out();
   log.Line(kPortNotActive);
   if (failure) {
     // The device and the system's reason once per failed open; what to do

@@ -29,14 +29,14 @@ class PortSelection {
   [[nodiscard]] Effects NotOpened(const std::optional<PortOpenFailure>& failure);
   // The open port failed (device unplugged, peer gone): the driver has closed
   // it. Logged once; a running command then ends by time-out.
-  [[nodiscard]] Effects OnPortFailed(const std::optional<PortOpenFailure>& failure);
+  [[nodiscard]] Effects PortLost(const std::optional<PortOpenFailure>& failure);
 
   int iSerialPort = 1;
 
  private:
   // "port not active", then why and what to do; the device and the
   // system's reason only for a port that would not open.
-  void ReportPortNotActive(bool openFailed, const std::optional<PortOpenFailure>& failure);
+  void ReportPortNotActive(Effects& log, bool openFailed, const std::optional<PortOpenFailure>& failure);
 
   CommandCycle& cycle_;
   bool failureShown_ = false;     // "port not active" logged since the port last opened

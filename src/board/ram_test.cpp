@@ -39,21 +39,21 @@ std::size_t StatusBytesOfPasses(int lastRegister) {
 
 Effects RamTest::WDbuttClick(const SelectedChip& chip, bool reduced, const VoltageCheck& voltage) {
   Begin(chip, reduced, voltage);
-  return cycle_.Take();
+  return Take();
 }
 
 void RamTest::Begin(const SelectedChip& chip, bool reduced, const VoltageCheck& voltage) {
-  if (!cycle_.TestSerial([this, chip, reduced, voltage] { Begin(chip, reduced, voltage); })) return;
+  if (!TestSerial([this, chip, reduced, voltage] { Begin(chip, reduced, voltage); })) return;
   // A definition written elsewhere may hold a bank or size the board cannot take.
   const char* outOfRange = chip.iRamStart < 0 || chip.iRamStart > kMaxRamStart ? kRamStartMessage
                            : chip.iRamSize < 0 || chip.iRamSize > kMaxRamSize ? kRamSizeMessage
                                                                                : nullptr;
-  if (outOfRange) return cycle_.Out().Message(Box::kMessage, outOfRange);
+  if (outOfRange) return Out().Message(Box::kMessage, outOfRange);
   if (const std::optional<std::string> question = voltage.Question()) {
     asking_ = chip;
     askingReduced_ = reduced;
     voltage_ = voltage;
-    return cycle_.Ask(*this, Question::kVoltage, *question);
+    return Ask(Question::kVoltage, *question);
   }
   Start(chip, reduced);
 }
@@ -65,18 +65,18 @@ void RamTest::OnAnswer(Question /*question*/, const Response& response) {
 
 void RamTest::Start(const SelectedChip& chip, bool reduced) {
   // The port may have gone while the question was open.
-  if (!cycle_.TestPortOpen([this, chip, reduced] { Start(chip, reduced); })) return;
+  if (!TestPortOpen([this, chip, reduced] { Start(chip, reduced); })) return;
   chip_ = chip;
   reduced_ = reduced;
   secondPass_ = false;
   failed_ = false;
   statusBytes_ = 0;
   completed_ = false;
-  cycle_.PrepareForComs(cmdDATAchk, kCommandAcknowledged, "Cmd: Check Data...");
+  PrepareForComs(cmdDATAchk, kCommandAcknowledged, "Cmd: Check Data...");
 }
 
 void RamTest::OnReply() {
-  switch (cycle_.State()) {
+  switch (Cycle().State()) {
     case kCommandAcknowledged: return Parameter(kStartAcknowledged, chip_.iRamStart & 0xFF);
     case kStartAcknowledged: return Parameter(kReducedAcknowledged, reduced_ ? 1 : 0);
     case kReducedAcknowledged: return Parameter(kLastAcknowledgement, chip_.iRamSize & 0xFF);
@@ -90,39 +90,39 @@ void RamTest::OnReply() {
 // One acknowledgement, then the next parameter byte.
 void RamTest::Parameter(int next, int value) {
   const char byte = static_cast<char>(value & 0xFF);
-  cycle_.AcknowledgeAndSend(kAcknowledgement, next, std::string_view(&byte, 1));
+  AcknowledgeAndSend(kAcknowledgement, next, std::string_view(&byte, 1));
 }
 
 // The last acknowledgement. The board starts its passes right after it, so
 // status bytes that come in the same arrival are kept for the passes.
 void RamTest::Header() {
-  if (!cycle_.AcknowledgedAhead(kAcknowledgement, kPasses)) return;
-  Effects& log = cycle_.Out();
-  cycle_.AddResultText(iresOk);
+  if (!AcknowledgedAhead(kAcknowledgement, kPasses)) return;
+  Effects& log = Out();
+  AddResultText(iresOk);
   log.Line("RAM Memory Bank: " + std::to_string(chip_.iRamStart / kBankSize) + ",   Size = $" +
                  IntToHex(static_cast<std::uint32_t>(chip_.iRamSize), 2));
   log.Line("");
   log.Line("Pass 1 - Write $A5");
   log.Line("");
-  if (!cycle_.Buffered().empty()) Passes();
+  if (!Cycle().Buffered().empty()) Passes();
 }
 
 // Status bytes, as many as have come: the passes have a known number of them,
 // and one more is invalid data.
 void RamTest::Passes() {
-  Effects& log = cycle_.Out();
-  const std::string& in = cycle_.Buffered();
+  Effects& log = Out();
+  const std::string& in = Cycle().Buffered();
   const int last = reduced_ ? kLastReducedRegister : kLastRegister;
   while (!in.empty()) {
     const auto status = static_cast<std::uint8_t>(in[0]);
     const int n = status & 0x0F;
     if ((status & kHighBits) == kPassesComplete) {
-      cycle_.NextState(kStopped);
+      NextState(kStopped);
       log.Send(cmdStop);
       return;
     }
-    if (++statusBytes_ > StatusBytesOfPasses(last)) return cycle_.doRecError();
-    cycle_.Progress();
+    if (++statusBytes_ > StatusBytesOfPasses(last)) return doRecError();
+    Progress();
     if ((status & kHighBits) == kWritten) {
       log.Line("Writing: " + std::to_string(n));
       if (n == last) log.Line("");
@@ -137,17 +137,17 @@ void RamTest::Passes() {
         secondPass_ = true;
       }
     }
-    cycle_.Consume(1);
+    Consume(1);
   }
 }
 
 // Whatever came, its last byte tells whether the board has stopped.
 void RamTest::End() {
-  if (static_cast<std::uint8_t>(cycle_.Buffered().back()) != cmdStop) return cycle_.doRecError();
-  cycle_.Out().Line("");
-  cycle_.Out().Line(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
+  if (static_cast<std::uint8_t>(Cycle().Buffered().back()) != cmdStop) return doRecError();
+  Out().Line("");
+  Out().Line(failed_ ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed");
   completed_ = true;
-  cycle_.rzReset(true);
+  rzReset(true);
 }
 
 }  // namespace vantrel

@@ -29,7 +29,7 @@ inline constexpr int kStateRamTestLast = 1125;
 
 class RamTest final : public Transaction {
  public:
-  explicit RamTest(CommandCycle& cycle) : cycle_(cycle) {}
+  explicit RamTest(CommandCycle& cycle) : Transaction(cycle) {}
 
   // "Check RAM" of `chip`'s RAM bank: when the port is free and open and the
   // voltage question (if asked) is answered OK, sends the command. `reduced`:
@@ -57,7 +57,6 @@ class RamTest final : public Transaction {
   void Passes();
   void End();
 
-  CommandCycle& cycle_;
   SelectedChip chip_;
   bool reduced_ = false;
   bool secondPass_ = false;  // "Pass 2" has been announced

@@ -66,7 +66,7 @@ void AppendWord(std::string& packet, int value) {
 
 }  // namespace
 
-Reflash::Reflash(CommandCycle& cycle, FugImage& image) : cycle_(cycle), image_(image) {}
+Reflash::Reflash(CommandCycle& cycle, FugImage& image) : Transaction(cycle), image_(image) {}
 
 bool Reflash::OwnsState(int iRZindex) const {
   return iRZindex >= kStateReflashFirst && iRZindex <= kStateReflashLast;
@@ -74,17 +74,17 @@ bool Reflash::OwnsState(int iRZindex) const {
 
 Effects Reflash::flashButtClick() {
   Begin();
-  return cycle_.Take();
+  return Take();
 }
 
 void Reflash::Begin() {
-  if (!cycle_.TestSerial([this] { Begin(); })) return;
+  if (!TestSerial([this] { Begin(); })) return;
   succeeded_ = false;
-  cycle_.Out().Line(kProcessingLine);
-  if (cycle_.DeveloperMode()) return Load({});
+  Out().Line(kProcessingLine);
+  if (Cycle().DeveloperMode()) return Load({});
   const OpenDialogSettings OpenDialog1{"*.hex", "hex", "HEX Files|*.hex|All Files|*.*", true, true};
   asking_ = Asking::kFile;
-  cycle_.Ask(*this, Question::kOpenFile, {}, OpenDialog1);
+  Ask(Question::kOpenFile, {}, OpenDialog1);
 }
 
 void Reflash::OnAnswer(Question /*question*/, const Response& response) {
@@ -101,41 +101,41 @@ void Reflash::OnAnswer(Question /*question*/, const Response& response) {
 }
 
 void Reflash::Load(const std::string& path) {
-  Effects& log = cycle_.Out();
-  switch (image_.LoadCompareFUGfile(log, path, cycle_.DeveloperMode())) {
+  Effects& log = Out();
+  switch (image_.LoadCompareFUGfile(log, path, Cycle().DeveloperMode())) {
     case kFugFailed:
-      cycle_.AddResultText(iresFail);
+      AddResultText(iresFail);
       log.Line(kHexDataErrorLine);
       if (!image_.refusalLine.empty()) log.Line(image_.refusalLine);
       return;
     case kFugNothingNew:
-      cycle_.AddResultText(iresFail);
+      AddResultText(iresFail);
       log.Line(kCancelledLine);
       return;
     case kFugToProgram: break;
   }
   asking_ = Asking::kRomsRemoved;
-  cycle_.Ask(*this, Question::kOkCancel, kRemoveRomsQuestion);
+  Ask(Question::kOkCancel, kRemoveRomsQuestion);
 }
 
 void Reflash::Go() {
-  Effects& log = cycle_.Out();
+  Effects& log = Out();
   log.ProgressMaximum(static_cast<int>(image_.progList.size()));
-  cycle_.AddResultText(iresOk);
-  if (cycle_.DeveloperMode()) {
+  AddResultText(iresOk);
+  if (Cycle().DeveloperMode()) {
     // The file is not chosen in developer mode: say which one goes, and how much.
     log.Line("Firmware file " + image_.firmwarePath + ": " + std::to_string(image_.progList.size()) +
                    " blocks to send");
   }
   iProgCount_ = 0;
   iProgAddr_ = 0;
-  cycle_.PrepareForComs(cmdBoot, kBootAcknowledged, kUpgradingLine);
+  PrepareForComs(cmdBoot, kBootAcknowledged, kUpgradingLine);
 }
 
 void Reflash::SendBlockStart() {
   std::string packet(1, static_cast<char>(cmdBtInit));
   AppendWord(packet, image_.progList[iProgCount_].address);
-  cycle_.Out().Send(packet);
+  Out().Send(packet);
 }
 
 // One word packet: cmdBtBuff and the next four words of the current block.
@@ -146,88 +146,88 @@ void Reflash::doSendWords() {
     AppendWord(packet, block.words[static_cast<std::size_t>(iProgIndex_ - kFirstWordField)]);
     ++iProgIndex_;
   }
-  cycle_.Out().Send(packet);
+  Out().Send(packet);
 }
 
 void Reflash::OnReply() {
-  Effects& port = cycle_.Out();
-  switch (cycle_.State()) {
+  Effects& port = Out();
+  switch (Cycle().State()) {
     case kBootAcknowledged:
-      if (!cycle_.CompleteReply(1, cmdBoot)) return;
-      cycle_.NextState(kEepromWriteAcknowledged);
+      if (!CompleteReply(1, cmdBoot)) return;
+      NextState(kEepromWriteAcknowledged);
       port.Send(cmdBtWTeep);
       return;
     case kEepromWriteAcknowledged:
-      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
-      cycle_.NextState(kOpeningOperandsAcknowledged);
+      if (!CompleteReply(1, cmdBtWTeep)) return;
+      NextState(kOpeningOperandsAcknowledged);
       port.Send(std::string("\x00\x00", 2));
       return;
     case kOpeningOperandsAcknowledged:
-      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
+      if (!CompleteReply(1, cmdBtWTeep)) return;
       port.ProgressMaximum(image_.progList.back().address);
-      cycle_.NextState(kBlockStarted);
+      NextState(kBlockStarted);
       FirstBlockGoes();
       SendBlockStart();
       return;
     case kBlockStarted:
-      if (!cycle_.CompleteReply(1, cmdBtInit)) return;
-      cycle_.NextState(kWordsBuffered);
+      if (!CompleteReply(1, cmdBtInit)) return;
+      NextState(kWordsBuffered);
       iProgIndex_ = kFirstWordField;
       doSendWords();
       return;
     case kWordsBuffered:
-      if (!cycle_.CompleteReply(1, cmdBtBuff)) return;
-      cycle_.Consume(1);
+      if (!CompleteReply(1, cmdBtBuff)) return;
+      Consume(1);
       doSendWords();
       if (iProgIndex_ >= kBlockComplete) {
         iProgAddr_ = image_.progList[iProgCount_].address;
-        cycle_.NextState(kLastWordsBuffered);
+        NextState(kLastWordsBuffered);
       }
       return;
     case kLastWordsBuffered:
-      if (!cycle_.CompleteReply(1, cmdBtBuff)) return;
+      if (!CompleteReply(1, cmdBtBuff)) return;
       ++iProgCount_;
       port.ProgressPosition(iProgAddr_);  // the bar repaints at once
-      cycle_.NextState(kWritten);
+      NextState(kWritten);
       port.Send(cmdBtWrite);
       return;
     case kWritten:
-      if (!cycle_.CompleteReply(1, cmdBtWrite)) return;
-      cycle_.NextState(kVerified);
+      if (!CompleteReply(1, cmdBtWrite)) return;
+      NextState(kVerified);
       port.Send(cmdBtVerify);
       return;
     case kVerified: {
-      if (!cycle_.CompleteReply(2, cmdBtVerify)) return;
-      const auto status = static_cast<std::uint8_t>(cycle_.Buffered()[1]);
+      if (!CompleteReply(2, cmdBtVerify)) return;
+      const auto status = static_cast<std::uint8_t>(Cycle().Buffered()[1]);
       if (status == bootNotVerified) {
         port.Line(kFailedLine);
         port.Line(kNewReflashLine);
-        cycle_.NextState(kExitedAfterFailure);
+        NextState(kExitedAfterFailure);
         port.Send(cmdBtExit);
       } else if (iProgCount_ < image_.progList.size()) {
-        cycle_.NextState(kBlockStarted);
+        NextState(kBlockStarted);
         SendBlockStart();
       } else {
-        cycle_.NextState(kClosingWriteAcknowledged);
+        NextState(kClosingWriteAcknowledged);
         port.Send(cmdBtWTeep);
       }
       return;
     }
     case kClosingWriteAcknowledged:
-      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
-      cycle_.NextState(kClosingOperandsAcknowledged);
+      if (!CompleteReply(1, cmdBtWTeep)) return;
+      NextState(kClosingOperandsAcknowledged);
       port.Send(std::string("\x00\xFF", 2));
       return;
     case kClosingOperandsAcknowledged:
-      if (!cycle_.CompleteReply(1, cmdBtWTeep)) return;
-      cycle_.NextState(kExitedAfterSuccess);
+      if (!CompleteReply(1, cmdBtWTeep)) return;
+      NextState(kExitedAfterSuccess);
       port.Send(cmdBtExit);
       return;
     case kExitedAfterSuccess:
-      if (cycle_.CompleteReply(1, cmdBtExit)) Succeeded();
+      if (CompleteReply(1, cmdBtExit)) Succeeded();
       return;
     case kExitedAfterFailure:
-      if (cycle_.CompleteReply(1, cmdBtExit)) Failed();
+      if (CompleteReply(1, cmdBtExit)) Failed();
       return;
     default: return;
   }
@@ -235,13 +235,13 @@ void Reflash::OnReply() {
 
 void Reflash::FirstBlockGoes() {
   blocksGone_ = true;
-  fugRemoval_ = cycle_.DeveloperMode() ? image_.RemoveFUGfile() : FugRemoval::kNone;
+  fugRemoval_ = Cycle().DeveloperMode() ? image_.RemoveFUGfile() : FugRemoval::kNone;
 }
 
 bool Reflash::OnInterrupted() {
   if (!blocksGone_) return false;  // the board's firmware is still whole
   blocksGone_ = false;
-  Effects& log = cycle_.Out();
+  Effects& log = Out();
   log.Line(kInterruptedLine);
   log.Line(kNewReflashLine);
   if (fugRemoval_ == FugRemoval::kStillThere) fugRemoval_ = image_.RemoveFUGfile();
@@ -253,21 +253,21 @@ bool Reflash::OnInterrupted() {
 void Reflash::Succeeded() {
   blocksGone_ = false;
   succeeded_ = true;
-  cycle_.AddResultText(iresOk);
-  cycle_.rzReset(true);
-  if (cycle_.DeveloperMode()) image_.SaveFUGfile(cycle_.Out());
+  AddResultText(iresOk);
+  rzReset(true);
+  if (Cycle().DeveloperMode()) image_.SaveFUGfile(Out());
   // The board restarts its firmware: ask for its version a second later.
-  cycle_.SetTimerInterval(kReflashRestartMs);
-  cycle_.Out().Append(cycle_.ArmInitTest());
+  SetTimerInterval(kReflashRestartMs);
+  Out().Append(Cycle().ArmInitTest());
 }
 
 void Reflash::Failed() {
   blocksGone_ = false;
-  cycle_.AddResultText(iresFail);
-  cycle_.rzReset(true);
+  AddResultText(iresFail);
+  rzReset(true);
   // Removed as the first block went; a file that would not go is tried again.
   if (fugRemoval_ == FugRemoval::kStillThere) fugRemoval_ = image_.RemoveFUGfile();
-  image_.ReportRemoval(cycle_.Out(), fugRemoval_);
+  image_.ReportRemoval(Out(), fugRemoval_);
 }
 
 }  // namespace vantrel

@@ -64,7 +64,6 @@ class Reflash final : public Transaction {
   void Succeeded();
   void Failed();
 
-  CommandCycle& cycle_;
   FugImage& image_;
   std::size_t iProgCount_ = 0;  // the block under way, from 0
   int iProgIndex_ = 0;          // the next word field of the block to send

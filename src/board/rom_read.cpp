@@ -37,33 +37,33 @@ Effects RomRead::RRbuttMouseDown(bool shift, const std::optional<SelectedChip>& 
 Effects RomRead::StartROMread(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage,
                               std::function<void()> afterSuccess) {
   Begin(selected, voltage, std::move(afterSuccess));
-  return cycle_.Take();
+  return Take();
 }
 
 void RomRead::Begin(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage,
                     std::function<void()> afterSuccess) {
   const auto again = [this, selected, voltage, afterSuccess] { Begin(selected, voltage, afterSuccess); };
-  if (!cycle_.TestSerial(again)) return;
-  if (!selected) return cycle_.Out().Message(Box::kMessage, kSelectRomMessage);
+  if (!TestSerial(again)) return;
+  if (!selected) return Out().Message(Box::kMessage, kSelectRomMessage);
   // A definition written elsewhere may hold a start the board cannot take.
   if (selected->iRomStart < 0 || selected->iRomStart > kMaxRomStart) {
-    return cycle_.Out().Message(Box::kMessage, kRomStartMessage);
+    return Out().Message(Box::kMessage, kRomStartMessage);
   }
   if (const std::optional<std::string> question = voltage.Question()) {
     asking_ = Asking::kVoltage;
     voltage_ = voltage;
     pending_ = *selected;
     afterSuccess_ = std::move(afterSuccess);
-    return cycle_.Ask(*this, Question::kVoltage, *question);
+    return Ask(Question::kVoltage, *question);
   }
   Prepare(*selected, std::move(afterSuccess));
 }
 
 void RomRead::Prepare(const SelectedChip& selected, std::function<void()> afterSuccess) {
   // The port may have gone while the question was open.
-  if (!cycle_.TestPortOpen([this, selected, afterSuccess] { Prepare(selected, afterSuccess); })) return;
+  if (!TestPortOpen([this, selected, afterSuccess] { Prepare(selected, afterSuccess); })) return;
   words_.clear();  // a read that cannot start leaves no words of the last one behind
-  switch (microcode_.PrepareRead(cycle_.Out(), selected)) {
+  switch (microcode_.PrepareRead(Out(), selected)) {
     case ReadPreparation::kGo:
       parameters_ = selected;
       return Start(std::move(afterSuccess));
@@ -72,16 +72,16 @@ void RomRead::Prepare(const SelectedChip& selected, std::function<void()> afterS
       asking_ = Asking::kWithoutComparison;
       pending_ = selected;
       afterSuccess_ = std::move(afterSuccess);
-      return cycle_.Ask(*this, Question::kYesNo, kComparisonMissingRead);
+      return Ask(Question::kYesNo, kComparisonMissingRead);
   }
 }
 
 Effects RomRead::ReadAgain(std::function<void()> afterSuccess) {
-  if (cycle_.TestSerial()) {
+  if (TestSerial()) {
     microcode_.RestartRead();
     Start(std::move(afterSuccess));
   }
-  return cycle_.Take();
+  return Take();
 }
 
 void RomRead::OnAnswer(Question /*question*/, const Response& response) {
@@ -96,7 +96,7 @@ void RomRead::OnAnswer(Question /*question*/, const Response& response) {
       return Start(std::move(afterSuccess_));
       return;
     case Asking::kComparisonFile:
-      if (response.yes) microcode_.CreateComparisonFile(cycle_.Out(), words_);
+      if (response.yes) microcode_.CreateComparisonFile(Out(), words_);
       return;
   }
 }
@@ -108,27 +108,27 @@ void RomRead::Start(std::function<void()> afterSuccess) {
   succeededLast_ = false;
   afterSuccess_ = std::move(afterSuccess);
   // Just before the command line: a line after it would take its result word.
-  cycle_.Out().Line(VoltageLinkLine(parameters_.bMinus12V));
-  cycle_.PrepareForComs(cmdROMrd, kCommandAcknowledged, "Cmd: Read ROM...");
+  Out().Line(VoltageLinkLine(parameters_.bMinus12V));
+  PrepareForComs(cmdROMrd, kCommandAcknowledged, "Cmd: Read ROM...");
 }
 
 Effects RomRead::OfferComparisonFile() {
   Offer();
-  return cycle_.Take();
+  return Take();
 }
 
 void RomRead::Offer() {
   if (microcode_.HasReferenceWords()) return;
   // An empty socket reads one value throughout: kept, it would match every
   // empty read to come.
-  if (const auto value = OneValueOfAll(words_)) return cycle_.Out().Line(NoComparisonOfferLine(*value));
+  if (const auto value = OneValueOfAll(words_)) return Out().Line(NoComparisonOfferLine(*value));
   // Answered once the tick that ended the read has returned.
   asking_ = Asking::kComparisonFile;
-  cycle_.Ask(*this, Question::kYesNo, kCreateComparisonQuestion);
+  Ask(Question::kYesNo, kCreateComparisonQuestion);
 }
 
 void RomRead::OnReply() {
-  switch (cycle_.State()) {
+  switch (Cycle().State()) {
     case kCommandAcknowledged: return Parameter(kStartAcknowledged, parameters_.iRomStart & kAddressBits, 2);
     case kStartAcknowledged: return Parameter(kBankWordAcknowledged, parameters_.iBScodeOut, 2);
     case kBankWordAcknowledged: return Parameter(kAlignedWordAcknowledged, parameters_.iBScodeIn, 2);
@@ -143,32 +143,32 @@ void RomRead::OnReply() {
 // One acknowledgement, then the next parameter.
 void RomRead::Parameter(int next, int value, int byteCount) {
   const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-  cycle_.AcknowledgeAndSend(kAcknowledgement, next,
+  AcknowledgeAndSend(kAcknowledgement, next,
                             byteCount == 2 ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1));
 }
 
 // The last acknowledgement. The board streams right after it, so words that
 // come in the same arrival are kept for the next state.
 void RomRead::Header() {
-  if (!cycle_.AcknowledgedAhead(kAcknowledgement, kWords)) return;
-  Effects& out = cycle_.Out();
-  cycle_.AddResultText(iresOk);
+  if (!AcknowledgedAhead(kAcknowledgement, kWords)) return;
+  Effects& out = Out();
+  AddResultText(iresOk);
   out.Line("Calculator Model:        = HP-" + parameters_.sCalcModel);
   out.Line("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
   out.Line("");
-  if (!cycle_.Buffered().empty()) ReceiveWords();
+  if (!Cycle().Buffered().empty()) ReceiveWords();
 }
 
 // Every two bytes are a word; a byte left over waits for its partner. The
 // words read so far are the offset of the next one.
 void RomRead::ReceiveWords() {
-  Effects& out = cycle_.Out();
+  Effects& out = Out();
   const std::size_t wanted = parameters_.iRomSize > 0 ? static_cast<std::size_t>(parameters_.iRomSize) : 0;
   std::size_t used = 0;
-  const std::string& in = cycle_.Buffered();
+  const std::string& in = Cycle().Buffered();
   while (in.size() - used >= 2) {
     if (words_.size() < wanted) {
-      cycle_.Progress();
+      Progress();
       const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
       const auto word = static_cast<std::uint16_t>(pair >> kWordShift);
       const auto offset = static_cast<std::int32_t>(words_.size());
@@ -192,19 +192,19 @@ void RomRead::ReceiveWords() {
       // word is counted, not kept.
       afterLastWord_ = in.size() - used;
       lastByte_ = afterLastWord_ > 0 ? static_cast<std::uint8_t>(in.back()) : 0;
-      cycle_.NextState(kAfterLastWord);
-      if (PastInFlight(afterLastWord_)) cycle_.doRecError();
+      NextState(kAfterLastWord);
+      if (PastInFlight(afterLastWord_)) doRecError();
       return;
     }
   }
-  cycle_.Consume(used);
+  Consume(used);
 }
 
 // The words and their Fail marks in a line of their own after "Success!".
 void RomRead::LogVerdict() {
   const TextList lines =
       ReadVerdict(words_, parameters_.iRomStart, microcode_.HasReferenceWords(), microcode_.FailedOffsets());
-  for (const std::string& line : lines) cycle_.Out().Line(line);
+  for (const std::string& line : lines) Out().Line(line);
 }
 
 // Words still in flight, then the board's answer to the stop. Words come in
@@ -213,19 +213,19 @@ void RomRead::LogVerdict() {
 // judged only once the line has been quiet for a whole tick. A board that
 // sends more than a stop's worth in flight has not stopped: invalid data.
 void RomRead::Trailing() {
-  afterLastWord_ += cycle_.Buffered().size();
-  lastByte_ = static_cast<std::uint8_t>(cycle_.Buffered().back());
-  cycle_.Consume(cycle_.Buffered().size());
-  if (PastInFlight(afterLastWord_)) cycle_.doRecError();
+  afterLastWord_ += Cycle().Buffered().size();
+  lastByte_ = static_cast<std::uint8_t>(Cycle().Buffered().back());
+  Consume(Cycle().Buffered().size());
+  if (PastInFlight(afterLastWord_)) doRecError();
 }
 
 void RomRead::OnTick() {
-  if (cycle_.State() != kAfterLastWord || cycle_.QuietTicks() < kQuietTicks || afterLastWord_ % 2 == 0) return;
-  if (lastByte_ != cmdStop) return cycle_.doRecError();
-  cycle_.AddResultText(iresOk);
+  if (Cycle().State() != kAfterLastWord || QuietTicks() < kQuietTicks || afterLastWord_ % 2 == 0) return;
+  if (lastByte_ != cmdStop) return doRecError();
+  AddResultText(iresOk);
   succeededLast_ = true;
-  cycle_.rzReset(true);
-  if (succeeded_) succeeded_(parameters_);
+  rzReset(true);
+  Out().ReadFinished(words_, false);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
   Offer();
 }

@@ -61,7 +61,7 @@ class ReadMicrocode {
 
 class RomRead final : public Transaction {
  public:
-  RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : cycle_(cycle), microcode_(microcode) {}
+  RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : Transaction(cycle), microcode_(microcode) {}
 
   // "Read ROM" acts on mouse-down; Shift asks the voltage question again.
   [[nodiscard]] Effects RRbuttMouseDown(bool shift, const std::optional<SelectedChip>& selected,
@@ -97,9 +97,6 @@ class RomRead final : public Transaction {
   bool LastReadSucceeded() const { return succeededLast_; }
   // A read waits for the answer to its question.
   bool WaitingForAnswer() const { return asking_ != Asking::kNothing; }
-  // Told when a read has ended with "Success!" and the board's stop
-  // acknowledgement, before the comparison file question.
-  void OnSucceeded(std::function<void(const SelectedChip&)> succeeded) { succeeded_ = std::move(succeeded); }
 
  private:
   // The question the read waits on.
@@ -116,7 +113,6 @@ class RomRead final : public Transaction {
   void LogVerdict();
   void Trailing();
 
-  CommandCycle& cycle_;
   ReadMicrocode& microcode_;
   SelectedChip parameters_;
   SelectedChip pending_;  // the chip of a read that waits for an answer
@@ -124,7 +120,6 @@ class RomRead final : public Transaction {
   std::string line_;  // reused for every word line
   std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
   std::uint8_t lastByte_ = 0;      // the newest of them
-  std::function<void(const SelectedChip&)> succeeded_;
   std::function<void()> afterSuccess_;
   bool succeededLast_ = false;
   Asking asking_ = Asking::kNothing;

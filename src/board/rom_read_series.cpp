@@ -6,24 +6,24 @@
 
 namespace vantrel {
 
-RomReadSeries::RomReadSeries(CommandCycle& cycle, RomRead& read) : cycle_(cycle), read_(read) {
-  cycle_.OnIdle([this] { CommandEnded(); });
+RomReadSeries::RomReadSeries(CommandCycle& cycle, RomRead& read) : Transaction(cycle), read_(read) {
+  Cycle().OnIdle([this] { CommandEnded(); });
 }
 
 Effects RomReadSeries::Start(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage) {
   Begin(selected, voltage);
-  return cycle_.Take();
+  return Take();
 }
 
 void RomReadSeries::Begin(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage) {
-  const bool ready = cycle_.TestSerial([this, selected, voltage] { Begin(selected, voltage); });
-  if (cycle_.ReopenPending()) return;  // goes on once the port has opened
+  const bool ready = TestSerial([this, selected, voltage] { Begin(selected, voltage); });
+  if (Cycle().ReopenPending()) return;  // goes on once the port has opened
   // A busy cycle, a closed port or no selection: the read says so itself.
-  if (!ready || !selected) return cycle_.Out().Append(read_.StartROMread(selected, voltage));
+  if (!ready || !selected) return Out().Append(read_.StartROMread(selected, voltage));
   if (const std::optional<std::string> question = voltage.Question()) {
     asking_ = selected;
     voltage_ = voltage;
-    return cycle_.Ask(*this, Question::kVoltage, *question);
+    return Ask(Question::kVoltage, *question);
   }
   FirstRead(*selected);
 }
@@ -37,12 +37,12 @@ void RomReadSeries::FirstRead(const SelectedChip& selected) {
   number_ = 1;
   words_ = {};
   LogReadNumber();
-  cycle_.Out().Append(read_.StartROMread(selected, VoltageCheck{}, [this] { ReadSucceeded(); }));
-  running_ = !cycle_.IsIdle() || read_.WaitingForAnswer();
+  Out().Append(read_.StartROMread(selected, VoltageCheck{}, [this] { ReadSucceeded(); }));
+  running_ = !Cycle().IsIdle() || read_.WaitingForAnswer();
 }
 
 void RomReadSeries::LogReadNumber() {
-  cycle_.Out().Line(std::string(kSeriesTitle) + ": read " + std::to_string(number_) + " of " +
+  Out().Line(std::string(kSeriesTitle) + ": read " + std::to_string(number_) + " of " +
                     std::to_string(kSeriesReads));
 }
 
@@ -52,16 +52,16 @@ void RomReadSeries::ReadSucceeded() {
   if (number_ < kSeriesReads) {
     ++number_;
     LogReadNumber();
-    cycle_.Out().Append(read_.ReadAgain([this] { ReadSucceeded(); }));
-    if (cycle_.IsIdle()) EndWithoutVerdict();  // the port went away between reads
+    Out().Append(read_.ReadAgain([this] { ReadSucceeded(); }));
+    if (Cycle().IsIdle()) EndWithoutVerdict();  // the port went away between reads
     return;
   }
   running_ = false;
   const SeriesVerdict verdict = ReadsVerdict(words_, read_.Parameters().iRomStart);
-  for (const std::string& line : verdict.lines) cycle_.Out().Line(line);
+  for (const std::string& line : verdict.lines) Out().Line(line);
   read_.ReplaceWords(verdict.majority);
-  if (majority_) majority_(read_.Parameters(), verdict.majority);
-  cycle_.Out().Append(read_.OfferComparisonFile());
+  Out().ReadFinished(verdict.majority, true);
+  Out().Append(read_.OfferComparisonFile());
 }
 
 // Every command's end: a read of the series that did not succeed ends it.
@@ -72,9 +72,9 @@ void RomReadSeries::CommandEnded() {
 
 void RomReadSeries::EndWithoutVerdict() {
   running_ = false;
-  cycle_.Out().Line(std::string(kSeriesTitle) + ": read " + std::to_string(number_) + " of " +
+  Out().Line(std::string(kSeriesTitle) + ": read " + std::to_string(number_) + " of " +
                     std::to_string(kSeriesReads) + " did not succeed, no verdict");
-  cycle_.Out().Line("");
+  Out().Line("");
 }
 
 }  // namespace vantrel

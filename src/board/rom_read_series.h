@@ -24,11 +24,6 @@ class RomReadSeries final : public Transaction {
 
   // One voltage question, asked through the cycle, before the first read.
   [[nodiscard]] Effects Start(const std::optional<SelectedChip>& selected, const VoltageCheck& voltage);
-  // Told of the majority words after the verdict, before the comparison file
-  // question.
-  void OnMajority(std::function<void(const SelectedChip&, const std::vector<std::uint16_t>&)> majority) {
-    majority_ = std::move(majority);
-  }
   bool Running() const { return running_; }
 
   // The series owns no reply state: it asks the voltage question only.
@@ -44,14 +39,12 @@ class RomReadSeries final : public Transaction {
   void LogReadNumber();
   void EndWithoutVerdict();
 
-  CommandCycle& cycle_;
   RomRead& read_;
   bool running_ = false;
   std::optional<SelectedChip> asking_;  // the chip of a series that waits for the voltage answer
   VoltageCheck voltage_;
   std::size_t number_ = 0;  // the read under way, from 1
   ReadSeriesWords words_;
-  std::function<void(const SelectedChip&, const std::vector<std::uint16_t>&)> majority_;
 };
 
 }  // namespace vantrel

@@ -71,11 +71,9 @@ void CliSession::StartCommand() {
   if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
     messages_.Answer(kCreateComparisonQuestion, request_.keep);
-    romRead_.OnSucceeded([this](const SelectedChip&) {
-      if (request_.times == 1) RecordRead(FinishedReadOf(romRead_.Words()));
-    });
-    romReadSeries_.OnMajority([this](const SelectedChip&, const std::vector<std::uint16_t>& words) {
-      RecordRead(FinishedReadOf(words));
+    // A series is recorded by its majority, not by each of its reads.
+    window_.OnReadFinished([this](const std::vector<std::uint16_t>& words, bool majority) {
+      if (majority || request_.times == 1) RecordRead(FinishedReadOf(words));
     });
   }
   if (request_.command == CliCommand::Flash) {
@@ -222,8 +220,6 @@ void CliSession::FlashStart() {
 
 // As the window records a read that ended with "Success!".
 void CliSession::RecordRead(FinishedRead read) {
-  // The read's lines so far go to the log before the judgement's.
-  driver_.Apply(cycle_.Take());
   Effects judged;
   afterRead_.JudgeByPublicImages(read, judged);
   Apply(judged);

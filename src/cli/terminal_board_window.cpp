@@ -43,6 +43,10 @@ void TerminalBoardWindow::CloseWindow() {
   if (close_) close_();
 }
 
+void TerminalBoardWindow::ReadFinished(const std::vector<std::uint16_t>& words, bool majority) {
+  if (readFinished_) readFinished_(words, majority);
+}
+
 void TerminalBoardWindow::ShowProgress(int done, int total, const char* unit) {
   if (!ErrorIsTerminal() || total <= 0) return;
   const int filled = static_cast<int>(static_cast<long long>(kBarWidth) * done / total);

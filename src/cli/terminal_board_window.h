@@ -2,11 +2,13 @@
 // What the board link switches on a terminal: the 200 ms timer (a QTimer),
 // a progress bar on standard error when that is a terminal, and the close
 // that a confirmed Stop asks for. The button panel has no buttons here: its
-// enabling tells that a command has ended.
+// enabling tells that a command has ended. A finished read goes to the session.
 
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drive/board_window.h"
 
@@ -21,6 +23,8 @@ class TerminalBoardWindow final : public BoardWindow {
   // Told whenever the panel is enabled again: a command may have ended.
   void OnPanelEnabled(std::function<void()> enabled) { panelEnabled_ = std::move(enabled); }
   void OnClose(std::function<void()> close) { close_ = std::move(close); }
+  using ReadFinishedHandler = std::function<void(const std::vector<std::uint16_t>& words, bool majority)>;
+  void OnReadFinished(ReadFinishedHandler finished) { readFinished_ = std::move(finished); }
 
   void SetPanelEnabled(bool enabled) override;
   void SetProgressPosition(int position) override;
@@ -30,6 +34,7 @@ class TerminalBoardWindow final : public BoardWindow {
   bool DeveloperMode() const override { return developerMode_; }
   void SetPortLabel(std::string_view) override {}
   void CloseWindow() override;
+  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override;
 
   // The progress bar: `unit` names what it counts ("words", "blocks").
   void ShowProgress(int done, int total, const char* unit);
@@ -43,6 +48,7 @@ class TerminalBoardWindow final : public BoardWindow {
   int maximum_ = 0;
   std::function<void()> panelEnabled_;
   std::function<void()> close_;
+  ReadFinishedHandler readFinished_;
 };
 
 }  // namespace vantrel

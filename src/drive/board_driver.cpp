@@ -36,7 +36,7 @@ void BoardDriver::Tick() {
 }
 
 void BoardDriver::PortLost() {
-  Run([this] { return ports_.OnPortFailed(port_.LastOpenFailure()); });
+  Run([this] { return ports_.PortLost(port_.LastOpenFailure()); });
 }
 
 bool BoardDriver::CloseQuery() {
@@ -89,6 +89,7 @@ void BoardDriver::ApplyFrom(const Effects& effects, std::size_t first) {
           return;
         }
         break;
+      case Effect::Kind::kReadFinished: window_.ReadFinished(effect.words, effect.flag); break;
       default: ApplyLogEffect(effect, log_, messages_); break;
     }
   }

@@ -2,7 +2,9 @@
 // What the board driver switches on the main window: the button panel, the
 // progress bar, the 200 ms timer, the port label, and the deferred close.
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -24,6 +26,12 @@ class BoardWindow {
   virtual void SetPortLabel(std::string_view text) = 0;
   // Closes the main window (the deferred close after a confirmed Stop).
   virtual void CloseWindow() = 0;
+
+  // A read ended with "Success!" and the board's stop acknowledgement: its
+  // words, in read order, after the read's lines and before the question
+  // that follows it. `majority`: the majority of Read ROM three times, told
+  // after its verdict; each of its three reads is told before as a read.
+  virtual void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) = 0;
 };
 
 }  // namespace vantrel

@@ -58,6 +58,7 @@ struct Effect {
     kPortLabel,         // `text`
     kCloseWindow,
     kOpenPort,          // `number`: open that COM port and tell the asking object how it went
+    kReadFinished,      // `words`: a read ended with "Success!"; `flag`: they are a series' majority
   };
 
   Kind kind = Kind::kLine;
@@ -67,6 +68,7 @@ struct Effect {
   Box box = Box::kMessage;
   Question question = Question::kYesNo;
   OpenDialogSettings dialog;
+  std::vector<std::uint16_t> words;
 };
 
 // The effects of one step, appended in order.
@@ -98,6 +100,11 @@ class Effects {
   void PortLabel(std::string_view text) { Add(Effect::Kind::kPortLabel).text = text; }
   void CloseWindow() { Add(Effect::Kind::kCloseWindow); }
   void OpenPort(int comNumber) { Add(Effect::Kind::kOpenPort).number = comNumber; }
+  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) {
+    Effect& effect = Add(Effect::Kind::kReadFinished);
+    effect.words = words;
+    effect.flag = majority;
+  }
 
   // The effects of another step, after these.
   void Append(const Effects& more) { list_.insert(list_.end(), more.list_.begin(), more.list_.end()); }

@@ -25,26 +25,29 @@ class DummyTransaction : public vantrel::Transaction {
   static constexpr int kFirst = 1100;
   static constexpr int kLast = 1106;
 
-  explicit DummyTransaction(CommandCycle& cycle) : cycle_(cycle) {}
+  explicit DummyTransaction(CommandCycle& cycle) : Transaction(cycle) {}
   bool OwnsState(int state) const override { return state >= kFirst && state <= kLast; }
   void OnReply() override {
-    CommandCycle& cycle = cycle_;
+    const CommandCycle& cycle = Cycle();
     if (cycle.Buffered().size() != 1) return;
     if (cycle.Buffered()[0] != 2) {
-      cycle.doRecError();
+      doRecError();
       return;
     }
     if (cycle.State() == kLast) {
-      cycle.AddResultText(vantrel::iresOk);
-      cycle.rzReset(true);
+      AddResultText(vantrel::iresOk);
+      rzReset(true);
       return;
     }
-    cycle.NextState(cycle.State() + 1);
-    cycle.Out().Send(0x11);
+    NextState(cycle.State() + 1);
+    Out().Send(0x11);
   }
 
- private:
-  CommandCycle& cycle_;
+  // Its button: starts the command when the port is free and open.
+  [[nodiscard]] vantrel::Effects Click() {
+    if (TestSerial()) PrepareForComs(vantrel::cmdROMrd, kFirst, "Cmd: Read ROM...");
+    return Take();
+  }
 };
 
 void Check(bool condition, const char* what) {
@@ -92,13 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!rig.window.panelEnabled) break;
         if (arg % 3 == 0) rig.Command([&] { return rig.cycle.modeButtClick(); });
         if (arg % 3 == 1) rig.cycle.testButtClick();
-        if (arg % 3 == 2) {
-          rig.Step([&] {
-            if (rig.cycle.TestSerial()) {
-              rig.cycle.PrepareForComs(vantrel::cmdROMrd, DummyTransaction::kFirst, "Cmd: Read ROM...");
-            }
-          });
-        }
+        if (arg % 3 == 2) rig.Command([&] { return dummy.Click(); });
         break;
       case 4:
         rig.Command([&] { return rig.cycle.stopButtClick(); });

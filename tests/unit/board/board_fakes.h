@@ -3,6 +3,7 @@
 // (tests/support) to one CommandCycle. Used by the protocol tests, the fuzz
 // target and the benchmarks, so it depends on nothing but the core.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "board/command_cycle.h"
 #include "board/port_selection.h"
+#include "test_transaction.h"
 #include "board/voltage_warning.h"
 #include "drive/board_driver.h"
 #include "../../support/fake_log.h"
@@ -33,6 +35,9 @@ class FakeWindow : public BoardWindow {
     ++closeCalls;
     if (!closeQuery || closeQuery()) closed = true;
   }
+  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override {
+    if (onReadFinished) onReadFinished(words, majority);
+  }
 
   bool panelEnabled = true;
   int progressPosition = 0;
@@ -44,6 +49,7 @@ class FakeWindow : public BoardWindow {
   int closeCalls = 0;
   bool closed = false;
   std::function<bool()> closeQuery;  // FormCloseQuery; none: every close is granted
+  std::function<void(const std::vector<std::uint16_t>& words, bool majority)> onReadFinished;
 };
 
 // The voltage question's dialog: records what it is asked and answers with
@@ -86,6 +92,8 @@ struct BoardRig {
   BoardDriver driver{cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); }};
   ScriptedVoltageDialog voltage;
   VoltageSetting setting;
+  // Starts and ends commands at given states, as a transaction does.
+  TestTransaction steps{cycle};
 
   BoardRig() {
     window.closeQuery = [this] { return driver.CloseQuery(); };
@@ -95,14 +103,6 @@ struct BoardRig {
   // One step of the core, such as a button's command, through the driver.
   void Command(const std::function<Effects()>& step) { driver.Run(step); }
   void Receive(std::string_view bytes) { driver.Received(bytes); }
-  // A step of a command as a transaction takes it (PrepareForComs, rzReset),
-  // with its effects applied.
-  void Step(const std::function<void()>& step) {
-    driver.Run([&] {
-      step();
-      return cycle.Take();
-    });
-  }
   // Delivers up to `count` ticks and stops early when the timer goes off;
   // returns how many were delivered.
   int Ticks(int count) {

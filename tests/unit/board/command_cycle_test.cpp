@@ -10,7 +10,7 @@ using CommandCycleTest = CommandCycleFixture;
 
 TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTimer) {
   // A command no transaction owns keeps what comes, and counts ticks.
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1100, ""); });
   rig.Receive("left over");
   rig.Ticks(4);
   ASSERT_EQ(rig.cycle.Buffered(), "left over");
@@ -19,7 +19,7 @@ TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTime
   rig.port.flushes = 0;
   rig.window.progressPosition = 900;
 
-  rig.Step([&] { rig.cycle.PrepareForComs(0x102, 1100, "Cmd: Read ROM..."); });
+  rig.Command([&] { return rig.steps.Begin(0x102, 1100, "Cmd: Read ROM..."); });
 
   ExpectRunning(1100);
   EXPECT_EQ(rig.port.sent, Bytes({0x02}));  // only the low 8 bits go out
@@ -31,16 +31,16 @@ TEST_F(CommandCycleTest, StartingACommandLocksThePanelSendsTheCodeAndArmsTheTime
 }
 
 TEST_F(CommandCycleTest, StartingWithoutALogLineWritesNone) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdStop, kStateStop, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdStop, kStateStop, ""); });
   EXPECT_TRUE(rig.log.lines.empty());
 }
 
 TEST_F(CommandCycleTest, EndingACommandReturnsToIdleWithOrWithoutAnEmptyLine) {
   for (bool line : {false, true}) {
     rig.log.Clear();
-    rig.Step([&] { rig.cycle.PrepareForComs(cmdInit, kStatePcConnect, ""); });
+    rig.Command([&] { return rig.steps.Begin(cmdInit, kStatePcConnect, ""); });
     rig.Receive(Bytes({1}));
-    rig.Step([&] { rig.cycle.rzReset(line); });
+    rig.Command([&] { return rig.steps.End(line); });
     ExpectIdle();
     EXPECT_EQ(rig.log.lines, line ? std::vector<std::string>{""} : std::vector<std::string>{});
   }
@@ -62,7 +62,7 @@ TEST_F(CommandCycleTest, ResultSuffixGoesOnlyOnALineThatWaitsForIt) {
   };
   for (const Case& c : cases) {
     rig.log.lines = c.before;
-    rig.Step([&] { rig.cycle.AddResultText(c.kind); });
+    rig.Command([&] { return rig.steps.Result(c.kind); });
     EXPECT_EQ(rig.log.lines, c.after) << (c.before.empty() ? "(empty log)" : c.before.back());
   }
 }
@@ -133,7 +133,7 @@ TEST_F(CommandCycleTest, AnArrivalWithoutProgressDoesNotRestartTheTimeOut) {
 }
 
 TEST_F(CommandCycleTest, ABoardThatTalksWithoutProgressEndsAsAnInvalidReply) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1106, "Cmd: Read ROM..."); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1106, "Cmd: Read ROM..."); });
   for (int tick = 0; tick < kTimeOutTicks; ++tick) {
     rig.Receive(Bytes({0x8C}));
     rig.Ticks(1);
@@ -194,7 +194,7 @@ TEST(CommandCycleTimeOutTest, OnAnOpenPortNamesItsDevice) {
 }
 
 TEST_F(CommandCycleTest, TimeOutNamesTheStateItWaitedIn) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdDATAchk, 1123, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdDATAchk, 1123, ""); });
   rig.messages.Expect(fakes::ScriptedMessages::Kind::Message);
   rig.Ticks(kTimeOutTicks);
   EXPECT_EQ(rig.log.lines.at(1), "ERROR: Communications reception timed out at index: 1123");
@@ -224,7 +224,7 @@ TEST_F(CommandCycleTest, CommandButtonOnAClosedPortLogsAndSendsNothing) {
 }
 
 TEST_F(CommandCycleTest, CommandButtonWhileACommandRunsDoesNothing) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM..."); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1100, "Cmd: Read ROM..."); });
   rig.Ticks(3);
   rig.Command([&] { return rig.cycle.modeButtClick(); });
   ExpectRunning(1100);
@@ -243,17 +243,17 @@ TEST_F(CommandCycleTest, GuardsOfTheButtons) {
   const Case cases[] = {{true, 0, true, true}, {true, 10, false, true}, {false, 0, false, false}, {false, 1105, false, false}};
   for (const Case& c : cases) {
     fakes::BoardRig board;
-    if (c.state != kStateIdle) board.Step([&] { board.cycle.PrepareForComs(cmdInit, c.state, ""); });
+    if (c.state != kStateIdle) board.Command([&] { return board.steps.Begin(cmdInit, c.state, ""); });
     board.port.open = c.open;
     board.log.Clear();
     bool serial = false;
-    board.Step([&] { serial = board.cycle.TestSerial(); });
+    board.Command([&] { return board.steps.Serial(serial); });
     EXPECT_EQ(serial, c.serial) << c.open << ' ' << c.state;
     // a running command hides a closed port: TestSerial is silent then
     EXPECT_EQ(board.log.lines.size(), !c.open && c.state == 0 ? 1u : 0u);
     board.log.Clear();
     bool portOpen = false;
-    board.Step([&] { portOpen = board.cycle.TestPortOpen(); });
+    board.Command([&] { return board.steps.PortOpen(portOpen); });
     EXPECT_EQ(portOpen, c.portOpen);
     EXPECT_EQ(board.log.lines.size(), c.open ? 0u : 1u);
   }

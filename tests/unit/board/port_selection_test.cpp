@@ -134,14 +134,14 @@ TEST_F(PortSelectionTest, TheFirstQueryStillGoesOutWhenAStopEndsBeforeItsTick) {
 TEST_F(PortSelectionTest, TheFirstQueryWaitsForACommandStartedBeforeItsTick) {
   rig.Command([&] { return ports.SetComPort(); });
   rig.window.SetTimerInterval(1000);  // as a re-flash leaves it
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdDATAchk, 1120, "Cmd: Check Data..."); });
+  rig.Command([&] { return rig.steps.Begin(cmdDATAchk, 1120, "Cmd: Check Data..."); });
   EXPECT_EQ(rig.window.timerInterval, 200);  // the command's time-out counts at its own pace
   rig.Ticks(3);
   EXPECT_EQ(rig.port.sent, Bytes({cmdDATAchk}));
   EXPECT_EQ(rig.cycle.State(), 1120);
   EXPECT_EQ(rig.cycle.TimeOutTicks(), 3);
 
-  rig.Step([&] { rig.cycle.rzReset(true); });
+  rig.Command([&] { return rig.steps.End(true); });
   EXPECT_TRUE(rig.window.timerEnabled);
   rig.Ticks(1);
   EXPECT_EQ(rig.port.sent, Bytes({cmdDATAchk, cmdInit}));

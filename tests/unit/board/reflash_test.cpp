@@ -409,7 +409,7 @@ TEST(ReflashVerifyStatus, EveryStatusButF0CountsAsVerified) {
     Reflash reflash(rig.cycle, image);
     rig.driver.UseFileDialogs(dialogs);
     rig.cycle.AddTransaction(reflash);
-    rig.Step([&] { rig.cycle.PrepareForComs(cmdBoot, kStateReflashFirst, "Upgrading CPU operating system..."); });
+    rig.Command([&] { return rig.steps.Begin(cmdBoot, kStateReflashFirst, "Upgrading CPU operating system..."); });
 
     const std::map<int, std::string> replies = {
         {100, Sent({0x00})}, {101, Sent({0x05})}, {102, Sent({0x05})}, {103, Sent({0x00})},

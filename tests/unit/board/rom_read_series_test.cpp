@@ -45,8 +45,13 @@ class RomReadSeriesTest : public LoopbackFixture {
     romRead.emplace(rig().cycle, microcode);
     series.emplace(rig().cycle, *romRead);
     rig().cycle.AddTransaction(*romRead);
-    romRead->OnSucceeded([this](const SelectedChip&) { succeeded.push_back(romRead->Words()); });
-    series->OnMajority([this](const SelectedChip&, const std::vector<std::uint16_t>& words) { majority = words; });
+    rig().window.onReadFinished = [this](const std::vector<std::uint16_t>& words, bool isMajority) {
+      if (isMajority) {
+        majority = words;
+      } else {
+        succeeded.push_back(words);
+      }
+    };
     microcode.reference = Hex(ChipWords());  // no comparison file question unless a test clears it
   }
   void StartSeries() {

@@ -15,11 +15,12 @@ class RomReadSuccessTest : public CommandCycleFixture {
  protected:
   RomReadSuccessTest() {
     rig.cycle.AddTransaction(romRead);
-    romRead.OnSucceeded([this](const SelectedChip& chip) {
-      told.push_back(chip.iRomStart);
-      wordsWhenTold = romRead.Words();
+    rig.window.onReadFinished = [this](const std::vector<std::uint16_t>& words, bool majority) {
+      told.push_back(romRead.Parameters().iRomStart);
+      wordsWhenTold = words;
       idleWhenTold = rig.cycle.IsIdle();
-    });
+      EXPECT_FALSE(majority);
+    };
     microcode.reference = {"010", "020"};  // no comparison file question
   }
   // A read of two words at 400 up to its last word.

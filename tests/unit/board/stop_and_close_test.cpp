@@ -86,7 +86,7 @@ TEST_F(StopAndCloseTest, CloseWhileIdleIsGrantedAndSendsNothing) {
 }
 
 TEST_F(StopAndCloseTest, CloseWhileRunningStopsTheBoardAndClosesOnTheTickAfterItConfirms) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1105, "Cmd: Read ROM..."); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1105, "Cmd: Read ROM..."); });
 
   EXPECT_FALSE(rig.driver.CloseQuery());
   EXPECT_TRUE(rig.cycle.CloseAfterStop());
@@ -138,7 +138,7 @@ TEST_F(StopAndCloseTest, AGivenUpCloseDoesNotCloseTheWindowOnALaterStop) {
 TEST_F(StopAndCloseTest, CloseWhileRunningOnAClosedPortIsGrantedAtOnce) {
   for (int state : {kStatePcConnect, 1105}) {
     fakes::BoardRig board;
-    board.Step([&] { board.cycle.PrepareForComs(cmdInit, state, ""); });
+    board.Command([&] { return board.steps.Begin(cmdInit, state, ""); });
     board.port.open = false;
     EXPECT_TRUE(board.driver.CloseQuery()) << state;
     EXPECT_EQ(board.port.sent, Bytes({cmdInit}));

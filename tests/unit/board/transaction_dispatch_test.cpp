@@ -10,19 +10,19 @@ namespace {
 
 // Owns the states [first, last]; records what it was handed, and acknowledges
 // a 2 by stepping to the next state, ending the command after the last.
-class StepTransaction : public Transaction {
+class StepTransaction : public fakes::TestTransaction {
  public:
-  StepTransaction(CommandCycle& cycle, int first, int last) : cycle_(cycle), first_(first), last_(last) {}
+  StepTransaction(CommandCycle& cycle, int first, int last) : TestTransaction(cycle), first_(first), last_(last) {}
   bool OwnsState(int state) const override { return state >= first_ && state <= last_; }
   void OnReply() override {
-    CommandCycle& cycle = cycle_;
+    const CommandCycle& cycle = Cycle();
     seen.push_back({cycle.State(), cycle.Buffered()});
     if (cycle.Buffered() != Bytes({2})) return;
     if (cycle.State() == last_) {
-      cycle.rzReset(true);
+      rzReset(true);
     } else {
-      cycle.NextState(cycle.State() + 1);
-      cycle.Out().Send(0x40);
+      NextState(cycle.State() + 1);
+      Out().Send(0x40);
     }
   }
 
@@ -34,7 +34,6 @@ class StepTransaction : public Transaction {
   std::vector<Seen> seen;
 
  private:
-  CommandCycle& cycle_;
   int first_;
   int last_;
 };
@@ -52,7 +51,7 @@ class TransactionDispatchTest : public CommandCycleFixture {
 };
 
 TEST_F(TransactionDispatchTest, RepliesGoToTheTransactionThatOwnsTheState) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, "Cmd: Read ROM..."); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1100, "Cmd: Read ROM..."); });
   rig.Receive(Bytes({2}));
   rig.Receive(Bytes({2}));
 
@@ -65,7 +64,7 @@ TEST_F(TransactionDispatchTest, RepliesGoToTheTransactionThatOwnsTheState) {
 }
 
 TEST_F(TransactionDispatchTest, ATransactionSeesTheBufferGrowUntilItsReplyIsComplete) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdBoot, 100, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdBoot, 100, ""); });
   rig.Receive(Bytes({9}));
   rig.Receive(Bytes({8}));
   using Seen = StepTransaction::Seen;
@@ -73,16 +72,16 @@ TEST_F(TransactionDispatchTest, ATransactionSeesTheBufferGrowUntilItsReplyIsComp
 }
 
 TEST_F(TransactionDispatchTest, ATransactionEndsTheCommandThroughTheCycle) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdDATAchk, 1125, "Cmd: Check Data..."); });
+  rig.Command([&] { return rig.steps.Begin(cmdDATAchk, 1125, "Cmd: Check Data..."); });
   rig.Receive(Bytes({2}));
   ExpectIdle();
   EXPECT_EQ(rig.Ticks(20), 0);
 }
 
 TEST_F(TransactionDispatchTest, EmptyArrivalsAndUnownedStatesReachNoOne) {
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1100, ""); });
   rig.Receive("");
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1107, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1107, ""); });
   rig.Receive(Bytes({2}));
   EXPECT_TRUE(romRead.seen.empty());
   ExpectRunning(1107);
@@ -96,13 +95,10 @@ TEST_F(TransactionDispatchTest, EmptyArrivalsAndUnownedStatesReachNoOne) {
 // A transaction that claims every state never takes idle, PC Connect or Stop.
 class Greedy : public Transaction {
  public:
-  explicit Greedy(CommandCycle& cycle) : cycle_(cycle) {}
+  explicit Greedy(CommandCycle& cycle) : Transaction(cycle) {}
   bool OwnsState(int) const override { return true; }
-  void OnReply() override { states.insert(cycle_.State()); }
+  void OnReply() override { states.insert(Cycle().State()); }
   std::set<int> states;
-
- private:
-  CommandCycle& cycle_;
 };
 
 TEST(TransactionDispatch, TheCyclesOwnStatesCannotBeTakenOver) {
@@ -115,7 +111,7 @@ TEST(TransactionDispatch, TheCyclesOwnStatesCannotBeTakenOver) {
   rig.Receive(Bytes({1, 2}));
   rig.Command([&] { return rig.cycle.stopButtClick(); });
   rig.Receive(Bytes({4}));
-  rig.Step([&] { rig.cycle.PrepareForComs(cmdROMrd, 1100, ""); });
+  rig.Command([&] { return rig.steps.Begin(cmdROMrd, 1100, ""); });
   rig.Receive(Bytes({2}));
 
   EXPECT_EQ(greedy.states, std::set<int>{1100});
