@@ -8,7 +8,6 @@
 
 #include "app/chip_dialog.h"
 #include "app/known_chips_dialog.h"
-#include "app/log_effects.h"
 #include "app/order_dialog.h"
 #include "app/shift_press_filter.h"
 

@@ -1,6 +1,5 @@
 // The main window's microcode commands.
 
-#include "app/log_effects.h"
 #include "app/main_window.h"
 
 namespace vantrel {

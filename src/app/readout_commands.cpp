@@ -10,7 +10,6 @@
 #include <QFile>
 #include <filesystem>
 
-#include "app/log_effects.h"
 #include "catalogue/definition_record.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/program_folder.h"

@@ -319,7 +319,7 @@ int CliSession::AddKnown() {
 }
 
 void CliSession::Apply(const Effects& effects) {
-  for (const Effect& effect : effects) ApplyLogEffect(effect, log_, messages_);
+  ApplyLogEffects(effects, log_, messages_);
 }
 
 }  // namespace vantrel

@@ -22,6 +22,10 @@ bool ApplyLogEffect(const Effect& effect, LogPane& log, MessageBoxes& messages) 
   }
 }
 
+void ApplyLogEffects(const Effects& effects, LogPane& log, MessageBoxes& messages) {
+  for (const Effect& effect : effects) ApplyLogEffect(effect, log, messages);
+}
+
 std::vector<std::string> LinesOf(const Effects& effects) {
   std::vector<std::string> lines;
   for (const Effect& effect : effects) {

@@ -130,6 +130,9 @@ class MessageBoxes;
 // Applies `effect` when it is a log or message effect (kLine, kResult, the
 // log updates, kMessage); true when it was one. Drivers take the rest.
 bool ApplyLogEffect(const Effect& effect, LogPane& log, MessageBoxes& messages);
+// The log lines, result words and message boxes of a catalogue, readout or
+// listing command, shown in the order the command gave them.
+void ApplyLogEffects(const Effects& effects, LogPane& log, MessageBoxes& messages);
 
 // The log lines of `effects`, in order: what tests and the command line read.
 std::vector<std::string> LinesOf(const Effects& effects);
