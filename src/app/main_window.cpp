@@ -108,6 +108,7 @@ void TForm2::FormActivate() {
   catalogueCommands_.LoadCatalogue();  // fills the ROM selector before the settings pick the selection
   catalogueCommands_.LoadKnownChips(sFilePath);
   readoutCommands_.UseKnownChips();
+  romRead_.UseKnownChips(catalogueCommands_.KnownChips().rows);
   GetPutAdmin(bLoadFile);
   driver_.Run([this] { return ports_.SetComPort(); });
   catalogue_.doRomParams();

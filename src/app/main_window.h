@@ -89,7 +89,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   bool DeveloperMode() const override;
   void SetPortLabel(std::string_view text) override;
   void CloseWindow() override;
-  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override;
+  void ReadFinished(const FinishedRead& read) override;
 
   void ConnectControls();
   void FormActivate();

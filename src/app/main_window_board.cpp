@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/shift_press_filter.h"
+#include "platform/qt/program_folder.h"
 
 namespace vantrel {
 
@@ -34,8 +35,10 @@ void TForm2::WDbuttClick() {
 
 // Every read that ends with "Success!", each of a series among them, then the
 // series' majority.
-void TForm2::ReadFinished(const std::vector<std::uint16_t>& words, bool /*majority*/) {
-  readoutCommands_.ReadFinished(words);
+void TForm2::ReadFinished(const FinishedRead& read) {
+  FinishedRead kept = read;
+  kept.readAt = CurrentLocalTime();
+  readoutCommands_.ReadFinished(std::move(kept));
 }
 
 VoltageCheck TForm2::SelectedVoltage() {

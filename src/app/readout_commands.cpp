@@ -72,11 +72,10 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
   UpdateReadoutCommands();
 }
 
-// Named by the definition that is still selected (the selector is off while
-// a read runs). The majority of Read ROM three times is the last read from
-// then on.
-void ReadoutCommands::ReadFinished(std::vector<std::uint16_t> words) {
-  if (catalogue_.SelectedRecord() != nullptr) RecordFinishedRead(FinishedReadOf(std::move(words)));
+// The majority of Read ROM three times is the last read from then on.
+void ReadoutCommands::ReadFinished(FinishedRead read) {
+  afterRead_.Record(std::move(read));
+  UpdateReadoutCommands();
 }
 
 QMenu* ReadoutCommands::CreateLogContextMenu() {
@@ -104,18 +103,6 @@ void ReadoutCommands::UpdateReadoutCommands() {
   readoutActions_.identifyChip->setEnabled(idle);
   readoutActions_.readThreeTimes->setEnabled(idle && ui_.RRbutt->isEnabledTo(ui_.rzPanel));
   readoutActions_.importComparison->setEnabled(idle);
-}
-
-FinishedRead ReadoutCommands::FinishedReadOf(std::vector<std::uint16_t> words) const {
-  return {*catalogue_.Selected(), std::move(words), microcode_.compList, CurrentLocalTime()};
-}
-
-void ReadoutCommands::RecordFinishedRead(FinishedRead read) {
-  Effects judged;
-  afterRead_.JudgeByPublicImages(read, judged);
-  Show(judged);
-  afterRead_.Record(std::move(read));
-  UpdateReadoutCommands();
 }
 
 void ReadoutCommands::saveLogAsClick() {

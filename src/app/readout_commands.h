@@ -63,10 +63,9 @@ class ReadoutCommands final : public QObject {
   // None runs while a board command runs.
   void UpdateReadoutCommands();
 
-  // The words of a read that ended with "Success!" (or a series' majority):
-  // the commands work on them from now on.
-  void ReadFinished(std::vector<std::uint16_t> words);
-  void RecordFinishedRead(FinishedRead read);
+  // A read that ended with "Success!" (or a series' majority), judged: the
+  // commands work on it from now on.
+  void ReadFinished(FinishedRead read);
   void saveLogAsClick();
   void exportLastReadClick();
   void compareReadsClick();
@@ -80,7 +79,6 @@ class ReadoutCommands final : public QObject {
   const ReadHistory& Reads() const { return afterRead_.Reads(); }
 
  private:
-  FinishedRead FinishedReadOf(std::vector<std::uint16_t> words) const;
   void Show(const Effects& effects);
 
   QWidget& window_;

@@ -21,6 +21,10 @@ void MicrocodeOfRead::CreateComparisonFile(Effects& out, const std::vector<std::
   if (written_) written_();
 }
 
+std::vector<std::int32_t> MicrocodeOfRead::FailedOffsetsOf(const std::vector<std::uint16_t>& words) {
+  return microcode_.FailedOffsetsOf(words, parameters_.iRomStart, parameters_.bIfGotoModel);
+}
+
 void MicrocodeOfRead::RestartRead() { microcode_.StartRead(parameters_.iRomStart, parameters_.bIfGotoModel); }
 
 }  // namespace vantrel

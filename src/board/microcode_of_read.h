@@ -20,6 +20,8 @@ class MicrocodeOfRead final : public ReadMicrocode {
   }
   bool HasReferenceWords() const override { return !microcode_.compList.empty(); }
   const std::vector<std::int32_t>& FailedOffsets() const override { return microcode_.FailedOffsets(); }
+  const ReferenceWords& Reference() const override { return microcode_.compList; }
+  std::vector<std::int32_t> FailedOffsetsOf(const std::vector<std::uint16_t>& words) override;
   void CreateComparisonFile(Effects& out, const std::vector<std::uint16_t>& words) override;
   // Told after every attempt to write the comparison file, so that what shows
   // whether the chip has comparison data can look again.

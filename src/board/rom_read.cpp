@@ -6,6 +6,7 @@
 #include "board/voltage_warning.h"
 #include "catalogue/chip_check.h"
 #include "platform/number_text.h"
+#include "readout/public_image_lines.h"
 #include "readout/read_verdict.h"
 
 namespace vantrel {
@@ -103,6 +104,7 @@ void RomRead::OnAnswer(Question /*question*/, const Response& response) {
 
 void RomRead::Start(std::function<void()> afterSuccess) {
   words_.clear();
+  verdict_ = {};
   afterLastWord_ = 0;
   lastByte_ = 0;
   succeededLast_ = false;
@@ -121,10 +123,27 @@ void RomRead::Offer() {
   if (microcode_.HasReferenceWords()) return;
   // An empty socket reads one value throughout: kept, it would match every
   // empty read to come.
-  if (const auto value = OneValueOfAll(words_)) return Out().Line(NoComparisonOfferLine(*value));
+  if (const auto value = verdict_.oneValue) return Out().Line(NoComparisonOfferLine(*value));
   // Answered once the tick that ended the read has returned.
+  const ComparisonOffer offer = ComparisonFileOffer(verdict_);
   asking_ = Asking::kComparisonFile;
-  Ask(Question::kYesNo, kCreateComparisonQuestion);
+  Ask(offer.defaultNo ? Question::kYesNoDefaultNo : Question::kYesNo, offer.question);
+}
+
+Effects RomRead::FinishMajority(std::vector<std::uint16_t> majority, std::vector<std::int32_t> unstableOffsets) {
+  words_ = std::move(majority);
+  verdict_ = JudgeRead(parameters_, words_, microcode_.HasReferenceWords(), microcode_.FailedOffsetsOf(words_),
+                       knownChips_);
+  verdict_.unstableOffsets = std::move(unstableOffsets);
+  Finished(true);
+  return Take();
+}
+
+// The read's public image lines, then the read itself for the front end.
+void RomRead::Finished(bool majority) {
+  for (const std::string& line : PublicImageLines(verdict_)) Out().Line(line);
+  Out().ReadFinished(std::make_shared<const FinishedRead>(
+      FinishedRead{parameters_, words_, microcode_.Reference(), verdict_, majority, {}}));
 }
 
 void RomRead::OnReply() {
@@ -186,6 +205,8 @@ void RomRead::ReceiveWords() {
       out.Line("");
       out.Line("Success!");
       out.Line("");
+      verdict_ = JudgeRead(parameters_, words_, microcode_.HasReferenceWords(), microcode_.FailedOffsets(),
+                           knownChips_);
       LogVerdict();
       out.Send(cmdStop);
       // The board streams on until the stop reaches it: what follows the last
@@ -202,8 +223,8 @@ void RomRead::ReceiveWords() {
 
 // The words and their Fail marks in a line of their own after "Success!".
 void RomRead::LogVerdict() {
-  const TextList lines =
-      ReadVerdict(words_, parameters_.iRomStart, microcode_.HasReferenceWords(), microcode_.FailedOffsets());
+  const TextList lines = ReadVerdict(words_, parameters_.iRomStart,
+                                     verdict_.reference == ReferenceKind::kComparisonFile, verdict_.failedOffsets);
   for (const std::string& line : lines) Out().Line(line);
 }
 
@@ -225,7 +246,7 @@ void RomRead::OnTick() {
   AddResultText(iresOk);
   succeededLast_ = true;
   rzReset(true);
-  Out().ReadFinished(words_, false);
+  Finished(false);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
   Offer();
 }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,17 +26,18 @@
 #include "board/command_cycle.h"
 #include "board/transaction.h"
 #include "board/voltage_warning.h"
+#include "catalogue/known_chips.h"
 #include "catalogue/rom_selection.h"
 #include "microcode/microcode.h"
 #include "platform/text_list.h"
+#include "readout/finished_read.h"
+#include "readout/read_verdict.h"
 
 namespace vantrel {
 
 inline constexpr int kStateRomReadFirst = 1100;
 inline constexpr int kStateRomReadLast = 1106;
 inline constexpr const char* kSelectRomMessage = "Please select a ROM";
-inline constexpr const char* kCreateComparisonQuestion =
-    "Would you like to create a comparison data file for this device?";
 
 // What a read needs of the microcode of the selected chip.
 class ReadMicrocode {
@@ -52,6 +54,11 @@ class ReadMicrocode {
   virtual bool HasReferenceWords() const = 0;
   // The offsets of the words of this read marked Fail so far, in order.
   virtual const std::vector<std::int32_t>& FailedOffsets() const = 0;
+  // The reference words loaded for the chip.
+  virtual const ReferenceWords& Reference() const = 0;
+  // The offsets that `words`, read from the chip of the last read, mark Fail
+  // when marked again from the first (a series' majority).
+  virtual std::vector<std::int32_t> FailedOffsetsOf(const std::vector<std::uint16_t>& words) = 0;
   // Saves `words` (a read's) as the chip's comparison data, reporting in the log.
   virtual void CreateComparisonFile(Effects& out, const std::vector<std::uint16_t>& words) = 0;
   // Before the same chip is read again: forgets the IF and carry state of the
@@ -62,6 +69,9 @@ class ReadMicrocode {
 class RomRead final : public Transaction {
  public:
   RomRead(CommandCycle& cycle, ReadMicrocode& microcode) : Transaction(cycle), microcode_(microcode) {}
+
+  // The rows of the known chips table, whose public images judge a read.
+  void UseKnownChips(std::vector<KnownChip> rows) { knownChips_ = std::move(rows); }
 
   // "Read ROM" acts on mouse-down; Shift asks the voltage question again.
   [[nodiscard]] Effects RRbuttMouseDown(bool shift, const std::optional<SelectedChip>& selected,
@@ -80,6 +90,10 @@ class RomRead final : public Transaction {
   // When the chip has no comparison data, offers to keep the words as such:
   // the question is asked, and the answer comes through the cycle.
   [[nodiscard]] Effects OfferComparisonFile();
+  // The words of the last read become `majority`, the majority of a series
+  // whose reads disagree at `unstableOffsets`, judged anew; its public image
+  // lines and the finished read follow.
+  [[nodiscard]] Effects FinishMajority(std::vector<std::uint16_t> majority, std::vector<std::int32_t> unstableOffsets);
 
   bool OwnsState(int iRZindex) const override {
     return iRZindex >= kStateRomReadFirst && iRZindex <= kStateRomReadLast;
@@ -90,8 +104,8 @@ class RomRead final : public Transaction {
 
   // The 10-bit words of the current or last read, in read order.
   const std::vector<std::uint16_t>& Words() const { return words_; }
-  // The words of the last read become `words` (the majority of a series).
-  void ReplaceWords(std::vector<std::uint16_t> words) { words_ = std::move(words); }
+  // The verdict on the last read, once it has ended with "Success!".
+  const ReadJudgement& Verdict() const { return verdict_; }
   const SelectedChip& Parameters() const { return parameters_; }
   // The last read started ended with "Success!"; false while it runs.
   bool LastReadSucceeded() const { return succeededLast_; }
@@ -111,12 +125,15 @@ class RomRead final : public Transaction {
   void Header();
   void ReceiveWords();
   void LogVerdict();
+  void Finished(bool majority);
   void Trailing();
 
   ReadMicrocode& microcode_;
   SelectedChip parameters_;
   SelectedChip pending_;  // the chip of a read that waits for an answer
   std::vector<std::uint16_t> words_;
+  ReadJudgement verdict_;
+  std::vector<KnownChip> knownChips_;
   std::string line_;  // reused for every word line
   std::size_t afterLastWord_ = 0;  // bytes received after the last word, kept or not
   std::uint8_t lastByte_ = 0;      // the newest of them

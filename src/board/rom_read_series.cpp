@@ -59,8 +59,7 @@ void RomReadSeries::ReadSucceeded() {
   running_ = false;
   const SeriesVerdict verdict = ReadsVerdict(words_, read_.Parameters().iRomStart);
   for (const std::string& line : verdict.lines) Out().Line(line);
-  read_.ReplaceWords(verdict.majority);
-  Out().ReadFinished(verdict.majority, true);
+  Out().Append(read_.FinishMajority(verdict.majority, verdict.unstableOffsets));
   Out().Append(read_.OfferComparisonFile());
 }
 

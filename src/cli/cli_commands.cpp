@@ -11,8 +11,9 @@
 #include "cli/cli_session.h"
 #include "microcode/microcode.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/program_folder.h"
 #include "readout/comparison_import.h"
-#include "readout/fail_addresses.h"
+#include "readout/verdict_summary.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
 #include "readout/word_text.h"
@@ -70,10 +71,9 @@ void CliSession::StartCommand() {
   if (request_.command == CliCommand::Verify && !LoadDump()) return Finish(kStatusUsage);
   if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
-    messages_.Answer(kCreateComparisonQuestion, request_.keep);
     // A series is recorded by its majority, not by each of its reads.
-    window_.OnReadFinished([this](const std::vector<std::uint16_t>& words, bool majority) {
-      if (majority || request_.times == 1) RecordRead(FinishedReadOf(words));
+    window_.OnReadFinished([this](const FinishedRead& read) {
+      if (read.majority || request_.times == 1) RecordRead(read);
     });
   }
   if (request_.command == CliCommand::Flash) {
@@ -125,6 +125,7 @@ void CliSession::ReadNext() {
     return Finish(kStatusUsage);
   }
   lastRead_.reset();
+  keepRefused_ = false;
   linkQuestion_.refused = false;
   const SelectedChip chipParameters = *catalogue_.Selected();
   const VoltageCheck voltWarning = LinkCheck();
@@ -141,12 +142,12 @@ void CliSession::ReadNext() {
 void CliSession::ReadEnded() {
   const std::string chip = CalcIdModel(*catalogue_.SelectedRecord(), bSpace);
   int status = kStatusBoard;
-  std::vector<std::int64_t> fails;
   std::optional<std::string> written;
+  log_.Flush();  // the read's lines before what is said of them
   if (lastRead_) {
-    fails = FailAddresses(*lastRead_, microcode_);
-    status = fails.empty() ? kStatusDone : kStatusMismatch;
+    status = lastRead_->verdict.Result() == Outcome::kFail ? kStatusMismatch : kStatusDone;
     if (dump_) status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
+    if (keepRefused_) status = std::max(status, static_cast<int>(kStatusMismatch));
     if (request_.output) {
       Effects exported;
       if (afterRead_.ExportLastRead(*request_.output, *request_.output, exported)) {
@@ -159,38 +160,60 @@ void CliSession::ReadEnded() {
   }
   status_ = std::max(status_, status);
   log_.Flush();
+  if (dump_) return ReadNext();  // verify has said all
 
   const std::string sha = lastRead_ ? WordsSha256(lastRead_->words) : std::string();
-  const std::size_t count = lastRead_ ? lastRead_->words.size() : 0;
   if (request_.json) {
-    std::string json = "{\"chip\":" + JsonString(chip) + ",\"words\":" + std::to_string(count) +
-                       ",\"fails\":" + std::to_string(fails.size()) + ",\"failAddresses\":[";
-    for (std::size_t i = 0; i < fails.size(); ++i) json += (i > 0 ? ",\"" : "\"") + AddressText(fails[i]) + "\"";
-    json += "],\"sha256\":" + (lastRead_ ? "\"" + sha + "\"" : std::string("null"));
-    const char* verdict = !lastRead_                       ? "board"
-                          : !fails.empty()                 ? "fail"
-                          : lastRead_->reference.empty()   ? "no comparison data"
-                                                           : "ok";
-    json += ",\"verdict\":\"" + std::string(verdict) + "\",\"file\":" + (written ? JsonString(*written) : "null") + "}";
-    WriteOut(json);
+    WriteOut(ReadJson(chip, lastRead_ ? &*lastRead_ : nullptr, written));
   } else {
     std::string line = chip + ": ";
     if (!lastRead_) {
       line += "the read did not succeed";
     } else {
-      if (!fails.empty()) {
-        line += std::to_string(fails.size()) + " of " + std::to_string(count) + " words Fail (";
-        for (std::size_t i = 0; i < fails.size(); ++i) line += (i > 0 ? " " : "") + AddressText(fails[i]);
-        line += ")";
-      } else {
-        line += (lastRead_->reference.empty() ? "no comparison data, " : "OK, ") + std::to_string(count) + " words";
-      }
-      line += ", SHA-256 " + sha;
+      line += VerdictSummary(*lastRead_) + ", SHA-256 " + sha;
       if (written) line += ", written to " + *written;
     }
     WriteOut(line);
   }
   ReadNext();
+}
+
+// One JSON object for the read of `chip`; `read` null when it did not succeed.
+std::string CliSession::ReadJson(const std::string& chip, const FinishedRead* read,
+                                 const std::optional<std::string>& written) const {
+  std::string json = "{\"chip\":" + JsonString(chip) + ",\"words\":" + std::to_string(read ? read->words.size() : 0);
+  if (read == nullptr) {
+    return json + ",\"fails\":0,\"failAddresses\":[],\"sha256\":null,\"verdict\":\"board\",\"reference\":\"none\","
+                  "\"publicImages\":[],\"oneValue\":null,\"unstableWords\":[],\"file\":null}";
+  }
+  const ReadJudgement& verdict = read->verdict;
+  const auto addresses = [&](const std::vector<std::int32_t>& offsets) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+      list += (i > 0 ? ",\"" : "\"") + AddressText(std::int64_t{read->chip.iRomStart} + offsets[i]) + "\"";
+    }
+    return list + "]";
+  };
+  json += ",\"fails\":" + std::to_string(verdict.failedOffsets.size()) +
+          ",\"failAddresses\":" + addresses(verdict.failedOffsets) + ",\"sha256\":\"" + WordsSha256(read->words) + "\"";
+  const Outcome outcome = verdict.Result();
+  const char* text = outcome == Outcome::kFail ? "fail" : outcome == Outcome::kPass ? "ok" : "no comparison data";
+  json += ",\"verdict\":\"" + std::string(text) + "\",\"reference\":\"" + ReferenceKindText(verdict.reference) +
+          "\",\"publicImages\":[";
+  bool first = true;
+  for (const PublicImageResult& image : verdict.publicImages) {
+    if (!image.decides) continue;
+    json += std::string(first ? "" : ",") + "{\"part\":" + (image.chip.part.empty() ? "null" : JsonString(image.chip.part)) +
+            ",\"model\":" + JsonString(image.chip.model) + ",\"range\":\"" + AddressText(image.chip.romStart) + "-" +
+            AddressText(image.chip.romStart + image.chip.words - 1) + "\",\"bank\":" +
+            (read->chip.iRomStart >= kSecondBankOffset ? "1" : "0") + ",\"matches\":" + (image.matches ? "true" : "false") +
+            "}";
+    first = false;
+  }
+  json += "],\"oneValue\":" + (verdict.oneValue ? "\"" + WordText(*verdict.oneValue) + "\"" : std::string("null")) +
+          ",\"unstableWords\":" + addresses(verdict.unstableOffsets);
+  if (keepRefused_) json += ",\"kept\":false";
+  return json + ",\"file\":" + (written ? JsonString(*written) : "null") + "}";
 }
 
 void CliSession::RamTestStart() {
@@ -220,9 +243,17 @@ void CliSession::FlashStart() {
 
 // As the window records a read that ended with "Success!".
 void CliSession::RecordRead(FinishedRead read) {
-  Effects judged;
-  afterRead_.JudgeByPublicImages(read, judged);
-  Apply(judged);
+  read.readAt = CurrentLocalTime();
+  // Suspect words become comparison data only when --force says so.
+  const ComparisonOffer offer = ComparisonFileOffer(read.verdict);
+  messages_.Answer(offer.question, request_.keep && (!offer.defaultNo || request_.force));
+  if (request_.keep && read.reference.empty() && offer.defaultNo) {
+    if (!request_.force) {
+      keepRefused_ = true;
+      WriteMessage("vantrel-cli: " + read.chip.sDisplayName + " not kept as comparison data: " +
+                   VerdictSummary(read) + "; give --force to keep it all the same");
+    }
+  }
   afterRead_.Record(read);
   lastRead_ = std::move(read);
 }
@@ -246,17 +277,20 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
   const std::uint32_t startInBank = static_cast<std::uint32_t>(read.chip.iRomStart) % kSecondBankOffset;
   const std::size_t skip = startInBank - dump_->first;
   std::size_t differing = 0;
-  log_.AppendLine("Verify against " + ShownName(request_.file) + ": address, chip, file, bits");
+  if (!request_.quiet) WriteOut("Verify against " + ShownName(request_.file) + ": address, chip, file, bits");
   for (std::size_t i = 0; i < read.words.size(); ++i) {
     const std::uint16_t chip = read.words[i];
     const std::uint16_t file = skip + i < dump_->words.size() ? dump_->words[skip + i] : 0;
     if (chip == file) continue;
     ++differing;
-    WriteOut(AddressText(read.chip.iRomStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " + WordText(file) +
-             "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
+    if (request_.quiet) continue;
+    WriteOut(AddressText(read.chip.iRomStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " +
+             WordText(file) + "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
   }
-  WriteOut(read.chip.sDisplayName + ": " + (differing == 0 ? std::string("the same as ") : std::to_string(differing) +
-           " of " + std::to_string(read.words.size()) + " words differ from ") + ShownName(request_.file));
+  WriteOut(read.chip.sDisplayName + ": " +
+           (differing == 0 ? "the same as " + ShownName(request_.file) + ", " + std::to_string(read.words.size()) + " words"
+                           : "MISMATCH, " + std::to_string(differing) + " of " + std::to_string(read.words.size()) +
+                                 " words differ from " + ShownName(request_.file)));
   return differing == 0;
 }
 

@@ -55,20 +55,27 @@ std::string CliUsage() {
          "Commands:\n"
          "  connect                 PC Connect; prints the board's firmware version\n"
          "  list                    the catalogue, as the window lists it\n"
-         "  read CHIP... [-o FILE] [--times 3] [--keep] [--quiet] [--json]\n"
-         "                          reads each chip (display name or file ident) and\n"
+         "  read CHIP... [-o FILE] [--times 3] [--keep [--force]] [--quiet] [--json]\n"
+         "                          reads each chip (display name, file ident, or ROM\n"
+         "                          name when one definition has it) and\n"
          "                          prints its word lines; -o writes the words as .obj,\n"
          "                          .bin or .hex (one chip only); --times 3 reads three\n"
          "                          times and keeps the majority; --keep keeps a read as\n"
-         "                          comparison data where none exists; --quiet prints\n"
-         "                          only the verdict; --json one JSON object per chip\n"
-         "  verify CHIP FILE        reads the chip and compares it word by word with\n"
+         "                          comparison data where none exists, but not words\n"
+         "                          that differ from a public image or unstable words\n"
+         "                          unless --force; --quiet prints only the verdict;\n"
+         "                          --json one JSON object per chip\n"
+         "  verify CHIP FILE [--quiet]\n"
+         "                          reads the chip and compares it word by word with\n"
          "                          a dump FILE (.obj, .bin, .hex or hex text)\n"
          "  ramtest CHIP            the RAM test of the chip\n"
          "  identify FILE           a dump against the comparison files and the\n"
          "                          known chips table\n"
-         "  import CHIP FILE        the chip's comparison data from FILE, as the\n"
-         "                          window's Import Comparison Data\n"
+         "  import CHIP FILE [--force]\n"
+         "                          the chip's comparison data from FILE, as the\n"
+         "                          window's Import Comparison Data; words that are\n"
+         "                          not the chip's public image are refused unless\n"
+         "                          --force\n"
          "  add-known MODEL [PART...]\n"
          "                          definitions from the known chips table: the\n"
          "                          model's parts, or those named\n"
@@ -88,8 +95,13 @@ std::string CliUsage() {
          "Ctrl+C stops the board and ends; a second Ctrl+C ends at once.\n"
          "\n"
          "Exit status:\n"
-         "  0    done, and every word matched where comparison data exists\n"
-         "  1    a read with Fail marks, a RAM test that failed, or a dump that differs\n"
+         "  0    done: every word matched its comparison data, or the public images\n"
+         "       of the chip's model where it has none (or nothing to judge it by)\n"
+         "  1    a chip that is not good: Fail marks, a public image that differs,\n"
+         "       every word one value (an empty socket), unstable words of three\n"
+         "       reads; a RAM test that failed, a dump that differs, a dump that no\n"
+         "       comparison file or public image holds; words refused as comparison\n"
+         "       data\n"
          "  2    the board or the port: time-out, invalid reply, port not open\n"
          "  3    bad arguments or files, or a refused voltage link\n"
          "  130  interrupted\n";
@@ -129,6 +141,8 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
       request.times = *text == "3" ? 3 : 1;
     } else if (argument == "--keep") {
       request.keep = true;
+    } else if (argument == "--force") {
+      request.force = true;
     } else if (argument == "--quiet" || argument == "-q") {
       request.quiet = true;
     } else if (argument == "--json") {
@@ -155,8 +169,14 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
 
   const bool reads = request.command == CliCommand::Read;
   if (request.yes && request.command != CliCommand::Flash) return Mistake("--yes goes with flash only");
-  if (!reads && (request.output || request.times != 1 || request.keep || request.quiet || request.json)) {
-    return Mistake("-o, --times, --keep, --quiet and --json go with read only");
+  if (!reads && (request.output || request.times != 1 || request.keep || request.json)) {
+    return Mistake("-o, --times, --keep and --json go with read only");
+  }
+  if (request.quiet && !reads && request.command != CliCommand::Verify) {
+    return Mistake("--quiet goes with read and verify only");
+  }
+  if (request.force && !request.keep && request.command != CliCommand::Import) {
+    return Mistake("--force goes with read --keep and import only");
   }
   switch (request.command) {
     case CliCommand::Connect:

@@ -11,7 +11,9 @@ namespace vantrel {
 // Exit statuses, listed in --help and the README.
 enum CliStatus : int {
   kStatusDone = 0,          // did what was asked; every word matched where comparison data exists
-  kStatusMismatch = 1,      // a read with Fail marks, a RAM test that failed, a dump that differs
+  kStatusMismatch = 1,      // a chip that is not good: Fail marks, a public image that differs, one value
+                            // throughout, unstable words; a RAM test that failed, a dump that differs;
+                            // words refused as comparison data
   kStatusBoard = 2,         // the board or the port: time-out, invalid reply, port not open
   kStatusUsage = 3,         // bad arguments or files, a refused voltage link
   kStatusInterrupted = 130, // Ctrl+C
@@ -35,6 +37,7 @@ struct CliRequest {
   std::optional<CliPort> port;        // else the port vnt.dat keeps
   int times = 1;                      // 1, or 3 for the majority of three reads
   bool keep = false;
+  bool force = false;  // read --keep, import: keep words that differ from a public image all the same
   bool quiet = false;
   bool json = false;
   bool linkOk = false;

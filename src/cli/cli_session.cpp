@@ -66,6 +66,7 @@ void CliSession::Start() {
   LoadKnownChips(sFilePath, knownChips_);
   for (const std::string& line : knownChips_.log) log_.AppendLine(line);
   afterRead_.UseKnownChips(knownChips_.rows);
+  romRead_.UseKnownChips(knownChips_.rows);
   AdminSettings settings;
   LoadAdminFile(sFilePath, static_cast<int>(catalogue_.romDataList().size()), settings);
   ports_.iSerialPort = request_.port && request_.port->comNumber > 0 ? request_.port->comNumber : settings.iSerialPort;
@@ -116,14 +117,21 @@ bool CliSession::OpenPort() {
   return port_.IsOpen() || driver_.OpenPending();
 }
 
+// By display name or file ident; by ROM name alone when one definition has it.
 int CliSession::FindChip(const std::string& chip) const {
   const DefinitionList& records = catalogue_.romDataList();
+  int byRomName = -1;
+  int romNames = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (CalcIdModel(records[i], bSpace) == chip || CalcIdModel(records[i], bHyphen) == chip) {
       return static_cast<int>(i);
     }
+    if (records[i].id == chip) {
+      byRomName = static_cast<int>(i);
+      ++romNames;
+    }
   }
-  return -1;
+  return romNames == 1 ? byRomName : -1;
 }
 
 bool CliSession::SelectChip(int index) {
@@ -152,8 +160,5 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
   return std::nullopt;
 }
 
-FinishedRead CliSession::FinishedReadOf(std::vector<std::uint16_t> words) const {
-  return {*catalogue_.Selected(), std::move(words), microcode_.compList, CurrentLocalTime()};
-}
 
 }  // namespace vantrel

@@ -87,7 +87,6 @@ class CliSession {
   VoltageCheck LinkCheck();
   // The words of a read that ended with "Success!", named by the chip selected
   // (the selector is off while a read runs).
-  FinishedRead FinishedReadOf(std::vector<std::uint16_t> words) const;
 
   // The commands (cli_commands.cpp).
   void StartCommand();
@@ -106,6 +105,8 @@ class CliSession {
   // The lines of the read against the dump; true when every word is the same.
   bool CompareWithDump(const FinishedRead& read);
   void RecordRead(FinishedRead read);
+  std::string ReadJson(const std::string& chip, const FinishedRead* read,
+                       const std::optional<std::string>& written) const;
   // The log lines and boxes of a catalogue or readout command, in order.
   void Apply(const Effects& effects);
   // The file path as the program's 8-bit message text.
@@ -145,6 +146,7 @@ class CliSession {
   int status_ = kStatusDone;
   std::size_t nextChip_ = 0;
   std::optional<FinishedRead> lastRead_;  // of the chip being read
+  bool keepRefused_ = false;              // --keep without --force refused the last read's suspect words
   KnownChipTable knownChips_;
   std::optional<ImportedWords> dump_;     // verify: the words of the dump
 };

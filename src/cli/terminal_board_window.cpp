@@ -43,8 +43,8 @@ void TerminalBoardWindow::CloseWindow() {
   if (close_) close_();
 }
 
-void TerminalBoardWindow::ReadFinished(const std::vector<std::uint16_t>& words, bool majority) {
-  if (readFinished_) readFinished_(words, majority);
+void TerminalBoardWindow::ReadFinished(const FinishedRead& read) {
+  if (readFinished_) readFinished_(read);
 }
 
 void TerminalBoardWindow::ShowProgress(int done, int total, const char* unit) {

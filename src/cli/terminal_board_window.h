@@ -23,7 +23,7 @@ class TerminalBoardWindow final : public BoardWindow {
   // Told whenever the panel is enabled again: a command may have ended.
   void OnPanelEnabled(std::function<void()> enabled) { panelEnabled_ = std::move(enabled); }
   void OnClose(std::function<void()> close) { close_ = std::move(close); }
-  using ReadFinishedHandler = std::function<void(const std::vector<std::uint16_t>& words, bool majority)>;
+  using ReadFinishedHandler = std::function<void(const FinishedRead& read)>;
   void OnReadFinished(ReadFinishedHandler finished) { readFinished_ = std::move(finished); }
 
   void SetPanelEnabled(bool enabled) override;
@@ -34,7 +34,7 @@ class TerminalBoardWindow final : public BoardWindow {
   bool DeveloperMode() const override { return developerMode_; }
   void SetPortLabel(std::string_view) override {}
   void CloseWindow() override;
-  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override;
+  void ReadFinished(const FinishedRead& read) override;
 
   // The progress bar: `unit` names what it counts ("words", "blocks").
   void ShowProgress(int done, int total, const char* unit);

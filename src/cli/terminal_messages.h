@@ -32,6 +32,8 @@ class TerminalMessages final : public MessageBoxes {
 
   void ShowMessage(std::string_view text) override { Show(text); }
   bool ConfirmYesNo(std::string_view text) override { return Confirm(text); }
+  // A terminal's question is always No unless answered yes.
+  bool ConfirmYesNoDefaultNo(std::string_view text) override { return Confirm(text); }
   bool ConfirmOkCancel(std::string_view text) override { return Confirm(text); }
   void ShowInformation(std::string_view text) override { Show(text); }
   void ShowError(std::string_view text) override { Show(text); }

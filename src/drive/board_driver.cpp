@@ -89,7 +89,7 @@ void BoardDriver::ApplyFrom(const Effects& effects, std::size_t first) {
           return;
         }
         break;
-      case Effect::Kind::kReadFinished: window_.ReadFinished(effect.words, effect.flag); break;
+      case Effect::Kind::kReadFinished: window_.ReadFinished(*effect.read); break;
       default: ApplyLogEffect(effect, log_, messages_); break;
     }
   }
@@ -101,6 +101,7 @@ Response BoardDriver::Ask(const Effect& effect) {
   Response response;
   switch (effect.question) {
     case Question::kYesNo: response.yes = messages_.ConfirmYesNo(effect.text); break;
+    case Question::kYesNoDefaultNo: response.yes = messages_.ConfirmYesNoDefaultNo(effect.text); break;
     case Question::kOkCancel: response.yes = messages_.ConfirmOkCancel(effect.text); break;
     case Question::kVoltage:
       if (confirmation_ != nullptr) {

@@ -2,9 +2,9 @@
 // What the board driver switches on the main window: the button panel, the
 // progress bar, the 200 ms timer, the port label, and the deferred close.
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "readout/finished_read.h"
 
 namespace vantrel {
 
@@ -28,10 +28,11 @@ class BoardWindow {
   virtual void CloseWindow() = 0;
 
   // A read ended with "Success!" and the board's stop acknowledgement: its
-  // words, in read order, after the read's lines and before the question
-  // that follows it. `majority`: the majority of Read ROM three times, told
-  // after its verdict; each of its three reads is told before as a read.
-  virtual void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) = 0;
+  // words and its verdict, after the read's lines and before the question
+  // that follows it. The majority of Read ROM three times (`read.majority`)
+  // is told after its verdict; each of its three reads is told before as a
+  // read.
+  virtual void ReadFinished(const FinishedRead& read) = 0;
 };
 
 }  // namespace vantrel

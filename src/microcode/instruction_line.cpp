@@ -26,6 +26,13 @@ void Microcode::StartRead(std::int32_t iRomStart, bool bIfGotoModel) {
   read_.bIfGotoModel = bIfGotoModel;
 }
 
+std::vector<std::int32_t> Microcode::FailedOffsetsOf(const std::vector<std::uint16_t>& words, std::int32_t iRomStart,
+                                                     bool bIfGotoModel) {
+  StartRead(iRomStart, bIfGotoModel);
+  for (std::size_t i = 0; i < words.size(); ++i) FindCalcCode(words[i], static_cast<std::int32_t>(i));
+  return read_.failedOffsets;
+}
+
 std::string Microcode::FindCalcCode(std::uint16_t word, std::int32_t offset) {
   std::string text = InstructionText(word, offset);
   // Kept for the next word, whose jump after a carry is conditional only when

@@ -73,6 +73,11 @@ class Microcode {
   std::string FindCalcCode(std::uint16_t word, std::int32_t offset);
   // The offsets of the words of this read marked Fail so far, in order.
   const std::vector<std::int32_t>& FailedOffsets() const { return read_.failedOffsets; }
+  // The offsets of `words`, read from iRomStart, that their lines mark Fail:
+  // a word that differs from its reference line, a word with no code. They
+  // are marked anew, as a read of them would mark them.
+  std::vector<std::int32_t> FailedOffsetsOf(const std::vector<std::uint16_t>& words, std::int32_t iRomStart,
+                                            bool bIfGotoModel);
 
   // "List ROM opcodes": lists the reference words of the selected definition
   // (nothing selected: does nothing) as microcode in the log.

@@ -5,6 +5,7 @@
 // log pane, the timer, the window and the boxes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/dialog_settings.h"
 
 namespace vantrel {
+
+struct FinishedRead;  // readout/finished_read.h
 
 // Result kinds of a command's log line: indexes into aResults.
 enum ResultKind : int { iresFail = 0, iresOk = 1, iresCancel = 2 };
@@ -28,6 +31,7 @@ enum class Box {
 // front end hands the answer back. Never a nested wait inside a step.
 enum class Question {
   kYesNo,     // the question icon, Yes and No: Yes answers true
+  kYesNoDefaultNo,  // the same, with No as the default button: the safe answer to a risky offer
   kOkCancel,  // the question icon, OK and Cancel: OK answers true
   kVoltage,   // the confirmation dialog with "Ignore these messages"
   kOpenFile,  // a file to open, as `dialog` describes it
@@ -58,7 +62,7 @@ struct Effect {
     kPortLabel,         // `text`
     kCloseWindow,
     kOpenPort,          // `number`: open that COM port and tell the asking object how it went
-    kReadFinished,      // `words`: a read ended with "Success!"; `flag`: they are a series' majority
+    kReadFinished,      // `read`: a read ended with "Success!", with its verdict
   };
 
   Kind kind = Kind::kLine;
@@ -68,7 +72,7 @@ struct Effect {
   Box box = Box::kMessage;
   Question question = Question::kYesNo;
   OpenDialogSettings dialog;
-  std::vector<std::uint16_t> words;
+  std::shared_ptr<const FinishedRead> read;
 };
 
 // The effects of one step, appended in order.
@@ -100,11 +104,7 @@ class Effects {
   void PortLabel(std::string_view text) { Add(Effect::Kind::kPortLabel).text = text; }
   void CloseWindow() { Add(Effect::Kind::kCloseWindow); }
   void OpenPort(int comNumber) { Add(Effect::Kind::kOpenPort).number = comNumber; }
-  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) {
-    Effect& effect = Add(Effect::Kind::kReadFinished);
-    effect.words = words;
-    effect.flag = majority;
-  }
+  void ReadFinished(std::shared_ptr<const FinishedRead> read) { Add(Effect::Kind::kReadFinished).read = std::move(read); }
 
   // The effects of another step, after these.
   void Append(const Effects& more) { list_.insert(list_.end(), more.list_.begin(), more.list_.end()); }

@@ -14,6 +14,8 @@ class MessageBoxes {
   virtual void ShowMessage(std::string_view text) = 0;
   // Question icon, Yes and No: true on Yes.
   virtual bool ConfirmYesNo(std::string_view text) = 0;
+  // The same with No as the default button, for an offer that may do harm.
+  virtual bool ConfirmYesNoDefaultNo(std::string_view text) = 0;
   // Question icon, OK and Cancel: true on OK.
   virtual bool ConfirmOkCancel(std::string_view text) = 0;
   // Information or error icon, OK button.

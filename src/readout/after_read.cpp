@@ -7,7 +7,6 @@
 #include "readout/file_names.h"
 #include "readout/identify_chip.h"
 #include "readout/log_text.h"
-#include "readout/public_image_lines.h"
 #include "readout/rom_checksum.h"
 #include "readout/word_export.h"
 
@@ -28,10 +27,6 @@ void Append(const TextList& lines, Effects& out) {
 AfterRead::AfterRead(std::string programFolder) : sFilePath_(std::move(programFolder)) {}
 
 void AfterRead::Record(FinishedRead read) { reads_.Record(std::move(read)); }
-
-void AfterRead::JudgeByPublicImages(const FinishedRead& read, Effects& out) const {
-  Append(PublicImageLines(knownChips_, read), out);
-}
 
 OpenDialogSettings AfterRead::LogDialog(const LocalTime& now, std::string_view selectedIdent) const {
   const std::string ident = selectedIdent.empty() ? kLogIdentWithoutRead : std::string(selectedIdent);

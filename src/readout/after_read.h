@@ -34,9 +34,6 @@ class AfterRead {
   void Record(FinishedRead read);
   // The rows of the known chips table, which reads are judged against.
   void UseKnownChips(std::vector<KnownChip> knownChips) { knownChips_ = std::move(knownChips); }
-  // The lines of `read` against the public images of the known chips: after
-  // "Success!", and after the verdict of a series on its majority.
-  void JudgeByPublicImages(const FinishedRead& read, Effects& out) const;
 
   // A read has been recorded: the commands but Save Log As need one.
   bool HaveRead() const { return reads_.Last() != nullptr; }

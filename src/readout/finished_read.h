@@ -1,6 +1,6 @@
 #pragma once
-// A read that ended with "Success!": its words and what names them. The
-// commands that work on a finished read take it from here.
+// A read that ended with "Success!": its words, what names them and its
+// verdict. The commands that work on a finished read take it from here.
 
 #include <cstdint>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "microcode/reference_words.h"
 #include "platform/local_time.h"
 #include "platform/text_list.h"
+#include "readout/read_judgement.h"
 
 namespace vantrel {
 
@@ -20,7 +21,9 @@ struct FinishedRead {
   SelectedChip chip;  // the chip it was read from: its names, model and ROM start
   std::vector<std::uint16_t> words;  // 10-bit words in read order
   ReferenceWords reference;  // the comparison data the read was marked against; empty when none
-  LocalTime readAt;
+  ReadJudgement verdict;     // made once, as the read ended
+  bool majority = false;     // the majority of three reads, told after its verdict
+  LocalTime readAt;          // set by the front end that keeps it
 };
 
 }  // namespace vantrel

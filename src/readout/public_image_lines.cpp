@@ -5,23 +5,19 @@
 namespace vantrel {
 namespace {
 
-std::string RangeText(const PublicImageCheck& check) {
-  return AddressText(check.first) + "-" + AddressText(check.first + check.chip->words - 1);
-}
-
-bool IsReadChip(const KnownChip& chip, const FinishedRead& read) {
-  return !chip.part.empty() && read.chip.sDisplayName == chip.part + " " + chip.model;
+std::string RangeText(const PublicImageResult& image) {
+  return AddressText(image.first) + "-" + AddressText(image.first + image.chip.words - 1);
 }
 
 }  // namespace
 
-TextList PublicImageLines(const std::vector<KnownChip>& knownChips, const FinishedRead& read) {
+TextList PublicImageLines(const ReadJudgement& judgement) {
   TextList lines;
-  for (const PublicImageCheck& check : CheckPublicImages(knownChips, read.chip.iRomStart, read.words)) {
-    if (check.matches) {
-      lines.push_back("Public image: " + RangeText(check) + " are the words of " + KnownChipName(*check.chip));
-    } else if (IsReadChip(*check.chip, read)) {
-      lines.push_back("Public image: " + RangeText(check) + " differ from " + KnownChipName(*check.chip) +
+  for (const PublicImageResult& image : judgement.publicImages) {
+    if (image.matches) {
+      lines.push_back("Public image: " + RangeText(image) + " are the words of " + PublicImageName(image.chip));
+    } else if (image.decides) {
+      lines.push_back("Public image: " + RangeText(image) + " differ from " + PublicImageName(image.chip) +
                       ": a faulty chip, a bad contact or another revision; read it again or compare with a "
                       "comparison file");
     }

@@ -27,6 +27,7 @@ SeriesVerdict ReadsVerdict(const ReadSeriesWords& reads, std::int32_t romStart) 
     const unsigned changed = static_cast<unsigned>((a ^ b) | (a ^ c));
     if (changed == 0) continue;
     ++unstable;
+    verdict.unstableOffsets.push_back(static_cast<std::int32_t>(i));
     const std::string line = AddressText(std::int64_t{romStart} + static_cast<std::int64_t>(i)) + "  " + WordText(a) +
                        "  " + WordText(b) + "  " + WordText(c) + "  " + ChangedBitsText(changed);
     verdict.lines.push_back(line);

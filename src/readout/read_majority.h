@@ -16,6 +16,7 @@ using ReadSeriesWords = std::array<std::vector<std::uint16_t>, kSeriesReads>;
 
 struct SeriesVerdict {
   std::vector<std::uint16_t> majority;  // for every address the word two reads agree on, bit by bit
+  std::vector<std::int32_t> unstableOffsets;  // where the reads disagree, from the start
   TextList lines;                       // the log lines, the empty lines around them included
 };
 

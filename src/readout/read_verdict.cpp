@@ -44,6 +44,24 @@ std::optional<std::uint16_t> OneValueOfAll(const std::vector<std::uint16_t>& wor
   return first;
 }
 
+ComparisonOffer ComparisonFileOffer(const ReadJudgement& verdict) {
+  std::string warnings;
+  for (const PublicImageResult& image : verdict.publicImages) {
+    if (!image.decides || image.matches) continue;
+    warnings += "WARNING: the words read at " + AddressText(image.first) + "-" +
+                AddressText(image.first + image.chip.words - 1) + " differ from the public image of " +
+                PublicImageName(image.chip) + ".\r";
+  }
+  if (!verdict.unstableOffsets.empty()) {
+    warnings += "WARNING: the three reads disagree on " + Counted(verdict.unstableOffsets.size(), "word", "words") +
+                ".\r";
+  }
+  if (warnings.empty()) return {kCreateComparisonQuestion, false};
+  return {warnings + "Kept as comparison data, these words would mark a faulty chip OK.\r\r" +
+              kCreateComparisonQuestion,
+          true};
+}
+
 std::string NoComparisonOfferLine(std::uint16_t value) {
   return "Not offered as comparison data: every word of the read is " + WordText(value);
 }

@@ -9,8 +9,23 @@
 #include <vector>
 
 #include "platform/text_list.h"
+#include "readout/read_judgement.h"
 
 namespace vantrel {
+
+inline constexpr const char* kCreateComparisonQuestion =
+    "Would you like to create a comparison data file for this device?";
+
+// The offer to keep a read's words as the chip's comparison data.
+struct ComparisonOffer {
+  std::string question;
+  bool defaultNo = false;  // the words are suspect: No is the default answer
+};
+
+// After a read without comparison data: the plain question, or, when the
+// words differ from a public image the read covers or three reads disagreed,
+// the question with the warning before it and No as its default.
+ComparisonOffer ComparisonFileOffer(const ReadJudgement& verdict);
 
 // The addresses of this many Fail marks are named; the count covers them all.
 inline constexpr std::size_t kVerdictAddresses = 8;

@@ -30,11 +30,13 @@ BENCHMARK(ReadShippedTable);
 
 void VerdictAfterARead(benchmark::State& state) {
   const std::vector<vantrel::KnownChip> rows = vantrel::ReadKnownChips(ShippedTable()).rows;
-  vantrel::FinishedRead read;
-  read.chip.sDisplayName = "1818-0229 97";
-  read.chip.iRomStart = 0;
-  read.words = vantrel::OwnWords(97, static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(vantrel::PublicImageLines(rows, read));
+  vantrel::SelectedChip chip;
+  chip.sRomName = "1818-0229";
+  chip.sCalcModel = "97";
+  const std::vector<std::uint16_t> words = vantrel::OwnWords(97, static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vantrel::PublicImageLines(vantrel::JudgeRead(chip, words, false, {}, rows)));
+  }
 }
 BENCHMARK(VerdictAfterARead)->Arg(0x400)->Arg(0x1000)->Unit(benchmark::kMicrosecond);
 

@@ -341,8 +341,18 @@ class CliTest : public QObject {
                                         QStringLiteral("--link-ok")});
     QVERIFY2(differs.status == 1, qPrintable(Report(differs)));
     QVERIFY2(differs.out.contains(QStringLiteral("bits 1 0\n")), qPrintable(Report(differs)));
-    QVERIFY(differs.out.contains(QStringLiteral("\n0012  ")));
-    QVERIFY(differs.out.contains(QStringLiteral("VT-0101 21: 1 of 1024 words differ from ")));
+    // The heading, the differing rows, then the summary as the last line.
+    const qsizetype heading = differs.out.indexOf(QStringLiteral("Verify against "));
+    const qsizetype row = differs.out.indexOf(QStringLiteral("\n0012  "), heading);
+    const qsizetype summary = differs.out.indexOf(QStringLiteral("VT-0101 21: MISMATCH, 1 of 1024 words differ from "));
+    QVERIFY2(heading >= 0 && heading < row && row < summary, qPrintable(Report(differs)));
+    QVERIFY2(differs.out.indexOf(QLatin1Char('\n'), summary) == differs.out.size() - 1, qPrintable(Report(differs)));
+    const Run quiet = RunCli(folder, {QStringLiteral("verify"), QStringLiteral("VT-0101-21"), file.fileName(),
+                                      QStringLiteral("--link-ok"), QStringLiteral("--quiet")});
+    QVERIFY2(quiet.status == 1, qPrintable(Report(quiet)));
+    QVERIFY2(quiet.out.startsWith(QStringLiteral("VT-0101 21: MISMATCH, 1 of 1024 words differ from ")) &&
+                 quiet.out.count(QLatin1Char('\n')) == 1,
+             qPrintable(Report(quiet)));
   }
 
   void addKnownAddsAModelsParts() {

@@ -130,7 +130,7 @@ void ReadoutCommandsTest::commandsWaitForASuccessfulReadAndAnIdleBoard() {
                                          "Compare Reads needs a read first: press Read ROM",
                                          "Check ROM Checksum needs a read first: press Read ROM",
                                          "Identify Chip needs a read first: press Read ROM"}));
-  form->Readout().RecordFinishedRead(SpiceRead());
+  form->Readout().ReadFinished(SpiceRead());
   QCOMPARE(enabled(), QList<bool>({true, true, true, true, true, true, true}));
   BoardWindow& asTheCycleSeesIt = *form;
   asTheCycleSeesIt.SetPanelEnabled(false);  // as a board command starts
@@ -152,7 +152,7 @@ void ReadoutCommandsTest::shortcutsWorkWhateverHasTheFocus() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->Readout().RecordFinishedRead(SpiceRead());
+  form->Readout().ReadFinished(SpiceRead());
   QApplication::setActiveWindow(form.get());
   QVERIFY(QTest::qWaitForWindowActive(form.get()));
   auto* target = form->findChild<QWidget*>(focus);
@@ -195,7 +195,7 @@ void ReadoutCommandsTest::exportWritesTheFormatOfTheFileType() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   const FinishedRead read = SpiceRead();
-  form->Readout().RecordFinishedRead(read);
+  form->Readout().ReadFinished(read);
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath(name).toStdString());
   form->Readout().exportLastReadClick();
@@ -215,7 +215,7 @@ void ReadoutCommandsTest::exportRefusesAnotherFileTypeAndCancelWritesNothing() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->Readout().RecordFinishedRead(SpiceRead());
+  form->Readout().ReadFinished(SpiceRead());
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectFile(folder.FilePath("words.txt").toStdString());
   MessageScript::Expect(BoxKind::Error);
@@ -263,7 +263,7 @@ void ReadoutCommandsTest::saveLogProposesTheSelectedChip() {
   folder.AddDefinition("VT-0101~21~0~400~0~0~0~0~230~-1~x~0~0~0~");
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
-  form->Readout().RecordFinishedRead(SpiceRead());  // of 1820-2105 33C
+  form->Readout().ReadFinished(SpiceRead());  // of 1820-2105 33C
   ChooseChip(*form, 1);  // VT-0101 21
   ScriptedFileChoices dialogs;
   FileDialogScript::ExpectCancel();
@@ -280,8 +280,8 @@ void ReadoutCommandsTest::compareAndChecksumAppendTheirLines() {
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   form->Log().Clear();
-  form->Readout().RecordFinishedRead(SpiceRead());
-  form->Readout().RecordFinishedRead(SpiceRead(0x300));
+  form->Readout().ReadFinished(SpiceRead());
+  form->Readout().ReadFinished(SpiceRead(0x300));
   form->Readout().compareReadsClick();
   form->Readout().checkRomChecksumClick();
   const QStringList lines = LogLines(*form);

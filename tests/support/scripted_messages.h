@@ -19,7 +19,7 @@ namespace vantrel::fakes {
 
 class ScriptedMessages : public MessageBoxes {
  public:
-  enum class Kind { Message, YesNo, OkCancel, Information, Error };
+  enum class Kind { Message, YesNo, YesNoDefaultNo, OkCancel, Information, Error };
 
   // The next box is of `kind`; a question is answered Yes/OK (true) or No/Cancel.
   void Expect(Kind kind, bool answer = true) { script_.push_back({kind, answer}); }
@@ -31,6 +31,7 @@ class ScriptedMessages : public MessageBoxes {
 
   void ShowMessage(std::string_view text) override { Answer(Kind::Message, text); }
   bool ConfirmYesNo(std::string_view text) override { return Answer(Kind::YesNo, text); }
+  bool ConfirmYesNoDefaultNo(std::string_view text) override { return Answer(Kind::YesNoDefaultNo, text); }
   bool ConfirmOkCancel(std::string_view text) override { return Answer(Kind::OkCancel, text); }
   void ShowInformation(std::string_view text) override { Answer(Kind::Information, text); }
   void ShowError(std::string_view text) override { Answer(Kind::Error, text); }

@@ -28,6 +28,11 @@ bool QtMessageBoxes::ConfirmYesNo(std::string_view text) {
   return Show(parent_.data(), Kind::YesNo, text);
 }
 
+bool QtMessageBoxes::ConfirmYesNoDefaultNo(std::string_view text) {
+  if (StandIn() != nullptr) return StandIn()->ConfirmYesNoDefaultNo(text);
+  return Show(parent_.data(), Kind::YesNoDefaultNo, text);
+}
+
 bool QtMessageBoxes::ConfirmOkCancel(std::string_view text) {
   if (StandIn() != nullptr) return StandIn()->ConfirmOkCancel(text);
   return Show(parent_.data(), Kind::OkCancel, text);
@@ -50,6 +55,7 @@ bool QtMessageBoxes::Show(QWidget* parent, Kind kind, std::string_view text) {
   switch (kind) {
     case Kind::Message: break;
     case Kind::YesNo:
+    case Kind::YesNoDefaultNo:
       icon = QMessageBox::Question;
       buttons = QMessageBox::Yes | QMessageBox::No;
       yes = QMessageBox::Yes;
@@ -63,6 +69,8 @@ bool QtMessageBoxes::Show(QWidget* parent, Kind kind, std::string_view text) {
   }
   QMessageBox box(icon, QStringLiteral("Vantrel"), ScreenText(text), buttons, parent);
   box.setTextFormat(Qt::PlainText);
+  // Enter and a careless click on the default take the harmless answer.
+  if (kind == Kind::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
   return box.exec() == yes;
 }
 

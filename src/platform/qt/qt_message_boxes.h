@@ -21,12 +21,13 @@ class QtMessageBoxes final : public MessageBoxes {
 
   void ShowMessage(std::string_view text) override;
   bool ConfirmYesNo(std::string_view text) override;
+  bool ConfirmYesNoDefaultNo(std::string_view text) override;
   bool ConfirmOkCancel(std::string_view text) override;
   void ShowInformation(std::string_view text) override;
   void ShowError(std::string_view text) override;
 
  private:
-  enum class Kind { Message, YesNo, OkCancel, Information, Error };
+  enum class Kind { Message, YesNo, YesNoDefaultNo, OkCancel, Information, Error };
   static bool Show(QWidget* parent, Kind kind, std::string_view text);
 
   QPointer<QWidget> parent_;

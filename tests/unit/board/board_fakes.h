@@ -35,8 +35,8 @@ class FakeWindow : public BoardWindow {
     ++closeCalls;
     if (!closeQuery || closeQuery()) closed = true;
   }
-  void ReadFinished(const std::vector<std::uint16_t>& words, bool majority) override {
-    if (onReadFinished) onReadFinished(words, majority);
+  void ReadFinished(const FinishedRead& read) override {
+    if (onReadFinished) onReadFinished(read);
   }
 
   bool panelEnabled = true;
@@ -49,7 +49,7 @@ class FakeWindow : public BoardWindow {
   int closeCalls = 0;
   bool closed = false;
   std::function<bool()> closeQuery;  // FormCloseQuery; none: every close is granted
-  std::function<void(const std::vector<std::uint16_t>& words, bool majority)> onReadFinished;
+  std::function<void(const FinishedRead& read)> onReadFinished;
 };
 
 // The voltage question's dialog: records what it is asked and answers with

@@ -45,11 +45,12 @@ class RomReadSeriesTest : public LoopbackFixture {
     romRead.emplace(rig().cycle, microcode);
     series.emplace(rig().cycle, *romRead);
     rig().cycle.AddTransaction(*romRead);
-    rig().window.onReadFinished = [this](const std::vector<std::uint16_t>& words, bool isMajority) {
-      if (isMajority) {
-        majority = words;
+    rig().window.onReadFinished = [this](const FinishedRead& read) {
+      if (read.majority) {
+        majority = read.words;
+        majorityVerdict = read.verdict;
       } else {
-        succeeded.push_back(words);
+        succeeded.push_back(read.words);
       }
     };
     microcode.reference = Hex(ChipWords());  // no comparison file question unless a test clears it
@@ -74,6 +75,7 @@ class RomReadSeriesTest : public LoopbackFixture {
   std::optional<RomReadSeries> series;
   std::vector<std::vector<std::uint16_t>> succeeded;
   std::vector<std::uint16_t> majority;
+  ReadJudgement majorityVerdict;
 };
 
 TEST_F(RomReadSeriesTest, AFlakyWordIsOutvotedAndTheMajorityBecomesTheLastRead) {

@@ -15,11 +15,11 @@ class RomReadSuccessTest : public CommandCycleFixture {
  protected:
   RomReadSuccessTest() {
     rig.cycle.AddTransaction(romRead);
-    rig.window.onReadFinished = [this](const std::vector<std::uint16_t>& words, bool majority) {
-      told.push_back(romRead.Parameters().iRomStart);
-      wordsWhenTold = words;
+    rig.window.onReadFinished = [this](const FinishedRead& read) {
+      told.push_back(read.chip.iRomStart);
+      wordsWhenTold = read.words;
       idleWhenTold = rig.cycle.IsIdle();
-      EXPECT_FALSE(majority);
+      EXPECT_FALSE(read.majority);
     };
     microcode.reference = {"010", "020"};  // no comparison file question
   }

@@ -32,6 +32,15 @@ class StandInMicrocode : public ReadMicrocode {
   }
   bool HasReferenceWords() const override { return !reference.empty(); }
   const std::vector<std::int32_t>& FailedOffsets() const override { return failedOffsets; }
+  const ReferenceWords& Reference() const override {
+    referenceWords = ReferenceWords(reference);
+    return referenceWords;
+  }
+  std::vector<std::int32_t> FailedOffsetsOf(const std::vector<std::uint16_t>& words) override {
+    failedOffsets.clear();
+    for (std::size_t i = 0; i < words.size(); ++i) FindCalcCode(words[i], static_cast<std::int32_t>(i));
+    return failedOffsets;
+  }
   void CreateComparisonFile(Effects& /*out*/, const std::vector<std::uint16_t>& words) override {
     created.push_back(words);
   }
@@ -41,6 +50,7 @@ class StandInMicrocode : public ReadMicrocode {
   }
 
   TextList reference;
+  mutable ReferenceWords referenceWords;
   ReadPreparation prepareResult = ReadPreparation::kGo;
   int prepared = 0;
   int restarted = 0;

@@ -3,6 +3,8 @@
 
 #include "readout/public_image_lines.h"
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/sha256.h"
@@ -27,12 +29,14 @@ std::vector<std::uint16_t> Joined(std::vector<std::uint16_t> a, const std::vecto
   return a;
 }
 
-FinishedRead Read(std::string displayName, std::int32_t romStart, std::vector<std::uint16_t> words) {
-  FinishedRead read;
-  read.chip.sDisplayName = std::move(displayName);
-  read.chip.iRomStart = romStart;
-  read.words = std::move(words);
-  return read;
+// The lines of a read without comparison data of the chip "ROMNAME MODEL".
+TextList Lines(const std::vector<KnownChip>& rows, const std::string& displayName, std::int32_t romStart,
+               const std::vector<std::uint16_t>& words) {
+  SelectedChip chip;
+  std::istringstream(displayName) >> chip.sRomName >> chip.sCalcModel;
+  chip.sDisplayName = displayName;
+  chip.iRomStart = romStart;
+  return PublicImageLines(JudgeRead(chip, words, false, {}, rows));
 }
 
 // Four blocks of 400 words; the table knows three of them, and a block at
@@ -54,7 +58,7 @@ struct Table {
 
 TEST(PublicImageLines, AMatchNamesThePartModelAndRange) {
   const Table t;
-  EXPECT_EQ(PublicImageLines(t.rows, Read("1818-0153 25", 0, t.anode)),
+  EXPECT_EQ(Lines(t.rows, "1818-0153 25", 0, t.anode),
             (TextList{"Public image: 0000-03FF are the words of 1818-0153 (25)", ""}));
 }
 
@@ -62,39 +66,41 @@ TEST(PublicImageLines, TheSelectedPartThatDiffersIsSaidWithWhatToDo) {
   const Table t;
   std::vector<std::uint16_t> faulty = t.rom;
   faulty[0x123] ^= 0x040;
-  EXPECT_EQ(PublicImageLines(t.rows, Read("1818-0154 25", 0x400, faulty)),
+  EXPECT_EQ(Lines(t.rows, "1818-0154 25", 0x400, faulty),
             (TextList{std::string("Public image: 0400-07FF differ from 1818-0154 (25)") + kDifferAdvice, ""}));
-  // Under another name the same words are no one's public image: nothing is said.
-  EXPECT_TRUE(PublicImageLines(t.rows, Read("VT-0101 25", 0x400, faulty)).empty());
-  EXPECT_TRUE(PublicImageLines(t.rows, Read("1818-0154 97", 0x400, faulty)).empty());
+  // Under a name the table does not know, the model's image at that block decides all the same.
+  EXPECT_EQ(Lines(t.rows, "VT-0101 25", 0x400, faulty),
+            (TextList{std::string("Public image: 0400-07FF differ from 1818-0154 (25)") + kDifferAdvice, ""}));
+  // Another model's image is named only where the read holds it.
+  EXPECT_TRUE(Lines(t.rows, "1818-0154 97", 0x400, faulty).empty());
 }
 
 TEST(PublicImageLines, AReadOfSeveralBlocksHasALineForEach) {
   const Table t;
   // 0000-0BFF: the anode driver, 1818-0154 and the 33C block of the same
   // words; 1818-0155 has no public image; the bank chips lie beyond.
-  EXPECT_EQ(PublicImageLines(t.rows, Read("1818-0153 25", 0, Joined(Joined(t.anode, t.rom), Words(0x400, 9)))),
+  EXPECT_EQ(Lines(t.rows, "1818-0153 25", 0, Joined(Joined(t.anode, t.rom), Words(0x400, 9))),
             (TextList{"Public image: 0000-03FF are the words of 1818-0153 (25)",
                       "Public image: 0400-07FF are the words of 1818-0154 (25)",
-                      "Public image: 0400-07FF are the words of a 33C ROM/RAM block (no part number)", ""}));
+                      "Public image: 0400-07FF are the words of the 33C ROM/RAM block 0400-07FF", ""}));
 }
 
 TEST(PublicImageLines, AReadOfTheSecondBankIsJudgedByItsChips) {
   const Table t;
-  EXPECT_EQ(PublicImageLines(t.rows, Read("1818-0229 97", 0x10C00, t.bank1)),
+  EXPECT_EQ(Lines(t.rows, "1818-0229 97", 0x10C00, t.bank1),
             (TextList{"Public image: 10C00-10FFF are the words of 1818-0229 (97)", ""}));
   // The bank-0 chip's words read in bank 1: the chip there is 1818-0229, and they are not its words.
-  EXPECT_EQ(PublicImageLines(t.rows, Read("1818-0229 97", 0x10C00, t.bank0)),
+  EXPECT_EQ(Lines(t.rows, "1818-0229 97", 0x10C00, t.bank0),
             (TextList{std::string("Public image: 10C00-10FFF differ from 1818-0229 (97)") + kDifferAdvice, ""}));
-  EXPECT_EQ(PublicImageLines(t.rows, Read("1818-0550 97", 0xC00, t.bank0)),
+  EXPECT_EQ(Lines(t.rows, "1818-0550 97", 0xC00, t.bank0),
             (TextList{"Public image: 0C00-0FFF are the words of 1818-0550 (97)", ""}));
 }
 
 TEST(PublicImageLines, AReadThatCoversNoPublicImageGetsNoLine) {
   const Table t;
-  EXPECT_TRUE(PublicImageLines(t.rows, Read("1818-0154 25", 0x401, t.rom)).empty());
-  EXPECT_TRUE(PublicImageLines(t.rows, Read("1818-0154 25", 0x400, {t.rom.begin(), t.rom.end() - 1})).empty());
-  EXPECT_TRUE(PublicImageLines({}, Read("1818-0154 25", 0x400, t.rom)).empty());
+  EXPECT_TRUE(Lines(t.rows, "1818-0154 25", 0x401, t.rom).empty());
+  EXPECT_TRUE(Lines(t.rows, "1818-0154 25", 0x400, {t.rom.begin(), t.rom.end() - 1}).empty());
+  EXPECT_TRUE(Lines({}, "1818-0154 25", 0x400, t.rom).empty());
 }
 
 TEST(IdentifyLines, APublicImageIsNamedBesideTheComparisonFiles) {

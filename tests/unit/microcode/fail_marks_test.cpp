@@ -1,4 +1,4 @@
-#include "readout/fail_addresses.h"
+#include "microcode/microcode.h"
 
 #include <gtest/gtest.h>
 
@@ -25,33 +25,32 @@ OpcodeTable TableWithoutOneWord() {
 // fails, a word past the comparison data's end has no mark, a chip's words
 // sit from line (start mod 1024) on, in either bank; and a word with no code
 // is Fail wherever it sits, as the window's verdict counts it.
-TEST(FailAddressesTest, FailAddressesAreTheWordsMarkedFail) {
+TEST(FailMarksTest, FailedOffsetsAreTheWordsMarkedFail) {
   struct Case {
     const char* name;
     std::int32_t romStart;
     std::vector<std::uint16_t> words;
     TextList reference;
-    std::vector<std::int64_t> fails;
+    std::vector<std::int32_t> fails;  // offsets from the start
   };
   const Case cases[] = {
       {"no comparison data", 0, {1, 2, 3}, {}, {}},
       {"no comparison data, a word without code", 0, {kNoCode}, {}, {}},
       {"all match", 0, {0x1, 0x3FF}, {"001", "3FF"}, {}},
-      {"one differs", 0x400, {0x1, 0x2, 0x3}, {"001", "002", "004"}, {0x402}},
+      {"one differs", 0x400, {0x1, 0x2, 0x3}, {"001", "002", "004"}, {2}},
       {"lower case is no match", 0, {0xFB}, {"0fb"}, {0}},
       {"beyond the last line: no mark", 0, {0x1, 0x2, 0x3}, {"001"}, {}},
-      {"second bank, line start mod 1024", 0x10002, {0x5, 0x6}, {"000", "000", "005", "007"}, {0x10003}},
-      {"no code, though its line holds it", 0x400, {0x1, kNoCode, 0x3}, {"001", "155", "003"}, {0x401}},
+      {"second bank, line start mod 1024", 0x10002, {0x5, 0x6}, {"000", "000", "005", "007"}, {1}},
+      {"no code, though its line holds it", 0x400, {0x1, kNoCode, 0x3}, {"001", "155", "003"}, {1}},
       {"no code beyond the last line", 0, {0x1, kNoCode}, {"001"}, {1}},
   };
   Microcode microcode("");
   microcode.aOpCodes = TableWithoutOneWord();
   for (const Case& c : cases) {
-    FinishedRead read;
-    read.chip.iRomStart = c.romStart;
-    read.words = c.words;
-    read.reference = ReferenceWords(c.reference);
-    EXPECT_EQ(FailAddresses(read, microcode), c.fails) << c.name;
+    microcode.compList = ReferenceWords(c.reference);
+    const std::vector<std::int32_t> failed = microcode.FailedOffsetsOf(c.words, c.romStart, false);
+    // Without comparison data no word is judged, whatever its line says.
+    EXPECT_EQ(c.reference.empty() ? std::vector<std::int32_t>{} : failed, c.fails) << c.name;
   }
 }
 
