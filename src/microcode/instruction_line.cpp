@@ -15,6 +15,7 @@ constexpr std::string_view kJsb = "jsb $";
 constexpr std::string_view kIf = "if ";
 constexpr std::string_view kIfNoCarryGoTo = "if no carry go to $";
 constexpr std::string_view kThenGoTo = "  then go to $";
+constexpr std::uint32_t kBlockAddressBits = 0x3FF;  // a word addresses 1024 words
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -46,8 +47,10 @@ std::string Microcode::InstructionText(std::uint16_t word, std::int32_t offset) 
   // Addresses are 16 bits wide: a start above FFFF counts with its low 16 bits.
   const std::uint32_t address = static_cast<std::uint32_t>(r.iRomStart) + static_cast<std::uint32_t>(offset);
   if (r.bIfGoto) {
+    // The calculator keeps the upper bits of the word's own address and takes
+    // the word as the low ten: the target lies in the word's 1K block.
     std::string text(kThenGoTo);
-    text += IntToHex((static_cast<std::uint32_t>(r.iRomStart) & 0xFFFFu) + word, 4);
+    text += IntToHex(((address & 0xFFFFu) & ~kBlockAddressBits) | (word & kBlockAddressBits), 4);
     setOK(word, offset, text);
     r.bIfGoto = false;
     return text;

@@ -21,8 +21,9 @@ void AppendRomListing(Effects& out, const OpcodeTable& table, const ReferenceWor
   out.Line("ROM Listing for: " + std::string(sDisplayName));
   out.Line("");
   out.Line("Adr  Hex   Code");
-  // A comparison file shorter than the table lists what it holds and no more.
-  const std::size_t count = std::min(table.size(), words.size());
+  // Every word of the comparison file, however many blocks it spans; one
+  // shorter than the table lists what it holds and no more.
+  const std::size_t count = words.size();
   std::string line;
   for (std::size_t c = 0; c < count; ++c) {
     const std::optional<std::uint16_t> word = words.Word(c);

@@ -56,6 +56,24 @@ TEST_F(FindCalcCodeTest, WordAfterAnIfIsItsTargetInIfGotoModels) {
             (std::vector<std::string>{"if s 1 = 1", "  then go to $07FF", "if no carry go to $043E"}));
 }
 
+TEST_F(FindCalcCodeTest, AnIfTargetLiesInTheBlockOfItsOwnWord) {
+  // A definition of three blocks from 0000: each target stays in its block.
+  const struct {
+    std::int32_t offset;  // of the IF word
+    const char* target;
+  } cases[] = {{0x014, "  then go to $0019"}, {0x614, "  then go to $0419"}, {0xA14, "  then go to $0819"},
+               {0x3FE, "  then go to $0019"}, {0x3FF, "  then go to $0419"}};
+  for (const auto& c : cases) {
+    StartRead(0x0, true, c.offset);
+    EXPECT_EQ(Read({kTest, 0x019}), (std::vector<std::string>{"if c[m] = 0", c.target})) << c.offset;
+  }
+  // A start off a block boundary: the target word's own address counts.
+  StartRead(0x200, true, 0x1FE);
+  EXPECT_EQ(Read({kTest, 0x019}), (std::vector<std::string>{"if c[m] = 0", "  then go to $0019"}));
+  StartRead(0x10A00, true, 0x0);
+  EXPECT_EQ(Read({kTest, 0x019}), (std::vector<std::string>{"if c[m] = 0", "  then go to $0819"}));
+}
+
 TEST_F(FindCalcCodeTest, OtherModelsLookUpTheWordAfterAnIf) {
   StartRead(0x400);
   EXPECT_EQ(Read({kTest, kGoTo3E}), (std::vector<std::string>{"if c[m] = 0", "go to $043E"}));

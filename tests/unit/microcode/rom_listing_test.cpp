@@ -74,11 +74,15 @@ TEST_F(RomListingTest, ShortComparisonFileListsWhatItHoldsAndSaysSo) {
                                               "Only 3 words listed: the comparison file ends there."}));
 }
 
-TEST_F(RomListingTest, LongerComparisonFileListsTheTableLength) {
-  WriteComparison("A-67", TextList(1500, "000"));
-  List(Rom("A~67~0~400~"));
-  EXPECT_EQ(Body().size(), 1024u);
-  EXPECT_EQ(Body().back(), "3FF  000:  nop");
+TEST_F(RomListingTest, AComparisonFileOfSeveralBlocksIsListedWhole) {
+  TextList words(0xC00, "000");
+  words[0x400] = "0FB";
+  words.back() = "3C2";
+  WriteComparison("A-67", words);
+  List(Rom("A~67~0~C00~"));
+  EXPECT_EQ(Body().size(), 0xC00u);
+  EXPECT_EQ(Body()[0x400], "400  0FB:  go to $3E");
+  EXPECT_EQ(Body().back(), "BFF  3C2:  a + 1 -> a[p]");
 }
 
 TEST_F(RomListingTest, ListsNothingWithoutSelectionOrData) {
