@@ -166,9 +166,13 @@ void ReadoutCommands::importComparisonDataClick() {
   if (!path) return;
   const std::string shownName = PathText(std::filesystem::path(*path).filename().string());
   Effects imported;
-  const bool written = ImportComparisonData(*path, shownName, *record, microcode_, imported, knownChips_.rows);
+  const std::optional<ImportCandidate> candidate = ReadImport(*path, shownName, *record, knownChips_.rows, imported);
   Show(imported);
-  if (written) catalogue_.doRomParams();
+  if (!candidate || (candidate->question && !messages_.ConfirmYesNoDefaultNo(*candidate->question))) return;
+  Effects written;
+  const bool saved = WriteImport(candidate->imported, shownName, *record, microcode_, written, knownChips_.rows);
+  Show(written);
+  if (saved) catalogue_.doRomParams();
 }
 
 void ReadoutCommands::Show(const Effects& effects) { ApplyLogEffects(effects, log_, messages_); }

@@ -314,13 +314,26 @@ int CliSession::Identify() {
   return kStatusDone;
 }
 
+// Words that are not the chip's public image go in only with --force.
 int CliSession::Import() {
   SelectChip(FindChip(request_.chips.front()));
+  const DefinitionRecord& record = *catalogue_.SelectedRecord();
   Effects lines;
-  const bool imported = ImportComparisonData(request_.file, ShownName(request_.file), *catalogue_.SelectedRecord(),
-                                             microcode_, lines, knownChips_.rows);
+  const std::optional<ImportCandidate> candidate =
+      ReadImport(request_.file, ShownName(request_.file), record, knownChips_.rows, lines);
   Apply(lines);
-  return imported ? kStatusDone : kStatusUsage;
+  if (!candidate) return kStatusUsage;
+  if (candidate->question && !request_.force) {
+    log_.Flush();
+    WriteMessage("vantrel-cli: nothing imported into " + CalcIdModel(record, bSpace) + ":\r" + candidate->doubts +
+                 "Give --force to import them all the same.");
+    return kStatusMismatch;
+  }
+  Effects written;
+  const bool saved = WriteImport(candidate->imported, ShownName(request_.file), record, microcode_, written,
+                                 knownChips_.rows);
+  Apply(written);
+  return saved ? kStatusDone : kStatusUsage;
 }
 
 int CliSession::AddKnown() {

@@ -64,23 +64,56 @@ TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, s
   return lines;
 }
 
-bool ImportComparisonData(const std::string& path, std::string_view shownName, const DefinitionRecord& record,
-                          Microcode& microcode, Effects& out, const std::vector<KnownChip>& knownChips) {
+std::optional<ImportCandidate> ReadImport(const std::string& path, std::string_view shownName,
+                                          const DefinitionRecord& record, const std::vector<KnownChip>& knownChips,
+                                          Effects& out) {
   ImportRefusal refusal;
-  const std::optional<ImportedWords> imported =
-      ImportFile(path, {record.romStart.Value(), record.romSize.Value()}, refusal);
+  std::optional<ImportedWords> imported = ImportFile(path, {record.romStart.Value(), record.romSize.Value()}, refusal);
   if (!imported) {
     out.Line("ERROR: Nothing imported: " + DescribeHexRefusal(shownName, refusal));
     out.Line("");
-    return false;
+    return std::nullopt;
   }
+  std::string doubts = ImportDoubts(knownChips, record, *imported);
+  ImportCandidate candidate{std::move(*imported), std::move(doubts), std::nullopt};
+  if (!candidate.doubts.empty()) {
+    candidate.question =
+        candidate.doubts + "\rImport them as the comparison data of " + CalcIdModel(record, bSpace) + " all the same?";
+  }
+  return candidate;
+}
+
+std::string ImportDoubts(const std::vector<KnownChip>& knownChips, const DefinitionRecord& record,
+                         const ImportedWords& imported) {
+  const std::int32_t first = static_cast<std::int32_t>(imported.first) + (imported.bank == 1 ? kSecondBankStart : 0);
+  std::string doubts;
+  bool ownMatches = false;
+  std::string others;
+  for (const PublicImageCheck& check : CheckPublicImages(knownChips, first, imported.words)) {
+    const KnownChip& chip = *check.chip;
+    const bool own = chip.part == record.id && chip.model == record.calcModel;
+    if (own && check.matches) ownMatches = true;
+    if (own && !check.matches) {
+      doubts += "The imported words " + AddressText(check.first) + "-" + AddressText(check.first + chip.words - 1) +
+                " differ from the public image of " + KnownChipName(chip) + ".\r";
+    }
+    if (!own && check.matches && !chip.part.empty()) {
+      others += (others.empty() ? "" : ", ") + KnownChipName(chip);
+    }
+  }
+  if (!ownMatches && !others.empty()) doubts += "The imported words are the public image of " + others + ".\r";
+  return doubts;
+}
+
+bool WriteImport(const ImportedWords& imported, std::string_view shownName, const DefinitionRecord& record,
+                 Microcode& microcode, Effects& out, const std::vector<KnownChip>& knownChips) {
   const std::string ident = CalcIdModel(record, bHyphen);
-  if (!microcode.CreateComparisonFile(out, ident, imported->words)) return false;
-  const std::uint32_t last = imported->first + static_cast<std::uint32_t>(imported->words.size()) - 1;
-  out.Line("Imported " + std::to_string(imported->words.size()) + " words " + AddressText(imported->first) + "-" +
-                 AddressText(last) + " (bank " + std::to_string(imported->bank) + ") from " + std::string(shownName) +
-                 " into " + ident + std::string(kComparisonExtension));
-  for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, *imported)) out.Line(line);
+  if (!microcode.CreateComparisonFile(out, ident, imported.words)) return false;
+  const std::uint32_t last = imported.first + static_cast<std::uint32_t>(imported.words.size()) - 1;
+  out.Line("Imported " + std::to_string(imported.words.size()) + " words " + AddressText(imported.first) + "-" +
+           AddressText(last) + " (bank " + std::to_string(imported.bank) + ") from " + std::string(shownName) +
+           " into " + ident + std::string(kComparisonExtension));
+  for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, imported)) out.Line(line);
   out.Line("");
   return true;
 }

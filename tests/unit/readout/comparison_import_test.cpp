@@ -31,6 +31,12 @@ class ComparisonImportTest : public ::testing::Test {
   ComparisonImportTest() { fakes::FailTestOnUnexpectedBox(messages); }
 
   void Write(const std::string& name, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomically(folder.File(name), bytes)); }
+  // Read, then written unless there are doubts; true when written.
+  bool Import(const std::string& name, const std::vector<KnownChip>& table) {
+    const std::optional<ImportCandidate> candidate = ReadImport(folder.File(name), name, record, table, effects.out);
+    return candidate && !candidate->question &&
+           WriteImport(candidate->imported, name, record, microcode, effects.out, table);
+  }
   TextList Stored(const std::string& name) {
     TextList lines;
     EXPECT_TRUE(LoadBinaryFile(folder.File(name), lines)) << name;
@@ -55,7 +61,7 @@ TEST_F(ComparisonImportTest, DialogOpensInTheProgramFolder) {
 
 TEST_F(ComparisonImportTest, WritesTheComparisonFileAndKeepsTheOldOne) {
   Write("25-old.obj", ObjText(fixtures::MadeUpRead(words, "25", 0x400)));
-  ASSERT_TRUE(effects.Applied(ImportComparisonData(folder.File("25-old.obj"), "25-old.obj", record, microcode, effects.out, {})));
+  ASSERT_TRUE(effects.Applied(Import("25-old.obj", {})));
   TextList expected;
   for (const std::uint16_t word : words) expected.push_back(WordText(word));
   EXPECT_EQ(Stored("1818-0154-25.hfl"), expected);
@@ -66,7 +72,7 @@ TEST_F(ComparisonImportTest, WritesTheComparisonFileAndKeepsTheOldOne) {
   const std::vector<std::uint16_t> other = fixtures::MadeUpWords(0x400, 13);
   Write("new.bin", BinBytes(fixtures::MadeUpRead(other)));
   log.Clear();
-  ASSERT_TRUE(effects.Applied(ImportComparisonData(folder.File("new.bin"), "new.bin", record, microcode, effects.out, {})));
+  ASSERT_TRUE(effects.Applied(Import("new.bin", {})));
   EXPECT_EQ(Stored("1818-0154-25.hfl.bak"), expected);
   EXPECT_EQ(Stored("1818-0154-25.hfl")[5], WordText(other[5]));
   EXPECT_EQ(log.lines.front(), "Updating comparion file (the old one kept as 1818-0154-25.hfl.bak)... >OK");
@@ -93,7 +99,7 @@ TEST_F(ComparisonImportTest, RefusedFilesWriteNothing) {
                         Case{"big.bin", "ERROR: Nothing imported: big.bin: larger than 64 MB"},
                         Case{"gone.obj", "ERROR: Nothing imported: gone.obj: cannot be read"}}) {
     log.Clear();
-    EXPECT_FALSE(effects.Applied(ImportComparisonData(folder.File(c.name), c.name, record, microcode, effects.out, {}))) << c.name;
+    EXPECT_FALSE(effects.Applied(Import(c.name, {}))) << c.name;
     EXPECT_EQ(log.lines, (std::vector<std::string>{c.line, ""})) << c.name;
   }
   EXPECT_EQ(fixtures::ReadBytes(folder.File("1818-0154-25.hfl")), before);
@@ -122,8 +128,48 @@ TEST_F(ComparisonImportTest, TheImportedBlockAgainstThePublicImagesOfItsModel) {
             TextList{"Public image: no public image of the 34C is known within 0400-07FF"});
 
   Write("25.bin", BinBytes(fixtures::MadeUpRead(words)));
-  ASSERT_TRUE(effects.Applied(ImportComparisonData(folder.File("25.bin"), "25.bin", record, microcode, effects.out, table)));
+  ASSERT_TRUE(effects.Applied(Import("25.bin", table)));
   EXPECT_EQ(log.lines.at(log.lines.size() - 2), "Public image: the imported words 0400-07FF are those of " + KnownChipName(chip));
+}
+
+TEST_F(ComparisonImportTest, WordsThatAreNotTheChipsPublicImageRaiseDoubts) {
+  const std::vector<std::uint16_t> older = fixtures::MadeUpWords(0x400, 21);
+  const std::vector<std::uint16_t> newer = fixtures::MadeUpWords(0x400, 22);
+  const std::vector<KnownChip> table = {
+      {"25", "1818-0153", ChipKind::RomAnodeDriver, 0, 0x400, ChipBank::None, 0, 0, WordsSha256(older), WordsFrom::Dump},
+      {"25", "1818-0168", ChipKind::RomAnodeDriver, 0, 0x400, ChipBank::None, 0, 0, WordsSha256(newer), WordsFrom::Dump},
+  };
+  const auto record = [](const char* line) { return DefinitionOfLine(line); };
+  const DefinitionRecord revB = record("1818-0168~25~0~400~0~0~0~0~230~-1~~0~0~0~");
+  const DefinitionRecord mine = record("MYROM~25~0~400~0~0~0~0~230~-1~~0~0~0~");
+  std::vector<std::uint16_t> faulty = newer;
+  faulty[7] ^= 1;
+  const struct {
+    const char* name;
+    const DefinitionRecord& record;
+    const std::vector<std::uint16_t>& words;
+    std::string doubts;
+  } cases[] = {
+      {"its own image", revB, newer, ""},
+      {"another revision's image", revB, older,
+       "The imported words 0000-03FF differ from the public image of 1818-0168 (25).\r"
+       "The imported words are the public image of 1818-0153 (25).\r"},
+      {"its own image with a fault", revB, faulty,
+       "The imported words 0000-03FF differ from the public image of 1818-0168 (25).\r"},
+      {"a known part's image under another name", mine, older,
+       "The imported words are the public image of 1818-0153 (25).\r"},
+      {"words of no image under another name", mine, faulty, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImportDoubts(table, c.record, {ImportFormat::Bin, 0, 0, c.words}), c.doubts) << c.name;
+  }
+
+  // With doubts nothing is written until the question is answered.
+  Write("older.bin", BinBytes(fixtures::MadeUpRead(older)));
+  const std::optional<ImportCandidate> candidate = ReadImport(folder.File("older.bin"), "older.bin", revB, table, effects.out);
+  ASSERT_TRUE(candidate && candidate->question);
+  EXPECT_EQ(*candidate->question, candidate->doubts + "\rImport them as the comparison data of 1818-0168 25 all the same?");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("1818-0168-25.hfl")));
 }
 
 }  // namespace
