@@ -308,10 +308,10 @@ int CliSession::Identify() {
     WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
     return kStatusUsage;
   }
-  for (const std::string& line : IdentifyChip(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows)) {
-    log_.AppendLine(line);
-  }
-  return kStatusDone;
+  const Identification found =
+      IdentifyWords(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows, ShownName(request_.file));
+  for (const std::string& line : found.lines) log_.AppendLine(line);
+  return found.named ? kStatusDone : kStatusMismatch;
 }
 
 // Words that are not the chip's public image go in only with --force.

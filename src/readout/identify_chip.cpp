@@ -32,7 +32,8 @@ std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextLi
 }
 
 TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable,
-                       const std::vector<const KnownChip*>& publicImages) {
+                       const std::vector<const KnownChip*>& publicImages, std::string_view subject) {
+  const std::string what(subject);
   TextList lines{""};
   if (files.empty() && unreadable.empty()) {
     lines.push_back("Identify: there is no comparison data (.hfl file) in the program folder");
@@ -48,14 +49,14 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
   if (fileMatches) {
     for (const ComparedFile& file : files) {
       if (file.differing != 0) break;
-      lines.push_back("Identify: the last read matches " + file.displayName + " (" + file.fileName + ")");
+      lines.push_back("Identify: " + what + " matches " + file.displayName + " (" + file.fileName + ")");
     }
   }
   for (const KnownChip* chip : publicImages) {
-    lines.push_back("Identify: the last read is the public image of " + KnownChipName(*chip));
+    lines.push_back("Identify: " + what + " is the public image of " + KnownChipName(*chip));
   }
   if (!files.empty() && !fileMatches) {
-    lines.push_back("Identify: no comparison data matches the last read word for word");
+    lines.push_back("Identify: no comparison data matches " + what + " word for word");
     const std::string total = std::to_string(wordCount);
     // A file that differs in more words is another chip, however it ranks.
     const auto close = [wordCount](const ComparedFile& file) { return file.differing * kCloseFraction <= wordCount; };
@@ -75,6 +76,12 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
 
 TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
                       const DefinitionList& romDataList, const std::vector<KnownChip>& knownChips) {
+  return IdentifyWords(words, sFilePath, romDataList, knownChips, kLastReadSubject).lines;
+}
+
+Identification IdentifyWords(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
+                             const DefinitionList& romDataList, const std::vector<KnownChip>& knownChips,
+                             std::string_view subject) {
   std::map<std::string, std::string> displayNames;
   for (const DefinitionRecord& record : romDataList) {
     displayNames.emplace(CalcIdModel(record, bHyphen), CalcIdModel(record, bSpace));
@@ -96,7 +103,11 @@ TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string
     const auto named = displayNames.find(ident);
     files.push_back({named != displayNames.end() ? named->second : ident, fileName, DifferingWords(words, lines)});
   }
-  return IdentifyLines(words.size(), std::move(files), unreadable, KnownChipsWithWords(knownChips, words));
+  const std::vector<const KnownChip*> images = KnownChipsWithWords(knownChips, words);
+  const bool named = !images.empty() || std::any_of(files.begin(), files.end(), [](const ComparedFile& file) {
+    return file.differing == 0;
+  });
+  return {IdentifyLines(words.size(), std::move(files), unreadable, images, subject), named};
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/definition_record.h"
@@ -13,6 +14,8 @@
 namespace vantrel {
 
 inline constexpr std::size_t kClosestShown = 3;
+// What the lines call the words when they are a read's.
+inline constexpr std::string_view kLastReadSubject = "the last read";
 // A file is named as close only when at most one word in this many differs.
 inline constexpr std::size_t kCloseFraction = 8;
 
@@ -33,13 +36,25 @@ std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextLi
 // (`unreadable`: the files that could not be read) and with the public
 // images of the known chips (`publicImages`: the chips whose image the read
 // is), the empty lines around them included.
+// `subject` names the words ("the last read", or a dump file's name).
 TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable,
-                       const std::vector<const KnownChip*>& publicImages = {});
+                       const std::vector<const KnownChip*>& publicImages = {},
+                       std::string_view subject = kLastReadSubject);
 
 // Compares `words` with every comparison data file (".hfl") in `sFilePath`,
 // named by the definitions of `romDataList` that own them, and with the
 // public images of `knownChips`.
 TextList IdentifyChip(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
                       const DefinitionList& romDataList, const std::vector<KnownChip>& knownChips = {});
+
+// The same for `words` named `subject`, and whether a comparison file or a
+// public image holds them word for word.
+struct Identification {
+  TextList lines;
+  bool named = false;
+};
+Identification IdentifyWords(const std::vector<std::uint16_t>& words, const std::string& sFilePath,
+                             const DefinitionList& romDataList, const std::vector<KnownChip>& knownChips,
+                             std::string_view subject);
 
 }  // namespace vantrel
