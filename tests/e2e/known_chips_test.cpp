@@ -118,6 +118,43 @@ class KnownChipsTest : public QObject {
     QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);
   }
+
+  // A chip whose words differ from its public image: the offer to keep them
+  // says so and has No as its default; answered No, nothing is kept.
+  void wordsThatDifferFromThePublicImageAreNotKeptByAKeyPress() {
+    ProgramFolder folder;
+    QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
+    std::vector<std::uint16_t> words = ChipWords();
+    const std::string image = WordsSha256(words);
+    words[0x213] ^= 0x010;  // one stuck bit
+    std::string wordLines;
+    for (const std::uint16_t word : words) wordLines += QString::number(word, 16).toStdString() + "\n";
+    WriteText(folder, "chip.txt", wordLines);
+    WriteText(folder, "known_chips.txt", "25 1818-0154 ROM 400 400 - - - " + image + " dump+source\n");
+    folder.AddDefinition("1818-0154~25~400~400~0~0~-1~0~230~0~known chip~0~0~0~");
+    auto board = StartBoard(folder, 1, {"--rom", "400=" + folder.FilePath(QStringLiteral("chip.txt")).toStdString()});
+    ScriptedBoxes boxes;
+    auto form = StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    form->IgnoreVoltageQuestion(true);
+    QVERIFY(SelectChip(*form, "1818-0154 25"));
+    MessageScript::Expect(BoxKind::YesNo, true);            // no comparison data: go on
+    MessageScript::Expect(BoxKind::YesNoDefaultNo, false);  // the offer, with its warning
+    QTest::mousePress(Control<QPushButton>(*form, "RRbutt"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Public image: 0400-07FF differ from 1818-0154 (25): a faulty "
+                                                        "chip, a bad contact or another revision; read it again or "
+                                                        "compare with a comparison file") &&
+                                         form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    QTRY_VERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
+    const ShownBox offer = MessageScript::Shown().back();
+    QCOMPARE(offer.kind, BoxKind::YesNoDefaultNo);
+    QVERIFY2(offer.text.find("0400-07FF differ from the public image of 1818-0154 (25)") != std::string::npos,
+             offer.text.c_str());
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("1818-0154-25.hfl"))));
+    QCOMPARE(board->Stop(), 0);
+  }
 };
 
 }  // namespace
