@@ -1,0 +1,144 @@
+// The tool's verdict on a read, its status and its JSON, on the board
+// simulator: a chip without comparison data judged by the public image the
+// known chips table names (words and table of our own making), an empty
+// socket, and words that differ, which neither --keep nor import make a
+// reference without --force.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "../support/own_words.h"
+#include "cli_support.h"
+#include "e2e_support.h"
+#include "platform/sha256.h"
+#include "readout/word_export.h"
+
+namespace vantrel {
+namespace {
+
+using cli_test::Report;
+using cli_test::Run;
+using cli_test::RunTool;
+
+std::vector<std::uint16_t> ChipWords() { return OwnWords(25, 0x400); }
+
+void WriteFile(const gui_test::ProgramFolder& folder, const QString& name, const std::string& bytes) {
+  QFile file(folder.FilePath(name));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string WordLines(const std::vector<std::uint16_t>& words) {
+  std::string lines;
+  for (const std::uint16_t word : words) lines += QString::number(word, 16).toStdString() + "\n";
+  return lines;
+}
+
+// A folder that knows 1818-0154 (25) at 0400 with the image of ChipWords,
+// and a definition of it and of a chip at 0800; the board holds `held` at 0400.
+struct Bench {
+  explicit Bench(const std::vector<std::uint16_t>& held) {
+    QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
+    WriteFile(folder, QStringLiteral("known_chips.txt"),
+              "25 1818-0154 ROM 400 400 - - - " + WordsSha256(ChipWords()) + " dump+source\n");
+    WriteFile(folder, QStringLiteral("chip.txt"), WordLines(held));
+    folder.AddDefinition("1818-0154~25~400~400~0~0~-1~0~230~0~known chip~0~0~0~");
+    folder.AddDefinition("VT-0808~25~800~400~0~0~-1~0~230~0~empty socket~0~0~0~");
+    board = e2e_test::StartBoard(folder, 1, {"--rom", "400=" + folder.FilePath(QStringLiteral("chip.txt")).toStdString()});
+  }
+  Run Tool(QStringList arguments) {
+    arguments << QStringLiteral("--link-ok");
+    return RunTool(folder, arguments);
+  }
+  QJsonObject Json(const Run& run) {
+    return QJsonDocument::fromJson(run.out.trimmed().toUtf8()).object();
+  }
+
+  gui_test::ProgramFolder folder;
+  e2e_test::CheckedBoard board;
+};
+
+class CliVerdictTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void thePublicImageJudgesAChipWithoutComparisonData() {
+    Bench bench(ChipWords());
+    // Named by its ROM name alone: one definition has it.
+    const Run good = bench.Tool({QStringLiteral("read"), QStringLiteral("1818-0154"), QStringLiteral("--json")});
+    QVERIFY2(good.status == 0, qPrintable(Report(good)));
+    const QJsonObject object = bench.Json(good);
+    QCOMPARE(object[QStringLiteral("verdict")].toString(), QStringLiteral("ok"));
+    QCOMPARE(object[QStringLiteral("reference")].toString(), QStringLiteral("public image"));
+    QVERIFY(object[QStringLiteral("oneValue")].isNull());
+    QCOMPARE(object[QStringLiteral("unstableWords")].toArray().size(), 0);
+    const QJsonArray images = object[QStringLiteral("publicImages")].toArray();
+    QCOMPARE(images.size(), 1);
+    const QJsonObject image = images[0].toObject();
+    QCOMPARE(image[QStringLiteral("part")].toString(), QStringLiteral("1818-0154"));
+    QCOMPARE(image[QStringLiteral("model")].toString(), QStringLiteral("25"));
+    QCOMPARE(image[QStringLiteral("range")].toString(), QStringLiteral("0400-07FF"));
+    QCOMPARE(image[QStringLiteral("bank")].toInt(), 0);
+    QCOMPARE(image[QStringLiteral("matches")].toBool(), true);
+
+    // An empty socket reads one value: no chip passes so.
+    const Run empty = bench.Tool({QStringLiteral("read"), QStringLiteral("VT-0808 25"), QStringLiteral("--json")});
+    QVERIFY2(empty.status == 1, qPrintable(Report(empty)));
+    QCOMPARE(bench.Json(empty)[QStringLiteral("oneValue")].toString(), QStringLiteral("3FF"));
+    QCOMPARE(bench.Json(empty)[QStringLiteral("reference")].toString(), QStringLiteral("none"));
+    QCOMPARE(bench.board->Stop(), 0);
+  }
+
+  void wordsThatDifferFailAndBecomeAReferenceOnlyByForce() {
+    std::vector<std::uint16_t> faulty = ChipWords();
+    faulty[0x213] ^= 0x010;
+    Bench bench(faulty);
+    const Run quiet = bench.Tool({QStringLiteral("read"), QStringLiteral("1818-0154 25"), QStringLiteral("--quiet")});
+    QVERIFY2(quiet.status == 1, qPrintable(Report(quiet)));
+    QVERIFY2(quiet.out.startsWith(QStringLiteral(
+                 "1818-0154 25: 0400-07FF differ from the public image of 1818-0154 (25), SHA-256 ")),
+             qPrintable(Report(quiet)));
+
+    const QString hfl = bench.folder.FilePath(QStringLiteral("1818-0154-25.hfl"));
+    const Run keep = bench.Tool({QStringLiteral("read"), QStringLiteral("1818-0154 25"), QStringLiteral("--keep"),
+                                 QStringLiteral("--json")});
+    QVERIFY2(keep.status == 1, qPrintable(Report(keep)));
+    QVERIFY2(keep.err.contains(QStringLiteral("give --force")), qPrintable(Report(keep)));
+    QCOMPARE(bench.Json(keep)[QStringLiteral("kept")].toBool(true), false);
+    QVERIFY(!QFileInfo::exists(hfl));
+
+    const Run forced = bench.Tool({QStringLiteral("read"), QStringLiteral("1818-0154 25"), QStringLiteral("--keep"),
+                                   QStringLiteral("--force"), QStringLiteral("--quiet")});
+    QVERIFY2(forced.status == 1, qPrintable(Report(forced)));  // kept, but the chip is still not its image
+    QVERIFY(QFileInfo::exists(hfl));
+    QVERIFY(QFile::remove(hfl));
+
+    // The same words from a file: refused as 1818-0154's comparison data without --force.
+    FinishedRead read;
+    read.chip.iRomStart = 0x400;
+    read.words = faulty;
+    WriteFile(bench.folder, QStringLiteral("faulty.bin"), BinBytes(read));
+    const Run refused = bench.Tool({QStringLiteral("import"), QStringLiteral("1818-0154 25"), QStringLiteral("faulty.bin")});
+    QVERIFY2(refused.status == 1, qPrintable(Report(refused)));
+    QVERIFY2(refused.err.contains(QStringLiteral("differ from the public image of 1818-0154 (25)")), qPrintable(Report(refused)));
+    QVERIFY(!QFileInfo::exists(hfl));
+    const Run imported = bench.Tool({QStringLiteral("import"), QStringLiteral("1818-0154 25"), QStringLiteral("faulty.bin"),
+                                     QStringLiteral("--force")});
+    QVERIFY2(imported.status == 0, qPrintable(Report(imported)));
+    QVERIFY(QFileInfo::exists(hfl));
+
+    // With comparison data, its marks decide: the words are those of the file.
+    const Run marked = bench.Tool({QStringLiteral("read"), QStringLiteral("1818-0154 25"), QStringLiteral("--json")});
+    QVERIFY2(marked.status == 0, qPrintable(Report(marked)));
+    QCOMPARE(bench.Json(marked)[QStringLiteral("reference")].toString(), QStringLiteral("comparison file"));
+    QCOMPARE(bench.board->Stop(), 0);
+  }
+};
+
+}  // namespace
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::CliVerdictTest)
+#include "cli_verdict_test.moc"
