@@ -39,14 +39,15 @@ std::string WordLines(const std::vector<std::uint16_t>& words) {
 // A folder that knows 1818-0154 (25) at 0400 with the image of ChipWords,
 // and a definition of it and of a chip at 0800; the board holds `held` at 0400.
 struct Bench {
-  explicit Bench(const std::vector<std::uint16_t>& held) {
+  explicit Bench(const std::vector<std::uint16_t>& held, std::vector<std::string> extra = {}) {
     QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
     WriteFile(folder, QStringLiteral("known_chips.txt"),
               "25 1818-0154 ROM 400 400 - - - " + WordsSha256(ChipWords()) + " dump+source\n");
     WriteFile(folder, QStringLiteral("chip.txt"), WordLines(held));
     folder.AddDefinition("1818-0154~25~400~400~0~0~-1~0~230~0~known chip~0~0~0~");
     folder.AddDefinition("VT-0808~25~800~400~0~0~-1~0~230~0~empty socket~0~0~0~");
-    board = e2e_test::StartBoard(folder, 1, {"--rom", "400=" + folder.FilePath(QStringLiteral("chip.txt")).toStdString()});
+    extra.insert(extra.begin(), {"--rom", "400=" + folder.FilePath(QStringLiteral("chip.txt")).toStdString()});
+    board = e2e_test::StartBoard(folder, 1, extra);
   }
   Run Tool(QStringList arguments) {
     arguments << QStringLiteral("--link-ok");
@@ -64,6 +65,20 @@ class CliVerdictTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A bit that flips on every second read: the majority is the image, but
+  // the chip is not good.
+  void unstableWordsOfThreeReadsFail() {
+    Bench bench(ChipWords(), {"--flaky", "613:4:2"});
+    const Run run = bench.Tool({QStringLiteral("read"), QStringLiteral("1818-0154"), QStringLiteral("--times"),
+                                QStringLiteral("3"), QStringLiteral("--json")});
+    QVERIFY2(run.status == 1, qPrintable(Report(run)));
+    const QJsonObject object = bench.Json(run);
+    QCOMPARE(object[QStringLiteral("verdict")].toString(), QStringLiteral("fail"));
+    QCOMPARE(object[QStringLiteral("unstableWords")].toArray(), (QJsonArray{QStringLiteral("0613")}));
+    QCOMPARE(object[QStringLiteral("publicImages")].toArray()[0].toObject()[QStringLiteral("matches")].toBool(), true);
+    QCOMPARE(bench.board->Stop(), 0);
+  }
+
   void thePublicImageJudgesAChipWithoutComparisonData() {
     Bench bench(ChipWords());
     // Named by its ROM name alone: one definition has it.
