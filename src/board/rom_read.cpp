@@ -1,5 +1,6 @@
 #include "board/rom_read.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -26,6 +27,7 @@ enum State : int {
 
 constexpr int kAddressBits = 0x0FFF;
 constexpr int kWordShift = 6;  // ten bits left-aligned in sixteen
+constexpr std::size_t kProgressWords = 32;  // the bar moves once for this many words
 
 }  // namespace
 
@@ -175,6 +177,7 @@ void RomRead::Header() {
   out.Line("Calculator Model:        = HP-" + parameters_.sCalcModel);
   out.Line("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
   out.Line("");
+  out.ProgressMaximum(std::max(parameters_.iRomSize, 1));
   if (!Cycle().Buffered().empty()) ReceiveWords();
 }
 
@@ -199,6 +202,9 @@ void RomRead::ReceiveWords() {
       line_ += microcode_.FindCalcCode(word, offset);
       out.Line(line_);
       words_.push_back(word);
+      if (words_.size() % kProgressWords == 0 || words_.size() == wanted) {
+        out.ProgressPosition(static_cast<int>(words_.size()));
+      }
     }
     used += 2;
     if (words_.size() >= wanted) {
