@@ -90,6 +90,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   void SetPortLabel(std::string_view text) override;
   void CloseWindow() override;
   void ReadFinished(const FinishedRead& read) override;
+  void ProbeFinished(const ProbeResult& probe) override;
 
   void ConnectControls();
   void FormActivate();

@@ -41,6 +41,11 @@ void TForm2::ReadFinished(const FinishedRead& read) {
   readoutCommands_.ReadFinished(std::move(kept));
 }
 
+// The probe's reads are kept as reads: Export and Compare Reads take them.
+void TForm2::ProbeFinished(const ProbeResult& probe) {
+  for (const FinishedRead& read : probe.reads) ReadFinished(read);
+}
+
 VoltageCheck TForm2::SelectedVoltage() {
   const std::optional<SelectedChip> chip = catalogue_.Selected();
   return {&bIgnrMsgs, &ignoredLinkMinus12V_, chip && chip->bMinus12V};

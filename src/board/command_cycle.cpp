@@ -92,7 +92,7 @@ void CommandCycle::rzReset(bool bLine) {
   iTimeOut = 0;
   InStr.clear();
   if (bLine) out_.Line("");
-  if (idle_) idle_();
+  for (const std::function<void()>& idle : idle_) idle();
 }
 
 bool CommandCycle::TestSerial(std::function<void()> resume) {

@@ -100,7 +100,7 @@ class CommandCycle {
   // before one, or while a PC Connect waits for its reply.
   std::optional<int> FirmwareVersion() const { return firmwareVersion_; }
   // Told at the end of every rzReset: a command has ended, however it ended.
-  void OnIdle(std::function<void()> idle) { idle_ = std::move(idle); }
+  void OnIdle(std::function<void()> idle) { idle_.push_back(std::move(idle)); }
 
  private:
   friend class Transaction;
@@ -146,7 +146,7 @@ class CommandCycle {
 
   Effects out_;
   std::vector<Transaction*> transactions_;
-  std::function<void()> idle_;
+  std::vector<std::function<void()>> idle_;  // told at every command's end, in order
   bool heard_ = false;            // the command has received a byte
   std::size_t stopBytes_ = 0;     // bytes received since Stop was sent
   std::uint8_t stopLast_ = 0;     // the newest of them

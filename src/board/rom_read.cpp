@@ -87,6 +87,14 @@ Effects RomRead::ReadAgain(std::function<void()> afterSuccess) {
   return Take();
 }
 
+Effects RomRead::ProbeRead(const SelectedChip& area, std::function<void()> afterSuccess) {
+  if (TestSerial()) {
+    parameters_ = area;
+    Start(std::move(afterSuccess), true);
+  }
+  return Take();
+}
+
 void RomRead::OnAnswer(Question /*question*/, const Response& response) {
   switch (std::exchange(asking_, Asking::kNothing)) {
     case Asking::kNothing: return;
@@ -104,7 +112,8 @@ void RomRead::OnAnswer(Question /*question*/, const Response& response) {
   }
 }
 
-void RomRead::Start(std::function<void()> afterSuccess) {
+void RomRead::Start(std::function<void()> afterSuccess, bool probe) {
+  probe_ = probe;
   words_.clear();
   verdict_ = {};
   afterLastWord_ = 0;
@@ -174,7 +183,7 @@ void RomRead::Header() {
   if (!AcknowledgedAhead(kAcknowledgement, kWords)) return;
   Effects& out = Out();
   AddResultText(iresOk);
-  out.Line("Calculator Model:        = HP-" + parameters_.sCalcModel);
+  if (!probe_) out.Line("Calculator Model:        = HP-" + parameters_.sCalcModel);
   out.Line("ROM Read Start Address:  = $" + IntToHex(static_cast<std::uint32_t>(parameters_.iRomStart), 5));
   out.Line("");
   out.ProgressMaximum(std::max(parameters_.iRomSize, 1));
@@ -193,14 +202,7 @@ void RomRead::ReceiveWords() {
       Progress();
       const unsigned pair = static_cast<std::uint8_t>(in[used]) * 256u + static_cast<std::uint8_t>(in[used + 1]);
       const auto word = static_cast<std::uint16_t>(pair >> kWordShift);
-      const auto offset = static_cast<std::int32_t>(words_.size());
-      line_.clear();
-      AppendHex(line_, static_cast<std::uint32_t>(parameters_.iRomStart + offset), 4);
-      line_ += "  ";
-      AppendHex(line_, word, 3);
-      line_ += ' ';
-      line_ += microcode_.FindCalcCode(word, offset);
-      out.Line(line_);
+      if (!probe_) LogWord(word, static_cast<std::int32_t>(words_.size()));
       words_.push_back(word);
       if (words_.size() % kProgressWords == 0 || words_.size() == wanted) {
         out.ProgressPosition(static_cast<int>(words_.size()));
@@ -208,12 +210,14 @@ void RomRead::ReceiveWords() {
     }
     used += 2;
     if (words_.size() >= wanted) {
-      out.Line("");
-      out.Line("Success!");
-      out.Line("");
-      verdict_ = JudgeRead(parameters_, words_, microcode_.HasReferenceWords(), microcode_.FailedOffsets(),
-                           knownChips_);
-      LogVerdict();
+      if (!probe_) {
+        out.Line("");
+        out.Line("Success!");
+        out.Line("");
+        verdict_ = JudgeRead(parameters_, words_, microcode_.HasReferenceWords(), microcode_.FailedOffsets(),
+                             knownChips_);
+        LogVerdict();
+      }
       out.Send(cmdStop);
       // The board streams on until the stop reaches it: what follows the last
       // word is counted, not kept.
@@ -225,6 +229,17 @@ void RomRead::ReceiveWords() {
     }
   }
   Consume(used);
+}
+
+// The word's log line: its address, the word and its instruction line.
+void RomRead::LogWord(std::uint16_t word, std::int32_t offset) {
+  line_.clear();
+  AppendHex(line_, static_cast<std::uint32_t>(parameters_.iRomStart + offset), 4);
+  line_ += "  ";
+  AppendHex(line_, word, 3);
+  line_ += ' ';
+  line_ += microcode_.FindCalcCode(word, offset);
+  Out().Line(line_);
 }
 
 // The words and their Fail marks in a line of their own after "Success!".
@@ -252,7 +267,7 @@ void RomRead::OnTick() {
   AddResultText(iresOk);
   succeededLast_ = true;
   rzReset(true);
-  Finished(false);
+  if (!probe_) Finished(false);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
   Offer();
 }

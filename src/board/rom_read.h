@@ -87,6 +87,9 @@ class RomRead final : public Transaction {
                                      std::function<void()> afterSuccess = {});
   // Reads the chip of the last read again, without questions.
   [[nodiscard]] Effects ReadAgain(std::function<void()> afterSuccess);
+  // A probe's read of `area` (a bank's 0000-0FFF): no definition, no
+  // microcode, no word lines; its words for `afterSuccess` alone.
+  [[nodiscard]] Effects ProbeRead(const SelectedChip& area, std::function<void()> afterSuccess);
   // When the chip has no comparison data, offers to keep the words as such:
   // the question is asked, and the answer comes through the cycle.
   [[nodiscard]] Effects OfferComparisonFile();
@@ -120,10 +123,11 @@ class RomRead final : public Transaction {
              std::function<void()> afterSuccess);
   void Prepare(const SelectedChip& selected, std::function<void()> afterSuccess);
   void Offer();
-  void Start(std::function<void()> afterSuccess);
+  void Start(std::function<void()> afterSuccess, bool probe = false);
   void Parameter(int next, int value, int byteCount);
   void Header();
   void ReceiveWords();
+  void LogWord(std::uint16_t word, std::int32_t offset);
   void LogVerdict();
   void Finished(bool majority);
   void Trailing();
@@ -139,6 +143,7 @@ class RomRead final : public Transaction {
   std::uint8_t lastByte_ = 0;      // the newest of them
   std::function<void()> afterSuccess_;
   bool succeededLast_ = false;
+  bool probe_ = false;  // the read under way is a probe's: its words are not shown
   Asking asking_ = Asking::kNothing;
   VoltageCheck voltage_;  // of the read that waits for the voltage answer
 };

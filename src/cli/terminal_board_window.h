@@ -35,6 +35,7 @@ class TerminalBoardWindow final : public BoardWindow {
   void SetPortLabel(std::string_view) override {}
   void CloseWindow() override;
   void ReadFinished(const FinishedRead& read) override;
+  void ProbeFinished(const ProbeResult& /*probe*/) override {}
 
   // The progress bar: `unit` names what it counts ("words", "blocks").
   void ShowProgress(int done, int total, const char* unit);

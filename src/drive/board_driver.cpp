@@ -90,6 +90,7 @@ void BoardDriver::ApplyFrom(const Effects& effects, std::size_t first) {
         }
         break;
       case Effect::Kind::kReadFinished: window_.ReadFinished(*effect.read); break;
+      case Effect::Kind::kProbeFinished: window_.ProbeFinished(*effect.probe); break;
       default: ApplyLogEffect(effect, log_, messages_); break;
     }
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "readout/finished_read.h"
+#include "readout/probe_report.h"
 
 namespace vantrel {
 
@@ -33,6 +34,8 @@ class BoardWindow {
   // is told after its verdict; each of its three reads is told before as a
   // read.
   virtual void ReadFinished(const FinishedRead& read) = 0;
+  // A probe of the socket ended with its report: its blocks and its reads.
+  virtual void ProbeFinished(const ProbeResult& probe) = 0;
 };
 
 }  // namespace vantrel

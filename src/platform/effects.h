@@ -15,6 +15,7 @@
 namespace vantrel {
 
 struct FinishedRead;  // readout/finished_read.h
+struct ProbeResult;   // readout/probe_report.h
 
 // Result kinds of a command's log line: indexes into aResults.
 enum ResultKind : int { iresFail = 0, iresOk = 1, iresCancel = 2 };
@@ -63,6 +64,7 @@ struct Effect {
     kCloseWindow,
     kOpenPort,          // `number`: open that COM port and tell the asking object how it went
     kReadFinished,      // `read`: a read ended with "Success!", with its verdict
+    kProbeFinished,     // `probe`: a probe of the socket ended with its report
   };
 
   Kind kind = Kind::kLine;
@@ -73,6 +75,7 @@ struct Effect {
   Question question = Question::kYesNo;
   OpenDialogSettings dialog;
   std::shared_ptr<const FinishedRead> read;
+  std::shared_ptr<const ProbeResult> probe;
 };
 
 // The effects of one step, appended in order.
@@ -105,6 +108,9 @@ class Effects {
   void CloseWindow() { Add(Effect::Kind::kCloseWindow); }
   void OpenPort(int comNumber) { Add(Effect::Kind::kOpenPort).number = comNumber; }
   void ReadFinished(std::shared_ptr<const FinishedRead> read) { Add(Effect::Kind::kReadFinished).read = std::move(read); }
+  void ProbeFinished(std::shared_ptr<const ProbeResult> probe) {
+    Add(Effect::Kind::kProbeFinished).probe = std::move(probe);
+  }
 
   // The effects of another step, after these.
   void Append(const Effects& more) { list_.insert(list_.end(), more.list_.begin(), more.list_.end()); }

@@ -38,6 +38,7 @@ class FakeWindow : public BoardWindow {
   void ReadFinished(const FinishedRead& read) override {
     if (onReadFinished) onReadFinished(read);
   }
+  void ProbeFinished(const ProbeResult& probe) override { probes.push_back(probe); }
 
   bool panelEnabled = true;
   int progressPosition = 0;
@@ -50,6 +51,7 @@ class FakeWindow : public BoardWindow {
   bool closed = false;
   std::function<bool()> closeQuery;  // FormCloseQuery; none: every close is granted
   std::function<void(const FinishedRead& read)> onReadFinished;
+  std::vector<ProbeResult> probes;  // every probe that ended with its report
 };
 
 // The voltage question's dialog: records what it is asked and answers with
