@@ -109,6 +109,7 @@ void TForm2::FormActivate() {
   catalogueCommands_.LoadKnownChips(sFilePath);
   readoutCommands_.UseKnownChips();
   romRead_.UseKnownChips(catalogueCommands_.KnownChips().rows);
+  socketProbe_.UseKnownChips(catalogueCommands_.KnownChips().rows);
   GetPutAdmin(bLoadFile);
   driver_.Run([this] { return ports_.SetComPort(); });
   catalogue_.doRomParams();
@@ -188,6 +189,12 @@ void TForm2::SetButtsEnabled() {
 
 void TForm2::StartReadSeries() {
   driver_.Run([this] { return romReadSeries_.Start(catalogue_.Selected(), SelectedVoltage()); });
+}
+
+void TForm2::StartProbe() {
+  VoltageCheck voltage = SelectedVoltage();
+  if (ignoredLinkMinus12V_) voltage.bMinus12V = *ignoredLinkMinus12V_;
+  driver_.Run([this, &voltage] { return socketProbe_.Start(ProbeBanks::kBoth, voltage); });
 }
 
 void TForm2::clearButtClick() {

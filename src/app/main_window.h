@@ -23,6 +23,7 @@
 #include "board/reflash.h"
 #include "board/rom_read.h"
 #include "board/rom_read_series.h"
+#include "board/socket_probe.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
 #include "drive/board_driver.h"
@@ -149,6 +150,7 @@ class TForm2 final : public QWidget, public BoardWindow {
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};
   RomReadSeries romReadSeries_{cycle_, romRead_};
+  SocketProbe socketProbe_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
 
   // The catalogue commands and the known chips table, read at start-up: Add
@@ -158,9 +160,12 @@ class TForm2 final : public QWidget, public BoardWindow {
   // After a read: the recorded reads and the commands on them.
   // Read ROM three times: the series starts as "Read ROM" starts a read.
   void StartReadSeries();
+  // Probe Socket needs no definition: it reads with the link where it was
+  // left, and asks as a read asks.
+  void StartProbe();
   ReadoutCommands readoutCommands_{{*this, ui_, sFilePath, catalogue_, microcode_, catalogueCommands_.KnownChips(),
                                     log_, messages_, fileDialogs_,
-                                    [this] { StartReadSeries(); }}};
+                                    [this] { StartReadSeries(); }, [this] { StartProbe(); }}};
 };
 
 }  // namespace vantrel

@@ -43,6 +43,7 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
       messages_(parts.messages),
       fileDialogs_(parts.fileDialogs),
       readThreeTimes_(std::move(parts.readThreeTimes)),
+      probeSocket_(std::move(parts.probeSocket)),
       afterRead_(sFilePath) {
   readoutActions_.saveLog = MakeCommand(window_, "Save &Log As...", QKeySequence(Qt::CTRL | Qt::Key_S));
   readoutActions_.exportRead =
@@ -62,6 +63,8 @@ ReadoutCommands::ReadoutCommands(ReadoutParts parts)
   readoutActions_.importComparison =
       MakeCommand(window_, "Import Comparison &Data...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   connect(readoutActions_.importComparison, &QAction::triggered, this, &ReadoutCommands::importComparisonDataClick);
+  readoutActions_.probeSocket = MakeCommand(window_, "&Probe Socket", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  connect(readoutActions_.probeSocket, &QAction::triggered, this, &ReadoutCommands::probeSocketClick);
 
   ui_.rzMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui_.rzMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -88,6 +91,7 @@ QMenu* ReadoutCommands::CreateLogContextMenu() {
   menu->addAction(readoutActions_.identifyChip);
   menu->addAction(readoutActions_.readThreeTimes);
   menu->addAction(readoutActions_.importComparison);
+  menu->addAction(readoutActions_.probeSocket);
   return menu;
 }
 
@@ -103,6 +107,7 @@ void ReadoutCommands::UpdateReadoutCommands() {
   readoutActions_.identifyChip->setEnabled(idle);
   readoutActions_.readThreeTimes->setEnabled(idle && ui_.RRbutt->isEnabledTo(ui_.rzPanel));
   readoutActions_.importComparison->setEnabled(idle);
+  readoutActions_.probeSocket->setEnabled(idle);
 }
 
 void ReadoutCommands::saveLogAsClick() {
@@ -154,6 +159,11 @@ void ReadoutCommands::identifyChipClick() {
 void ReadoutCommands::readRomThreeTimesClick() {
   if (!readoutActions_.readThreeTimes->isEnabled()) return;
   readThreeTimes_();
+}
+
+// Needs no definition: the board link runs it as a read.
+void ReadoutCommands::probeSocketClick() {
+  if (readoutActions_.probeSocket->isEnabled()) probeSocket_();
 }
 
 // Into the selected definition; the status bar's File=Y follows at once. The

@@ -1,7 +1,8 @@
 #pragma once
 // The commands on finished reads, in the log pane's context menu and as
 // window shortcuts: Save Log, Export, Compare Reads, Check ROM Checksum,
-// Identify Chip, Read ROM three times and Import Comparison Data. The
+// Identify Chip, Read ROM three times, Import Comparison Data and Probe
+// Socket. The
 // readout core decides every line, byte and message; this object asks for
 // the file names and shows what the core gives.
 
@@ -36,6 +37,7 @@ struct ReadoutActions {
   QAction* identifyChip = nullptr;
   QAction* readThreeTimes = nullptr;
   QAction* importComparison = nullptr;
+  QAction* probeSocket = nullptr;
 };
 
 // What the commands work with: the window's, shared with its other commands.
@@ -50,6 +52,7 @@ struct ReadoutParts {
   MessageBoxes& messages;
   FileDialogs& fileDialogs;
   std::function<void()> readThreeTimes;  // starts the series as "Read ROM" starts a read
+  std::function<void()> probeSocket;     // starts Probe Socket
 };
 
 // A QObject for the connections: they end with it.
@@ -73,6 +76,7 @@ class ReadoutCommands final : public QObject {
   void identifyChipClick();
   void readRomThreeTimesClick();
   void importComparisonDataClick();
+  void probeSocketClick();
   // The log pane's standard menu, a separator, then the commands.
   QMenu* CreateLogContextMenu();
   const ReadoutActions& Actions() const { return readoutActions_; }
@@ -91,6 +95,7 @@ class ReadoutCommands final : public QObject {
   MessageBoxes& messages_;
   FileDialogs& fileDialogs_;
   std::function<void()> readThreeTimes_;
+  std::function<void()> probeSocket_;
   AfterRead afterRead_;
   ReadoutActions readoutActions_;
 };

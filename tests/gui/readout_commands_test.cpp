@@ -51,7 +51,7 @@ class ReadoutCommandsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void menuHoldsTheStandardItemsThenTheSevenCommands();
+  void menuHoldsTheStandardItemsThenTheEightCommands();
   void commandsWaitForASuccessfulReadAndAnIdleBoard();
   void shortcutsWorkWhateverHasTheFocus_data();
   void shortcutsWorkWhateverHasTheFocus();
@@ -63,25 +63,26 @@ class ReadoutCommandsTest : public QObject {
   void compareAndChecksumAppendTheirLines();
 };
 
-void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheSevenCommands() {
+void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheEightCommands() {
   ProgramFolder folder;
   ScriptedBoxes boxes;
   auto form = StartForm2(folder);
   std::unique_ptr<QMenu> menu(form->Readout().CreateLogContextMenu());
   const QList<QAction*> actions = menu->actions();
-  QVERIFY(actions.size() > 8);
-  const QList<QAction*> ours = actions.mid(actions.size() - 7);
-  QVERIFY(actions[actions.size() - 8]->isSeparator());
-  QVERIFY(actions.mid(0, actions.size() - 8).size() >= 3);  // Undo, Copy, Select All and the like
+  QVERIFY(actions.size() > 9);
+  const QList<QAction*> ours = actions.mid(actions.size() - 8);
+  QVERIFY(actions[actions.size() - 9]->isSeparator());
+  QVERIFY(actions.mid(0, actions.size() - 9).size() >= 3);  // Undo, Copy, Select All and the like
   QStringList texts, keys;
   for (const QAction* action : ours) {
     texts << action->text();
     keys << action->shortcut().toString(QKeySequence::PortableText);
   }
   QCOMPARE(texts, QStringList({"Save &Log As...", "E&xport Last Read As...", "&Compare Reads", "Check ROM Check&sum",
-                               "&Identify Chip", "&Read ROM three times", "Import Comparison &Data..."}));
+                               "&Identify Chip", "&Read ROM three times", "Import Comparison &Data...",
+                               "&Probe Socket"}));
   QCOMPARE(keys, QStringList({"Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+D", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+R",
-                              "Ctrl+Shift+O"}));
+                              "Ctrl+Shift+O", "Ctrl+Shift+P"}));
 
   // A right click on the log pane pops that menu up.
   auto* memo = Control<QPlainTextEdit>(*form, "rzMemo");
