@@ -120,6 +120,8 @@ class Image {
     return words;
   }
 
+  const std::array<std::vector<std::int16_t>, kBanks>& Banks() const { return banks_; }
+
  private:
   static constexpr std::int16_t kNoWord = -1;
   std::array<std::vector<std::int16_t>, kBanks> banks_;
@@ -268,6 +270,12 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
   if (!words) return std::nullopt;
   imported.words = std::move(*words);
   return imported;
+}
+
+std::optional<ObjBanks> ReadObjBanks(std::string_view bytes, ImportRefusal& refusal) {
+  Image image(refusal);
+  if (!ReadObj(bytes, image)) return std::nullopt;
+  return image.Banks();
 }
 
 }  // namespace vantrel

@@ -15,6 +15,7 @@
 // of one whole block, that block. Every one of those addresses must be in
 // the file.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,5 +63,11 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
 
 // "obj", "bin", "hex", "text".
 const char* ImportFormatName(ImportFormat format);
+
+// Every word an object file gives, by bank and address within the bank
+// (-1 where it gives none), for a reader that takes all of them; no value
+// when the file is refused, and then `refusal` says why.
+using ObjBanks = std::array<std::vector<std::int16_t>, 2>;
+std::optional<ObjBanks> ReadObjBanks(std::string_view bytes, ImportRefusal& refusal);
 
 }  // namespace vantrel

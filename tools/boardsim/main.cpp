@@ -13,7 +13,7 @@
 #include "boardsim/com_link.h"
 #include "boardsim/command_line.h"
 #include "boardsim/pseudo_terminal.h"
-#include "boardsim/rom_image.h"
+#include "boardsim/rom_image_file.h"
 #include "boardsim/server.h"
 #include "boardsim/stop_signals.h"
 
@@ -36,7 +36,7 @@ std::uint64_t DrawSeed() {
 int Serve(ProgramOptions options) {
   if (!options.seedGiven) options.board.seed = DrawSeed();
   for (const ProgramOptions::RomFile& rom : options.romFiles) {
-    options.board.roms.push_back(LoadRomImage(rom.start, rom.path));
+    for (RomImage& image : LoadRomImages(rom.start, rom.path)) options.board.roms.push_back(std::move(image));
   }
   const BoardSettings settings = options.board;
 

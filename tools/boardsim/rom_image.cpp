@@ -60,18 +60,25 @@ std::vector<std::uint16_t> ParseRomWords(std::string_view fileBytes) {
   return words;
 }
 
-RomImage LoadRomImage(std::uint32_t start, const std::string& path) {
+std::string ReadRomImageFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read the ROM image " + path);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+RomImage TextRomImage(std::uint32_t start, std::string_view fileBytes, const std::string& name) {
   RomImage image{start, {}};
   try {
-    image.words = ParseRomWords(bytes);
+    image.words = ParseRomWords(fileBytes);
   } catch (const std::runtime_error& error) {
-    throw std::runtime_error("ROM image " + path + ": " + error.what());
+    throw std::runtime_error("ROM image " + name + ": " + error.what());
   }
-  if (image.words.empty()) throw std::runtime_error("ROM image " + path + " holds no words");
+  if (image.words.empty()) throw std::runtime_error("ROM image " + name + " holds no words");
   return image;
+}
+
+RomImage LoadRomImage(std::uint32_t start, const std::string& path) {
+  return TextRomImage(start, ReadRomImageFile(path), path);
 }
 
 const RomImage* FindRomImage(const std::vector<RomImage>& images, std::uint16_t address, bool secondBank,

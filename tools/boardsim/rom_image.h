@@ -25,7 +25,16 @@ struct RomImage {
 // std::runtime_error naming the line that is not a word.
 std::vector<std::uint16_t> ParseRomWords(std::string_view fileBytes);
 
-// Reads the image file `path` for the chip at `start`. Throws
+// The bytes of the image file `path`. Throws std::runtime_error when it
+// cannot be read.
+std::string ReadRomImageFile(const std::string& path);
+
+// The chip at `start` of the image file `name`, a text of words, whose
+// bytes are `fileBytes`. Throws std::runtime_error saying what is wrong with
+// the file.
+RomImage TextRomImage(std::uint32_t start, std::string_view fileBytes, const std::string& name);
+
+// Reads the image file `path`, a text of words, for the chip at `start`. Throws
 // std::runtime_error saying what is wrong with the file.
 RomImage LoadRomImage(std::uint32_t start, const std::string& path);
 

@@ -228,6 +228,23 @@ TEST_F(BoardsimProgramTest, ServesAReadFromAnImageFileAndStopCutsAPacedStreamSho
   EXPECT_EQ(simulator.Stop(), 0);
 }
 
+TEST_F(BoardsimProgramTest, ServesTheWordsOfAnObjectFileInTheBankItsLinesName) {
+  WriteBytes(folder_.File("chip.obj"), "# two words in the second bank\n[1]2000:0240\n[1]2001:0641\n");
+  BoardsimProcess simulator(VANTREL_BOARDSIM, Arguments({"--latency", "0", "--rom", "0=" + folder_.File("chip.obj")}));
+  Client client(Port());
+  for (const Bytes& step : {Bytes{2}, Bytes{0x04, 0x00}, Bytes{0x02, 0x30}, Bytes{0x8C, 0x00}}) {
+    client.Send(step);
+    EXPECT_EQ(client.Read(1), Bytes({2}));
+  }
+  client.Send({1});  // the second bank
+  EXPECT_EQ(client.Read(7), Bytes({2, 0x28, 0x00, 0x68, 0x40, 0xFF, 0xC0}));  // 0A0, 1A1, then the blank word
+  client.Send({4});
+  const Bytes after = client.Read(0x2000, 500ms);
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back(), 4);
+  EXPECT_EQ(simulator.Stop(), 0);
+}
+
 TEST_F(BoardsimProgramTest, RefusesToTouchWhatIsNotItsOwnLink) {
   // A pseudo-terminal in use, as another simulator's would be.
   const int otherMaster = posix_openpt(O_RDWR | O_NOCTTY);
@@ -276,6 +293,8 @@ TEST_F(BoardsimProgramTest, BadSetUpIsExplainedInItsOwnWords) {
     std::string errors;
   };
   const std::string missing = folder_.File("missing");
+  const std::string badObj = folder_.File("bad.obj");
+  WriteBytes(badObj, "# two words and a slip\n[1]0000:0001\n[1]0001;0002\n");
   const Case cases[] = {
       {{"--folder", missing}, "vantrel-boardsim: the folder " + missing + " does not exist\n"},
       {{"--folder", folder_.Path().string(), "--com", "0"},
@@ -284,6 +303,8 @@ TEST_F(BoardsimProgramTest, BadSetUpIsExplainedInItsOwnWords) {
        "vantrel-boardsim: cannot open the record file " + missing + "/record.txt: No such file or directory\n"},
       {{"--folder", folder_.Path().string(), "--rom", "400=" + missing},
        "vantrel-boardsim: cannot read the ROM image " + missing + "\n"},
+      {{"--folder", folder_.Path().string(), "--rom", "0=" + badObj},
+       "vantrel-boardsim: ROM image " + badObj + " line 3: not of the form AAAA:WWWW in octal\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errors);

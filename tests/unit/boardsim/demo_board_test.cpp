@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "boardsim/command_line.h"
-#include "boardsim/rom_image.h"
+#include "boardsim/rom_image_file.h"
 #include "catalogue/definition_line.h"
 
 namespace vantrel::boardsim {
@@ -37,7 +37,9 @@ TEST(DemoBoardTest, EveryDemoDefinitionReadsItsOwnChipAndOneRamTestFails) {
   ProgramOptions parsed;
   ASSERT_EQ(ParseCommandLine(arguments, parsed), std::nullopt);
   std::vector<RomImage> images;
-  for (const auto& rom : parsed.romFiles) images.push_back(LoadRomImage(rom.start, rom.path));
+  for (const auto& rom : parsed.romFiles) {
+    for (RomImage& image : LoadRomImages(rom.start, rom.path)) images.push_back(std::move(image));
+  }
 
   int failingBanks = 0;
   int passingBanks = 0;

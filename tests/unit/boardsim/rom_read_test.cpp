@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boardsim/board.h"
+#include "boardsim/rom_image_file.h"
 
 namespace vantrel::boardsim {
 namespace {
@@ -120,6 +121,32 @@ TEST(RomReadTest, TheChipIsFoundByAddressAndBank) {
     ASSERT_EQ(response.writes.size(), 2u);
     EXPECT_EQ(Bytes(response.writes[1].bytes.begin(), response.writes[1].bytes.begin() + 2 * c.words.size()),
               Stream(c.words));
+  }
+}
+
+TEST(RomReadTest, WhereNoChipIsPlacedTheBusReadsTheBlankWord) {
+  // Chips of an object file with a gap, one word in the second bank.
+  const std::vector<RomImage> roms = PlaceRomImage(0x400, "[0]0000:0001\n[0]0002:0003\n[1]0001:0002\n", "chips.obj");
+  struct Case {
+    std::uint16_t address;
+    bool secondBank;
+    std::vector<std::uint16_t> words;  // the first 16 streamed
+  };
+  const Case cases[] = {
+      {0x400, false, {0x001, kBlankWord, 0x003}},
+      {0x400, true, {kBlankWord, 0x002}},
+      {0x402, true, {}},
+      {0x3FF, false, {kBlankWord, 0x001, kBlankWord, 0x003}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("address " + std::to_string(c.address) + (c.secondBank ? " in the second bank" : ""));
+    Board board(WithRoms(roms));
+    Bytes acknowledgements;
+    const Response response = StartRead(board, Parameters(c.address, c.secondBank), acknowledgements);
+    ASSERT_EQ(response.writes.size(), 2u);
+    std::vector<std::uint16_t> first = c.words;
+    first.resize(16, kBlankWord);
+    EXPECT_EQ(Bytes(response.writes[1].bytes.begin(), response.writes[1].bytes.begin() + 2 * 16), Stream(first));
   }
 }
 
