@@ -95,7 +95,7 @@ void ReadoutCommandsTest::menuHoldsTheStandardItemsThenTheEightCommands() {
     }
     return shown != nullptr;
   }));
-  QCOMPARE(shown->actions().last(), form->Readout().Actions().importComparison);
+  QCOMPARE(shown->actions().last(), form->Readout().Actions().probeSocket);
   shown->close();
   QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
 }
