@@ -116,7 +116,7 @@ int CliSession::NotStartedStatus() const {
 void CliSession::ReadNext() {
   if (nextChip_ == request_.chips.size()) return Finish(status_);
   const std::string& chip = request_.chips[nextChip_++];
-  if (request_.chips.size() > 1 && CanAsk() && !WaitForEnter("Insert " + chip + " and press Enter ")) {
+  if (request_.chips.size() > 1 && CanAsk() && !WaitForEnter("Insert " + chip + " and press Enter ", stopSignals_.WakeDescriptor())) {
     return Finish(std::max(status_, static_cast<int>(kStatusUsage)));
   }
   SelectChip(FindChip(chip));

@@ -27,7 +27,7 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
       port_(programFolder),
       catalogue_(sFilePath, catalogueView_),
       microcode_(sFilePath),
-      linkQuestion_(request_.linkOk) {
+      linkQuestion_(request_.linkOk, stopSignals_.WakeDescriptor()) {
   window_.OnTick([this] { driver_.Tick(); });
   window_.OnPanelEnabled([this] { QTimer::singleShot(0, [this] { CheckIdle(); }); });
   // A Stop asked for by Ctrl+C has been confirmed by the board.
@@ -52,7 +52,10 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
 }
 
 int CliSession::Run() {
-  signals_.emplace([this] { Interrupted(); });
+  if (stopSignals_.WakeDescriptor() >= 0) {
+    stopNotifier_ = std::make_unique<QSocketNotifier>(stopSignals_.WakeDescriptor(), QSocketNotifier::Read);
+    QObject::connect(stopNotifier_.get(), &QSocketNotifier::activated, [this] { StopRequested(); });
+  }
   QTimer::singleShot(0, [this] { Start(); });
   return QCoreApplication::exec();
 }
@@ -74,6 +77,10 @@ void CliSession::Start() {
 
 void CliSession::Finish(int status) {
   if (finished_) return;
+  // A prompt that a request to stop cut short ends its command here: the
+  // stop decides how the tool ends.
+  if (stopSignals_.Count() > stopsTaken_) return StopRequested();
+  if (interrupted_) status = kStatusInterrupted;
   finished_ = true;
   progress_.stop();
   window_.EraseProgress();
@@ -93,6 +100,14 @@ void CliSession::CheckIdle() {
   progress_.stop();
   window_.EraseProgress();
   std::exchange(whenIdle_, {})();
+}
+
+void CliSession::StopRequested() {
+  stopSignals_.Drain();
+  while (!finished_ && stopsTaken_ < stopSignals_.Count()) {
+    ++stopsTaken_;
+    Interrupted();
+  }
 }
 
 // The first Ctrl+C closes as the window's close does: a running command is
@@ -146,7 +161,7 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
     WriteMessage(position + " (--link-ok)");
     return false;
   }
-  if (CanAsk() && AskYes(ScreenText(text).toUtf8().toStdString())) return false;
+  if (CanAsk() && AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_)) return false;
   WriteMessage(position + ": set it, then run again with --link-ok (or answer y on a terminal)");
   refused = true;
   return std::nullopt;

@@ -5,8 +5,10 @@
 // commands as the window's buttons do and goes on once the board link is
 // idle again.
 
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
 #include "cli/cli_options.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_board_window.h"
 #include "cli/terminal_log.h"
 #include "cli/terminal_messages.h"
@@ -28,7 +31,6 @@
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_serial_port.h"
-#include "platform/qt/termination_signals.h"
 #include "readout/after_read.h"
 #include "readout/word_import.h"
 
@@ -59,12 +61,13 @@ class CliSession {
   // The voltage question, answered by --link-ok or the user.
   class LinkQuestion final : public ConfirmationDialog {
    public:
-    explicit LinkQuestion(bool linkOk) : linkOk_(linkOk) {}
+    LinkQuestion(bool linkOk, int stopDescriptor) : linkOk_(linkOk), stopDescriptor_(stopDescriptor) {}
     std::optional<bool> Confirm(std::string_view text) override;
     bool refused = false;
 
    private:
     bool linkOk_;
+    int stopDescriptor_;
   };
 
   void Start();
@@ -73,6 +76,9 @@ class CliSession {
   // Connect due, no series of reads under way.
   void WhenIdle(std::function<void()> next);
   void CheckIdle();
+  // Takes the requests to stop that have come: the first stops as the
+  // window's close does, a second ends at once.
+  void StopRequested();
   void Interrupted();
   // Opens the port and lets PC Connect go, as the window's start-up does.
   // False (the log has said why) when it does not open; true too while the
@@ -113,8 +119,11 @@ class CliSession {
 
   CliRequest request_;
   std::string sFilePath;  // the program folder with its separator
+  StopSignals stopSignals_;
+  int stopsTaken_ = 0;
+  std::unique_ptr<QSocketNotifier> stopNotifier_;
   TerminalLog log_;
-  TerminalMessages messages_{log_};
+  TerminalMessages messages_{log_, stopSignals_.WakeDescriptor()};
   TerminalBoardWindow window_;
   QtSerialPort port_;
   CommandCycle cycle_;
@@ -136,7 +145,6 @@ class CliSession {
   LinkQuestion linkQuestion_;
   bool linkIgnored_ = false;
   std::optional<bool> linkIgnoredMinus12V_;
-  std::optional<TerminationSignals> signals_;
   QTimer progress_;
 
   std::function<void()> whenIdle_;

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
+#include <optional>
 #include <string>
 
+#include "cli/terminal_prompt.h"
 #include "platform/qt/latin1.h"
 
 namespace vantrel {
@@ -19,20 +20,29 @@ void WriteMessage(std::string_view text) {
   std::fflush(stderr);
 }
 
-bool WaitForEnter(std::string_view prompt) {
+namespace {
+
+// The answer to `prompt`; nothing at the end of the input or at a stop.
+std::optional<std::string> Answer(std::string_view prompt, int stopDescriptor) {
   std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   std::fflush(stderr);
   std::string line;
-  return static_cast<bool>(std::getline(std::cin, line));
+  const PromptEnd end = ReadLineUnlessStopped(stopDescriptor, line);
+  if (end == PromptEnd::kAnswered) return line;
+  std::fputc('\n', stderr);  // the prompt's line is left unanswered
+  std::fflush(stderr);
+  return std::nullopt;
 }
 
-bool AskYes(std::string_view prompt) {
-  std::fwrite(prompt.data(), 1, prompt.size(), stderr);
-  std::fputs(" [y/N] ", stderr);
-  std::fflush(stderr);
-  std::string line;
-  if (!std::getline(std::cin, line)) return false;
-  return line == "y" || line == "Y" || line == "yes" || line == "Yes";
+}  // namespace
+
+bool WaitForEnter(std::string_view prompt, int stopDescriptor) {
+  return Answer(prompt, stopDescriptor).has_value();
+}
+
+bool AskYes(std::string_view prompt, int stopDescriptor) {
+  const std::optional<std::string> line = Answer(std::string(prompt) + " [y/N] ", stopDescriptor);
+  return line && (*line == "y" || *line == "Y" || *line == "yes" || *line == "Yes");
 }
 
 void TerminalMessages::Show(std::string_view text) {
@@ -43,7 +53,7 @@ void TerminalMessages::Show(std::string_view text) {
 bool TerminalMessages::Confirm(std::string_view text) {
   log_.Flush();
   if (const auto answer = answers_.find(text); answer != answers_.end()) return answer->second;
-  if (CanAsk()) return AskYes(ScreenText(text).toUtf8().toStdString());
+  if (CanAsk()) return AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_);
   WriteMessage(text);
   WriteMessage("(answered No: no terminal to ask)");
   return false;

@@ -15,17 +15,20 @@ namespace vantrel {
 // Standard input and standard error are a terminal: the user can be asked.
 bool CanAsk();
 // Writes `prompt` to standard error and reads a line: true for y or yes.
-// False at the end of the input.
-bool AskYes(std::string_view prompt);
-// Writes `prompt` and waits for Enter; false at the end of the input.
-bool WaitForEnter(std::string_view prompt);
+// False at the end of the input, and when a request to stop makes
+// `stopDescriptor` readable (the session stops then).
+bool AskYes(std::string_view prompt, int stopDescriptor);
+// Writes `prompt` and waits for Enter; false at the end of the input or at a
+// request to stop.
+bool WaitForEnter(std::string_view prompt, int stopDescriptor);
 // A message text on standard error, its CR line breaks as new lines.
 void WriteMessage(std::string_view text);
 
 class TerminalMessages final : public MessageBoxes {
  public:
-  // The log is written before every message, so that both come in order.
-  explicit TerminalMessages(TerminalLog& log) : log_(log) {}
+  // The log is written before every message, so that both come in order. A
+  // question gives way to a request to stop on `stopDescriptor`.
+  TerminalMessages(TerminalLog& log, int stopDescriptor) : log_(log), stopDescriptor_(stopDescriptor) {}
 
   // The answer to `question` (a box's whole text) from the command line.
   void Answer(std::string_view question, bool yes) { answers_[std::string(question)] = yes; }
@@ -41,6 +44,7 @@ class TerminalMessages final : public MessageBoxes {
   bool Confirm(std::string_view text);
 
   TerminalLog& log_;
+  int stopDescriptor_;
   std::map<std::string, bool, std::less<>> answers_;
 };
 

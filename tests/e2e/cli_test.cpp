@@ -13,12 +13,14 @@
 #include <QProcess>
 #include <QTest>
 
+#include "cli_process.h"
 #include "e2e_support.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace {
 
+using e2e_test::InstallCli;
 using e2e_test::StartBoard;
 
 struct Run {
@@ -26,14 +28,6 @@ struct Run {
   QString out;
   QString err;
 };
-
-// The tool copied into `folder`, which is then its program folder.
-QString InstallCli(const gui_test::ProgramFolder& folder) {
-  const QString program = folder.FilePath(QStringLiteral("vantrel-cli"));
-  if (!QFileInfo::exists(program)) QFile::copy(QStringLiteral(VANTREL_CLI), program);
-  e2e_test::AddDemoCatalogue(folder);
-  return program;
-}
 
 void WithoutDisplay(QProcess& process) {
   auto environment = QProcessEnvironment::systemEnvironment();

@@ -1,0 +1,104 @@
+// vantrel-cli at a terminal: a prompt never keeps it from stopping, a reader
+// of its output that goes away stops the board, and closed standard
+// descriptors are no trouble. The board simulator is COM1.
+
+#include <signal.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "cli_process.h"
+#include "e2e_support.h"
+
+namespace vantrel {
+namespace {
+
+using e2e_test::CliProcess;
+using e2e_test::InstallCli;
+using e2e_test::StartBoard;
+
+}  // namespace
+
+class CliTerminalTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Ctrl+C typed at the terminal, SIGTERM and SIGHUP, at each kind of
+  // prompt: the tool ends with 130 at once, and the board, idle while the
+  // user is asked, gets nothing after PC Connect.
+  void aStopEndsAPrompt_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("prompt");
+    QTest::addColumn<int>("signal");  // 0: Ctrl+C typed
+    const QStringList link{QStringLiteral("read"), QStringLiteral("VT-0202 25")};
+    const QStringList tray{QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("VT-0202 25"),
+                           QStringLiteral("--link-ok")};
+    const QByteArray linkPrompt = "Continue? [y/N] ";
+    const QByteArray trayPrompt = "Insert VT-0101 21 and press Enter ";
+    QTest::newRow("voltage link, Ctrl+C") << link << linkPrompt << 0;
+    QTest::newRow("voltage link, SIGTERM") << link << linkPrompt << int{SIGTERM};
+    QTest::newRow("voltage link, SIGHUP") << link << linkPrompt << int{SIGHUP};
+    QTest::newRow("next chip, Ctrl+C") << tray << trayPrompt << 0;
+    QTest::newRow("next chip, SIGTERM") << tray << trayPrompt << int{SIGTERM};
+    QTest::newRow("next chip, SIGHUP") << tray << trayPrompt << int{SIGHUP};
+  }
+  void aStopEndsAPrompt() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, prompt);
+    QFETCH(int, signal);
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    CliProcess tool(InstallCli(folder), arguments, folder.Path());
+    QVERIFY(tool.Started());
+    QVERIFY2(tool.WaitForScreen(prompt), qPrintable(tool.Report()));
+    if (signal == 0) {
+      tool.Type("\x03");
+    } else {
+      tool.Signal(signal);
+    }
+    QCOMPARE(tool.WaitForExit(), std::optional<int>(130));
+    QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList{QStringLiteral("01")});
+  }
+
+  // The answer still counts: y goes on with the read.
+  void anAnsweredPromptGoesOn() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0202 25"), QStringLiteral("--quiet")},
+                    folder.Path());
+    QVERIFY2(tool.WaitForScreen("Continue? [y/N] "), qPrintable(tool.Report()));
+    tool.Type("y\n");
+    QVERIFY2(tool.WaitForExit() == 0, qPrintable(tool.Report()));
+    QVERIFY2(tool.Output().startsWith("VT-0202 25: no comparison data, 1024 words"), qPrintable(tool.Report()));
+  }
+
+  // `read ... | head -20`: the reader goes, the board is stopped as by
+  // Ctrl+C and the tool ends with 130.
+  void aReaderThatGoesAwayStopsTheRead() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--link-ok")},
+                    folder.Path());
+    QVERIFY2(tool.WaitForOutputLines(20), qPrintable(tool.Report()));
+    tool.CloseOutput();
+    QVERIFY2(tool.WaitForExit() == 130, qPrintable(tool.Report()));
+    QCOMPARE(e2e_test::ReceivedBytes(folder).last(), QStringLiteral("04"));
+  }
+
+  // `read ... -o x.bin <&- >&-`: the words are written all the same.
+  void closedStandardDescriptorsAreNoTrouble() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"),
+                                         QStringLiteral("x.bin"), QStringLiteral("--link-ok")},
+                    folder.Path(), CliProcess::Input::kClosed);
+    QVERIFY2(tool.WaitForExit() == 0, qPrintable(tool.Report()));
+    QCOMPARE(QFileInfo(folder.FilePath(QStringLiteral("x.bin"))).size(), 2048);
+  }
+};
+
+}  // namespace vantrel
+
+VANTREL_GUI_TEST_MAIN(vantrel::CliTerminalTest)
+#include "cli_terminal_test.moc"
