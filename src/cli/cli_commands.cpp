@@ -10,38 +10,25 @@
 #include "catalogue/definition_record.h"
 #include "cli/cli_session.h"
 #include "microcode/microcode.h"
+#include "cli/chip_report.h"
+#include "cli/file_probe.h"
+#include "cli/terminal_text.h"
+#include "platform/number_text.h"
 #include "platform/qt/latin1.h"
+#include "platform/sha256.h"
+#include "store/binary_list_file.h"
 #include "readout/comparison_import.h"
 #include "readout/fail_addresses.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
+#include "readout/word_export.h"
 #include "readout/word_text.h"
 
 namespace vantrel {
 namespace {
 
-// A JSON string of 8-bit text.
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : FromLatin1(text).toUtf8().toStdString()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
-void WriteOut(const std::string& line) {
-  const QByteArray text = FromLatin1(line).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+void WriteOut(const std::string& utf8Line) {
+  std::fwrite(utf8Line.data(), 1, utf8Line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
@@ -60,15 +47,20 @@ void CliSession::StartCommand() {
     case CliCommand::AddKnown: return Finish(AddKnown());
     default: break;
   }
+  // Chip names come as UTF-8; the catalogue's names are 8-bit text.
+  for (std::string& chip : request_.chips) chip = Latin1FromUtf8(chip);
   for (const std::string& chip : request_.chips) {
-    if (FindChip(chip) < 0) {
-      WriteMessage("vantrel-cli: no chip '" + chip + "' in the catalogue (see vantrel-cli list)");
-      return Finish(kStatusUsage);
-    }
+    if (FindChip(chip) < 0) return Refuse(kStatusUsage, "no chip '" + chip + "' in the catalogue (see vantrel-cli list)");
   }
   if (request_.command == CliCommand::Import) return Finish(Import());
   if (request_.command == CliCommand::Verify && !LoadDump()) return Finish(kStatusUsage);
   if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
+    // Known before the board is asked to read, not after the whole read.
+    if (request_.output) {
+      if (const std::optional<std::string> why = WhyNotWritable(*request_.output)) {
+        return Refuse(kStatusUsage, ShownName(*request_.output) + " cannot be written: " + *why);
+      }
+    }
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
     messages_.Answer(kCreateComparisonQuestion, request_.keep);
     // A series is recorded by its majority, not by each of its reads.
@@ -80,24 +72,22 @@ void CliSession::StartCommand() {
     // As the window shows "Re-Flash" only to a developer, and takes the
     // folder's firmware file then.
     if (!window_.DeveloperMode()) {
-      WriteMessage("vantrel-cli: flash needs the file vntfug.dat in the program folder, as the window's Re-Flash");
-      return Finish(kStatusUsage);
+      return Refuse(kStatusUsage, "flash needs the file vntfug.dat in the program folder, as the window's Re-Flash");
     }
     const QFileInfo given(QFile::decodeName(QByteArray::fromStdString(request_.file)));
     const QFileInfo firmware(QFile::decodeName(QByteArray::fromStdString(fug_.DefaultFirmwarePath())));
     if (!given.exists() || given.canonicalFilePath() != firmware.canonicalFilePath()) {
-      WriteMessage("vantrel-cli: the re-flash takes " + fug_.DefaultFirmwarePath() +
-                   ", as the window's Re-Flash does: copy " + request_.file + " there");
-      return Finish(kStatusUsage);
+      return Refuse(kStatusUsage, "the re-flash takes " + ShownName(fug_.DefaultFirmwarePath()) +
+                                      ", as the window's Re-Flash does: copy " + ShownName(request_.file) + " there");
     }
     messages_.Answer(kRemoveRomsQuestion, request_.yes);
   }
-  if (!OpenPort()) return Finish(kStatusBoard);
+  if (!OpenPort()) return FailCommand(kStatusBoard, Trouble("the port did not open"));
   WhenIdle([this] { AfterConnect(); });
 }
 
 void CliSession::AfterConnect() {
-  if (!cycle_.FirmwareVersion()) return Finish(kStatusBoard);
+  if (!cycle_.FirmwareVersion()) return FailCommand(kStatusBoard, Trouble("the board did not answer PC Connect"));
   switch (request_.command) {
     case CliCommand::Read:
     case CliCommand::Verify: return ReadNext();
@@ -113,16 +103,71 @@ int CliSession::NotStartedStatus() const {
   return linkQuestion_.refused || port_.IsOpen() ? kStatusUsage : kStatusBoard;
 }
 
+bool CliSession::StopPending() const { return interrupted_ || stopSignals_.Count() > stopsTaken_; }
+
+std::string CliSession::Trouble(std::string_view otherwise) {
+  std::vector<std::string> lines = log_.TakeTrouble();
+  const std::vector<std::string> shown = messages_.TakeShown();
+  if (lines.empty()) lines = shown;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + ScreenText(line).toLatin1().toStdString();
+  return text.empty() ? std::string(otherwise) : text;
+}
+
+void CliSession::FailCommand(int status, const std::string& why) {
+  if (request_.json && !StopPending()) WriteOut(ErrorJson(Utf8FromLatin1(why), status));
+  Finish(status);
+}
+
+void CliSession::Refuse(int status, const std::string& why) {
+  WriteMessage("vantrel-cli: " + why);
+  FailCommand(status, why);
+}
+
+void CliSession::Report(const ChipReport& report) {
+  status_ = std::max(status_, report.status);
+  ++reported_;
+  WriteOut(request_.json ? ChipJson(report) : ChipLine(report));
+}
+
+void CliSession::ReportUnread(const std::string& chip, int status, const std::string& why) {
+  ChipReport report;
+  const int index = FindChip(chip);
+  report.chip = Utf8FromLatin1(index < 0 ? chip : CalcIdModel(catalogue_.romDataList()[static_cast<std::size_t>(index)], bSpace));
+  report.status = status;
+  report.error = Utf8FromLatin1(why);
+  Report(report);
+}
+
+void CliSession::ReportChipsLeft(int status, const std::string& why) {
+  while (reported_ < request_.chips.size()) ReportUnread(request_.chips[reported_], status, why);
+}
+
+void CliSession::ReportInterruption() {
+  const bool reads = request_.command == CliCommand::Read || request_.command == CliCommand::Verify;
+  if (reads && nextChip_ > 0) return ReportChipsLeft(kStatusInterrupted, "interrupted");
+  if (request_.json) WriteOut(ErrorJson("interrupted", kStatusInterrupted));
+}
+
+// Each chip in turn; one that cannot be read is reported with the reason and
+// the next goes on, unless the port has gone.
 void CliSession::ReadNext() {
-  if (nextChip_ == request_.chips.size()) return Finish(status_);
-  const std::string& chip = request_.chips[nextChip_++];
-  if (request_.chips.size() > 1 && CanAsk() && !WaitForEnter("Insert " + chip + " and press Enter ", stopSignals_.WakeDescriptor())) {
-    return Finish(std::max(status_, static_cast<int>(kStatusUsage)));
+  if (nextChip_ == request_.chips.size() || StopPending()) return Finish(status_);
+  if (nextChip_ > 0 && !port_.IsOpen()) {
+    ReportChipsLeft(kStatusBoard, "the port was lost");
+    return Finish(status_);
+  }
+  const std::string chip = request_.chips[nextChip_++];
+  Trouble({});  // what went wrong before is not this chip's
+  if (request_.chips.size() > 1 && CanAsk() &&
+      !WaitForEnter("Insert " + chip + " and press Enter ", stopSignals_.WakeDescriptor())) {
+    if (!StopPending()) ReportChipsLeft(kStatusUsage, "no chip inserted: the input ended");
+    return Finish(status_);
   }
   SelectChip(FindChip(chip));
   if (catalogue_.Selected()->iRomSize <= 0) {
-    WriteMessage("vantrel-cli: " + chip + " has no ROM words to read");
-    return Finish(kStatusUsage);
+    ReportUnread(chip, kStatusUsage, "its definition has no ROM words to read");
+    return ReadNext();
   }
   lastRead_.reset();
   linkQuestion_.refused = false;
@@ -133,64 +178,74 @@ void CliSession::ReadNext() {
   } else {
     driver_.Run([&] { return romRead_.StartROMread(chipParameters, voltWarning); });
   }
-  if (cycle_.IsIdle()) return Finish(std::max(status_, NotStartedStatus()));
+  if (cycle_.IsIdle()) {
+    if (StopPending()) return Finish(status_);
+    ReportUnread(chip, NotStartedStatus(), linkQuestion_.refused ? linkQuestion_.refusal : Trouble("the read did not start"));
+    return ReadNext();
+  }
   progress_.start();
   WhenIdle([this] { ReadEnded(); });
 }
 
 void CliSession::ReadEnded() {
-  const std::string chip = CalcIdModel(*catalogue_.SelectedRecord(), bSpace);
-  int status = kStatusBoard;
-  std::vector<std::int64_t> fails;
-  std::optional<std::string> written;
-  if (lastRead_) {
-    fails = FailAddresses(*lastRead_, microcode_);
-    status = fails.empty() ? kStatusDone : kStatusMismatch;
-    if (dump_) status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
-    if (request_.output) {
-      Effects exported;
-      if (afterRead_.ExportLastRead(*request_.output, *request_.output, exported)) {
-        written = request_.output;
-      } else {
-        status = kStatusUsage;
-      }
-      Apply(exported);
-    }
+  const DefinitionRecord& record = *catalogue_.SelectedRecord();
+  ChipReport report;
+  report.chip = Utf8FromLatin1(CalcIdModel(record, bSpace));
+  if (!lastRead_) {
+    if (StopPending()) return Finish(status_);
+    report.status = kStatusBoard;
+    report.error = Utf8FromLatin1(Trouble("the read did not succeed"));
+    Report(report);
+    return ReadNext();
   }
-  status_ = std::max(status_, status);
-  log_.Flush();
-
-  const std::string sha = lastRead_ ? WordsSha256(lastRead_->words) : std::string();
-  const std::size_t count = lastRead_ ? lastRead_->words.size() : 0;
-  if (request_.json) {
-    std::string json = "{\"chip\":" + JsonString(chip) + ",\"words\":" + std::to_string(count) +
-                       ",\"fails\":" + std::to_string(fails.size()) + ",\"failAddresses\":[";
-    for (std::size_t i = 0; i < fails.size(); ++i) json += (i > 0 ? ",\"" : "\"") + AddressText(fails[i]) + "\"";
-    json += "],\"sha256\":" + (lastRead_ ? "\"" + sha + "\"" : std::string("null"));
-    const char* verdict = !lastRead_                       ? "board"
-                          : !fails.empty()                 ? "fail"
-                          : lastRead_->reference.empty()   ? "no comparison data"
-                                                           : "ok";
-    json += ",\"verdict\":\"" + std::string(verdict) + "\",\"file\":" + (written ? JsonString(*written) : "null") + "}";
-    WriteOut(json);
-  } else {
-    std::string line = chip + ": ";
-    if (!lastRead_) {
-      line += "the read did not succeed";
+  report.read = true;
+  report.words = lastRead_->words.size();
+  for (const std::int64_t address : FailAddresses(*lastRead_, microcode_)) report.failAddresses.push_back(AddressText(address));
+  report.sha256 = WordsSha256(lastRead_->words);
+  report.compared = !lastRead_->reference.empty();
+  report.status = report.failAddresses.empty() ? kStatusDone : kStatusMismatch;
+  if (dump_) report.status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
+  // What was asked for beyond the read and not done: core text.
+  std::vector<std::string> notDone;
+  if (messages_.TakeAsked(kCreateComparisonQuestion) && request_.keep && !KeptAsComparison(record)) {
+    const std::string file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen)).value_or(std::string());
+    notDone.push_back("not kept as comparison data in " + ShownName(file) + ": " +
+                      WhyNotWritable(file, 1).value_or("the file does not hold the read's words"));
+  }
+  if (request_.output) {
+    Effects exported;
+    if (afterRead_.ExportLastRead(*request_.output, ShownName(*request_.output), exported)) {
+      report.file = request_.output;
     } else {
-      if (!fails.empty()) {
-        line += std::to_string(fails.size()) + " of " + std::to_string(count) + " words Fail (";
-        for (std::size_t i = 0; i < fails.size(); ++i) line += (i > 0 ? " " : "") + AddressText(fails[i]);
-        line += ")";
-      } else {
-        line += (lastRead_->reference.empty() ? "no comparison data, " : "OK, ") + std::to_string(count) + " words";
-      }
-      line += ", SHA-256 " + sha;
-      if (written) line += ", written to " + *written;
+      const std::size_t bytes = ExportBytes(*lastRead_, *ExportFormatOf(*request_.output)).size();
+      notDone.push_back("not written to " + ShownName(*request_.output) + ": " +
+                        WhyNotWritable(*request_.output, bytes).value_or("the write failed"));
     }
-    WriteOut(line);
+    Apply(exported);
   }
+  log_.Flush();
+  if (!notDone.empty()) {
+    report.status = std::max(report.status, static_cast<int>(kStatusUsage));
+    std::string why;
+    for (const std::string& line : notDone) {
+      WriteMessage("vantrel-cli: " + line);
+      why += (why.empty() ? "" : "\n") + line;
+    }
+    report.error = Utf8FromLatin1(why);
+  }
+  Report(report);
   ReadNext();
+}
+
+// Whether the comparison file of `record` now holds the words of the read.
+bool CliSession::KeptAsComparison(const DefinitionRecord& record) const {
+  const std::optional<std::string> file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen));
+  TextList lines;
+  if (!file || !LoadBinaryFile(*file, lines) || lines.size() != lastRead_->words.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != IntToHex(lastRead_->words[i], 3)) return false;
+  }
+  return true;
 }
 
 void CliSession::RamTestStart() {
@@ -227,9 +282,7 @@ void CliSession::RecordRead(FinishedRead read) {
   lastRead_ = std::move(read);
 }
 
-std::string CliSession::ShownName(const std::string& path) const {
-  return ToLatin1(QFile::decodeName(QByteArray::fromStdString(path)));
-}
+std::string CliSession::ShownName(const std::string& path) const { return Latin1FromUtf8(path); }
 
 bool CliSession::LoadDump() {
   SelectChip(FindChip(request_.chips.front()));
@@ -255,8 +308,10 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
     WriteOut(AddressText(read.chip.iRomStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " + WordText(file) +
              "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
   }
-  WriteOut(read.chip.sDisplayName + ": " + (differing == 0 ? std::string("the same as ") : std::to_string(differing) +
-           " of " + std::to_string(read.words.size()) + " words differ from ") + ShownName(request_.file));
+  WriteOut(Utf8FromLatin1(read.chip.sDisplayName) + ": " +
+           (differing == 0 ? std::string("the same as ")
+                           : std::to_string(differing) + " of " + std::to_string(read.words.size()) + " words differ from ") +
+           request_.file);
   return differing == 0;
 }
 

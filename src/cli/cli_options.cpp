@@ -1,8 +1,10 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/program_options.h"
+#include "cli/chip_report.h"
 #include "platform/number_text.h"
 #include "platform/serial_port.h"
 #include "readout/word_export.h"
@@ -95,7 +97,9 @@ std::string CliUsage() {
          "  130  interrupted\n";
 }
 
-CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
+namespace {
+
+CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   CliRequest request;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -194,6 +198,20 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
   }
   CliArguments result;
   result.request = std::move(request);
+  return result;
+}
+
+}  // namespace
+
+CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
+  CliArguments result = ParseArguments(arguments);
+  // A script that asked for JSON gets JSON, a mistake too.
+  const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
+  if (json && !result.request && result.status != kStatusDone) {
+    const std::string prefix = "vantrel-cli: ";
+    const std::string what = result.error.substr(prefix.size(), result.error.find('\n') - prefix.size());
+    result.output = ErrorJson(what, result.status) + "\n";
+  }
   return result;
 }
 

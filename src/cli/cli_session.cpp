@@ -80,7 +80,10 @@ void CliSession::Finish(int status) {
   // A prompt that a request to stop cut short ends its command here: the
   // stop decides how the tool ends.
   if (stopSignals_.Count() > stopsTaken_) return StopRequested();
-  if (interrupted_) status = kStatusInterrupted;
+  if (interrupted_) {
+    status = kStatusInterrupted;
+    ReportInterruption();
+  }
   finished_ = true;
   progress_.stop();
   window_.EraseProgress();
@@ -162,7 +165,8 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
     return false;
   }
   if (CanAsk() && AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_)) return false;
-  WriteMessage(position + ": set it, then run again with --link-ok (or answer y on a terminal)");
+  refusal = position + ": set it, then run again with --link-ok (or answer y on a terminal)";
+  WriteMessage(refusal);
   refused = true;
   return std::nullopt;
 }

@@ -22,6 +22,7 @@
 #include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
+#include "cli/chip_report.h"
 #include "cli/cli_options.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_board_window.h"
@@ -64,6 +65,7 @@ class CliSession {
     LinkQuestion(bool linkOk, int stopDescriptor) : linkOk_(linkOk), stopDescriptor_(stopDescriptor) {}
     std::optional<bool> Confirm(std::string_view text) override;
     bool refused = false;
+    std::string refusal;  // what the refusal said
 
    private:
     bool linkOk_;
@@ -100,6 +102,26 @@ class CliSession {
   void AfterConnect();
   void ReadNext();
   void ReadEnded();
+  // A stop has been asked for: the command ends as the stop decides.
+  bool StopPending() const;
+  // Why the command or chip at hand failed, as core text (lines separated by
+  // new lines): the log's trouble lines, else the boxes shown, else
+  // `otherwise`. What it returns is forgotten.
+  std::string Trouble(std::string_view otherwise);
+  // Ends a command that failed before any chip was read, with --json its
+  // object saying why (core text).
+  void FailCommand(int status, const std::string& why);
+  // The same after saying why on standard error.
+  void Refuse(int status, const std::string& why);
+  // The line or JSON object of a chip, in the order of the command line; the
+  // command's status is the worst of them.
+  void Report(const ChipReport& report);
+  void ReportUnread(const std::string& chip, int status, const std::string& why);
+  void ReportChipsLeft(int status, const std::string& why);
+  // The chips left, or the command, as interrupted.
+  void ReportInterruption();
+  // Whether the comparison file of `record` now holds the words of the read.
+  bool KeptAsComparison(const DefinitionRecord& record) const;
   void RamTestStart();
   int NotStartedStatus() const;
   void FlashStart();
@@ -152,6 +174,7 @@ class CliSession {
   bool interrupted_ = false;
   int status_ = kStatusDone;
   std::size_t nextChip_ = 0;
+  std::size_t reported_ = 0;  // chips whose line or object has been written
   std::optional<FinishedRead> lastRead_;  // of the chip being read
   KnownChipTable knownChips_;
   std::optional<ImportedWords> dump_;     // verify: the words of the dump

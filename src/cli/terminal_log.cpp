@@ -1,5 +1,7 @@
 #include "cli/terminal_log.h"
 
+#include <utility>
+
 #include "platform/qt/latin1.h"
 
 namespace vantrel {
@@ -24,8 +26,12 @@ void TerminalLog::Clear() {
 void TerminalLog::Flush() {
   if (!hasPending_) return;
   hasPending_ = false;
-  if (pending_.starts_with("ERROR")) inTrouble_ = true;
+  if (pending_.starts_with("ERROR")) {
+    inTrouble_ = true;
+    trouble_.clear();
+  }
   if (pending_.empty()) inTrouble_ = false;
+  if (inTrouble_) trouble_.push_back(pending_);
   std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
   if (to == nullptr) return;
   if (before_) before_();
@@ -33,6 +39,11 @@ void TerminalLog::Flush() {
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), to);
   std::fputc('\n', to);
   std::fflush(to);
+}
+
+std::vector<std::string> TerminalLog::TakeTrouble() {
+  Flush();
+  return std::exchange(trouble_, {});
 }
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/log_pane.h"
 
@@ -26,6 +27,9 @@ class TerminalLog final : public LogPane {
 
   // Writes the newest line; later amendments to it are not shown.
   void Flush();
+  // The newest "ERROR" line and those after it up to the next empty line,
+  // each written at least to the trouble stream; forgotten once taken.
+  std::vector<std::string> TakeTrouble();
   // Called before a line is written (the progress bar clears its line).
   void BeforeWriting(std::function<void()> before) { before_ = std::move(before); }
 
@@ -33,6 +37,7 @@ class TerminalLog final : public LogPane {
   std::FILE* out_;
   std::FILE* errors_;
   bool inTrouble_ = false;  // an "ERROR" line and its explanation are being written
+  std::vector<std::string> trouble_;
   std::string pending_;
   bool hasPending_ = false;
   int count_ = 0;

@@ -4,8 +4,11 @@
 // advance, else by the user on a terminal, else No.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cli/terminal_log.h"
 #include "platform/message_boxes.h"
@@ -33,6 +36,12 @@ class TerminalMessages final : public MessageBoxes {
   // The answer to `question` (a box's whole text) from the command line.
   void Answer(std::string_view question, bool yes) { answers_[std::string(question)] = yes; }
 
+  // Whether `question` was answered from the command line since this was last
+  // asked.
+  bool TakeAsked(std::string_view question) { return asked_.erase(std::string(question)) > 0; }
+  // The texts of the boxes shown since they were last taken.
+  std::vector<std::string> TakeShown() { return std::exchange(shown_, {}); }
+
   void ShowMessage(std::string_view text) override { Show(text); }
   bool ConfirmYesNo(std::string_view text) override { return Confirm(text); }
   bool ConfirmOkCancel(std::string_view text) override { return Confirm(text); }
@@ -46,6 +55,8 @@ class TerminalMessages final : public MessageBoxes {
   TerminalLog& log_;
   int stopDescriptor_;
   std::map<std::string, bool, std::less<>> answers_;
+  std::vector<std::string> shown_;
+  std::set<std::string> asked_;
 };
 
 }  // namespace vantrel

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
@@ -36,6 +37,40 @@ inline QString InstallCli(const gui_test::ProgramFolder& folder) {
   if (!QFileInfo::exists(program)) QFile::copy(QStringLiteral(VANTREL_CLI), program);
   AddDemoCatalogue(folder);
   return program;
+}
+
+struct Run {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+inline void WithoutDisplay(QProcess& process) {
+  auto environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  process.setProcessEnvironment(environment);
+}
+
+// Runs `program` in `folder` without a terminal: nothing answers questions.
+inline Run RunIn(const gui_test::ProgramFolder& folder, const QString& program, const QStringList& arguments) {
+  QProcess process;
+  WithoutDisplay(process);
+  process.setWorkingDirectory(folder.Path());
+  process.start(program, arguments);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(60000)) process.kill();
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline Run RunCli(const gui_test::ProgramFolder& folder, const QStringList& arguments) {
+  return RunIn(folder, InstallCli(folder), arguments);
+}
+
+inline QString Report(const Run& run) {
+  return QStringLiteral("status %1\nout:\n%2\nerr:\n%3").arg(run.status).arg(run.out, run.err);
 }
 
 class CliProcess {

@@ -21,34 +21,11 @@ namespace vantrel {
 namespace {
 
 using e2e_test::InstallCli;
+using e2e_test::Report;
+using e2e_test::Run;
+using e2e_test::RunCli;
+using e2e_test::WithoutDisplay;
 using e2e_test::StartBoard;
-
-struct Run {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-void WithoutDisplay(QProcess& process) {
-  auto environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  process.setProcessEnvironment(environment);
-}
-
-Run RunCli(const gui_test::ProgramFolder& folder, const QStringList& arguments) {
-  QProcess process;
-  WithoutDisplay(process);
-  process.setWorkingDirectory(folder.Path());
-  process.start(InstallCli(folder), arguments);
-  process.closeWriteChannel();  // no terminal: nothing to answer questions
-  if (!process.waitForFinished(60000)) process.kill();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString Report(const Run& run) { return QStringLiteral("status %1\nout:\n%2\nerr:\n%3").arg(run.status).arg(run.out, run.err); }
 
 // The demo board of the run command, paced as a real line.
 std::vector<std::string> DemoBoard(std::vector<std::string> extra = {}) {
