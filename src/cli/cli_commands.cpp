@@ -337,11 +337,22 @@ int CliSession::Identify() {
 
 int CliSession::Import() {
   SelectChip(FindChip(request_.chips.front()));
+  const DefinitionRecord& record = *catalogue_.SelectedRecord();
+  const std::string file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen)).value_or(std::string());
+  if (const std::optional<std::string> why = WhyNotWritable(file)) {
+    WriteMessage("vantrel-cli: nothing imported: " + ShownName(file) + " cannot be written: " + *why);
+    return kStatusUsage;
+  }
   Effects lines;
-  const bool imported = ImportComparisonData(request_.file, ShownName(request_.file), *catalogue_.SelectedRecord(),
-                                             microcode_, lines, knownChips_.rows);
+  const bool imported = ImportComparisonData(request_.file, ShownName(request_.file), record, microcode_, lines,
+                                             knownChips_.rows);
   Apply(lines);
-  return imported ? kStatusDone : kStatusUsage;
+  if (imported) return kStatusDone;
+  // A refused file has said why; a write that failed says it here.
+  if (const std::optional<std::string> why = WhyNotWritable(file, 1)) {
+    WriteMessage("vantrel-cli: " + ShownName(file) + " was not written: " + *why);
+  }
+  return kStatusUsage;
 }
 
 int CliSession::AddKnown() {

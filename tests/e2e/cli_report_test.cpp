@@ -175,6 +175,79 @@ class CliReportTest : public QObject {
       QCOMPARE(QFileInfo(folder.FilePath(name)).size(), 2048);
     }
   }
+
+  // -o that cannot be written is refused before the board is asked anything,
+  // naming the file and the system's reason.
+  void anUnwritableOutputIsRefusedBeforeTheRead_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << QStringLiteral("no such folder/x.bin") << QStringLiteral("No such file or directory");
+    QTest::newRow("a folder in its place") << QStringLiteral("folder.bin") << QStringLiteral("Is a directory");
+    QTest::newRow("a device") << QStringLiteral("full.bin") << QStringLiteral("not a plain file");
+  }
+  void anUnwritableOutputIsRefusedBeforeTheRead() {
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    gui_test::ProgramFolder folder;
+    QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("folder.bin")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), folder.FilePath(QStringLiteral("full.bin"))));
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"), output,
+                                    QStringLiteral("--link-ok")});
+    QVERIFY2(run.status == 3, qPrintable(Report(run)));
+    QVERIFY2(run.err.contains(output + QStringLiteral(" cannot be written: ") + reason), qPrintable(Report(run)));
+    QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList());
+  }
+
+  // The disk fills up during the read: the words are not written, and the
+  // tool says where and why and ends with 3. The disk is a small tmpfs,
+  // mounted where only this run sees it.
+  void anExportToAFullDiskSaysWhy() {
+    gui_test::ProgramFolder folder;
+    const QString program = InstallCli(folder);
+    QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("disk")));
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    // Every path is the test's own temporary folder: no quote inside.
+    const QString disk = folder.FilePath(QStringLiteral("disk"));
+    const QString script = QStringLiteral("mount -t tmpfs -o size=64k vantrel-full %1 || exit 99; "
+                                          "dd if=/dev/zero of=%1/filler bs=4096 2>/dev/null; "
+                                          "exec '%2' read 'VT-0101 21' -o %1/x.bin --link-ok --json")
+                               .arg(disk, program);
+    const Run run = e2e_test::RunIn(folder, QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"),
+                                                                       QStringLiteral("-c"), script});
+    if (run.status == 99 || run.status == -1) QSKIP("no small file system can be mounted here");
+    QVERIFY2(run.status == 3, qPrintable(Report(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("not written to ") + disk + QStringLiteral("/x.bin: No space left on device")),
+             qPrintable(Report(run)));
+    const QList<QJsonObject> objects = JsonLines(run);
+    QCOMPARE(objects.size(), 1);
+    QCOMPARE(objects[0][QStringLiteral("status")].toInt(), 3);
+    QVERIFY(objects[0][QStringLiteral("file")].isNull());
+    QVERIFY(objects[0][QStringLiteral("error")].toString().contains(QStringLiteral("No space left on device")));
+  }
+
+  // A comparison file that cannot be written (a folder in its place): --keep
+  // and import end with 3, naming the file and the reason.
+  void aComparisonFileThatCannotBeWrittenEndsWithThree() {
+    gui_test::ProgramFolder folder;
+    InstallCli(folder);
+    QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("VT-0202-25.hfl")));
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    const QString because = QStringLiteral("VT-0202-25.hfl: Is a directory");
+    const Run keep = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0202 25"), QStringLiteral("--keep"),
+                                     QStringLiteral("--json"), QStringLiteral("--link-ok")});
+    QVERIFY2(keep.status == 3, qPrintable(Report(keep)));
+    QVERIFY2(keep.err.contains(QStringLiteral("not kept as comparison data in ")) && keep.err.contains(because),
+             qPrintable(Report(keep)));
+    CompareChips(keep, {{"VT-0202 25", 3, "not kept as comparison data"}});
+
+    const Run import = RunCli(folder, {QStringLiteral("import"), QStringLiteral("VT-0202 25"),
+                                       QStringLiteral(VANTREL_SOURCE_DIR "/data/demo_board/VT-0202-25.rom.txt")});
+    QVERIFY2(import.status == 3, qPrintable(Report(import)));
+    QVERIFY2(import.err.contains(QStringLiteral("nothing imported: ")) &&
+                 import.err.contains(QStringLiteral("VT-0202-25.hfl cannot be written: Is a directory")),
+             qPrintable(Report(import)));
+  }
 };
 
 }  // namespace vantrel

@@ -73,6 +73,25 @@ class CliTerminalTest : public QObject {
     QVERIFY2(tool.Output().startsWith("VT-0202 25: no comparison data, 1024 words"), qPrintable(tool.Report()));
   }
 
+  // Ctrl+C in the middle of a read with --json: the chip's object says so.
+  void anInterruptedReadGivesItsJsonObject() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("VT-0202 25"),
+                                         QStringLiteral("--json"), QStringLiteral("--link-ok")},
+                    folder.Path());
+    QVERIFY2(tool.WaitForScreen("Insert VT-0101 21 and press Enter "), qPrintable(tool.Report()));
+    tool.Type("\n");
+    QVERIFY(QTest::qWaitFor([&] { return e2e_test::ReceivedBytes(folder).contains(QStringLiteral("02")); }, 20000));
+    tool.Type("\x03");
+    QVERIFY2(tool.WaitForExit() == 130, qPrintable(tool.Report()));
+    QCOMPARE(tool.Output(), QByteArray("{\"chip\":\"VT-0101 21\",\"words\":0,\"fails\":0,\"failAddresses\":[],\"sha256\":null,"
+                                       "\"verdict\":\"not read\",\"file\":null,\"status\":130,\"error\":\"interrupted\"}\n"
+                                       "{\"chip\":\"VT-0202 25\",\"words\":0,\"fails\":0,\"failAddresses\":[],\"sha256\":null,"
+                                       "\"verdict\":\"not read\",\"file\":null,\"status\":130,\"error\":\"interrupted\"}\n"));
+    QCOMPARE(e2e_test::ReceivedBytes(folder).last(), QStringLiteral("04"));
+  }
+
   // `read ... | head -20`: the reader goes, the board is stopped as by
   // Ctrl+C and the tool ends with 130.
   void aReaderThatGoesAwayStopsTheRead() {
