@@ -80,7 +80,11 @@ void CliSession::StartCommand() {
       return Refuse(kStatusUsage, "the re-flash takes " + ShownName(fug_.DefaultFirmwarePath()) +
                                       ", as the window's Re-Flash does: copy " + ShownName(request_.file) + " there");
     }
-    messages_.Answer(kRemoveRomsQuestion, request_.yes);
+    if (request_.yes) {
+      messages_.Answer(kRemoveRomsQuestion, true);
+    } else if (!CanAsk()) {
+      return Refuse(kStatusUsage, "flash needs --yes to confirm that no ROM chip is in the board (or the answer y on a terminal)");
+    }
   }
   if (!OpenPort()) return FailCommand(kStatusBoard, Trouble("the port did not open"));
   WhenIdle([this] { AfterConnect(); });
@@ -267,7 +271,12 @@ void CliSession::RamTestStart() {
 // The re-flash, then the PC Connect that follows a successful one.
 void CliSession::FlashStart() {
   driver_.Run([this] { return reflash_.flashButtClick(); });
-  if (cycle_.IsIdle()) return Finish(NotStartedStatus());
+  if (cycle_.IsIdle()) {
+    if (messages_.TakeAsked(kRemoveRomsQuestion) && !StopPending()) {
+      WriteMessage("vantrel-cli: the re-flash was not confirmed: nothing was sent");
+    }
+    return Finish(NotStartedStatus());
+  }
   WhenIdle([this] {
     Finish(reflash_.LastSucceeded() && cycle_.FirmwareVersion() ? kStatusDone : kStatusBoard);
   });

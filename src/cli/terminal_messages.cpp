@@ -53,10 +53,8 @@ void TerminalMessages::Show(std::string_view text) {
 
 bool TerminalMessages::Confirm(std::string_view text) {
   log_.Flush();
-  if (const auto answer = answers_.find(text); answer != answers_.end()) {
-    asked_.insert(answer->first);
-    return answer->second;
-  }
+  asked_.emplace(text);
+  if (const auto answer = answers_.find(text); answer != answers_.end()) return answer->second;
   if (CanAsk()) return AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_);
   WriteMessage(text);
   WriteMessage("(answered No: no terminal to ask)");

@@ -36,8 +36,8 @@ class TerminalMessages final : public MessageBoxes {
   // The answer to `question` (a box's whole text) from the command line.
   void Answer(std::string_view question, bool yes) { answers_[std::string(question)] = yes; }
 
-  // Whether `question` was answered from the command line since this was last
-  // asked.
+  // Whether `question` was asked (and answered from the command line, by the
+  // user, or No) since this was last asked.
   bool TakeAsked(std::string_view question) { return asked_.erase(std::string(question)) > 0; }
   // The texts of the boxes shown since they were last taken.
   std::vector<std::string> TakeShown() { return std::exchange(shown_, {}); }

@@ -18,6 +18,12 @@ using e2e_test::CliProcess;
 using e2e_test::InstallCli;
 using e2e_test::StartBoard;
 
+// vntfug.dat and the folder's firmware.hex: flash may run.
+void MakeDeveloperFolder(const gui_test::ProgramFolder& folder) {
+  folder.CreateFile(QStringLiteral("vntfug.dat"));
+  QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/demo-firmware.hex"), folder.FilePath(QStringLiteral("firmware.hex")));
+}
+
 }  // namespace
 
 class CliTerminalTest : public QObject {
@@ -31,6 +37,7 @@ class CliTerminalTest : public QObject {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("prompt");
     QTest::addColumn<int>("signal");  // 0: Ctrl+C typed
+    const QStringList flash{QStringLiteral("flash"), QStringLiteral("firmware.hex")};
     const QStringList link{QStringLiteral("read"), QStringLiteral("VT-0202 25")};
     const QStringList tray{QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("VT-0202 25"),
                            QStringLiteral("--link-ok")};
@@ -42,12 +49,15 @@ class CliTerminalTest : public QObject {
     QTest::newRow("next chip, Ctrl+C") << tray << trayPrompt << 0;
     QTest::newRow("next chip, SIGTERM") << tray << trayPrompt << int{SIGTERM};
     QTest::newRow("next chip, SIGHUP") << tray << trayPrompt << int{SIGHUP};
+    QTest::newRow("chips removed, Ctrl+C") << flash << linkPrompt << 0;
+    QTest::newRow("chips removed, SIGTERM") << flash << linkPrompt << int{SIGTERM};
   }
   void aStopEndsAPrompt() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, prompt);
     QFETCH(int, signal);
     gui_test::ProgramFolder folder;
+    MakeDeveloperFolder(folder);
     auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
     CliProcess tool(InstallCli(folder), arguments, folder.Path());
     QVERIFY(tool.Started());
@@ -90,6 +100,30 @@ class CliTerminalTest : public QObject {
                                        "{\"chip\":\"VT-0202 25\",\"words\":0,\"fails\":0,\"failAddresses\":[],\"sha256\":null,"
                                        "\"verdict\":\"not read\",\"file\":null,\"status\":130,\"error\":\"interrupted\"}\n"));
     QCOMPARE(e2e_test::ReceivedBytes(folder).last(), QStringLiteral("04"));
+  }
+
+  // flash without --yes asks on a terminal: n sends nothing and says so, y
+  // re-flashes. Without a terminal it says to give --yes.
+  void flashWithoutYesAsks() {
+    gui_test::ProgramFolder folder;
+    MakeDeveloperFolder(folder);
+    auto board = StartBoard(folder, 1, {"--flash-file", folder.FilePath(QStringLiteral("flash.txt")).toStdString()});
+    const e2e_test::Run unasked = e2e_test::RunCli(folder, {QStringLiteral("flash"), QStringLiteral("firmware.hex")});
+    QVERIFY2(unasked.status == 3, qPrintable(e2e_test::Report(unasked)));
+    QVERIFY2(unasked.err.contains(QStringLiteral("flash needs --yes")), qPrintable(e2e_test::Report(unasked)));
+    QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList());
+    for (const bool yes : {false, true}) {
+      CliProcess tool(InstallCli(folder), {QStringLiteral("flash"), QStringLiteral("firmware.hex")}, folder.Path());
+      QVERIFY2(tool.WaitForScreen("make sure all ROM devices are removed\r\n\r\nContinue? [y/N] "), qPrintable(tool.Report()));
+      tool.Type(yes ? "y\n" : "n\n");
+      QVERIFY2(tool.WaitForExit() == (yes ? 0 : 3), qPrintable(tool.Report()));
+      if (yes) {
+        QVERIFY2(tool.Output().contains("Upgrading CPU operating system... >OK"), qPrintable(tool.Report()));
+      } else {
+        QVERIFY2(tool.Screen().contains("the re-flash was not confirmed: nothing was sent"), qPrintable(tool.Report()));
+        QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList{QStringLiteral("01")});
+      }
+    }
   }
 
   // `read ... | head -20`: the reader goes, the board is stopped as by
