@@ -22,7 +22,7 @@ constexpr int kStopPatienceMs = 3000;
 CliSession::CliSession(CliRequest request, const QString& programFolder)
     : request_(std::move(request)),
       sFilePath(FolderWithSeparator(programFolder)),
-      log_(request_.quiet || request_.json ? nullptr : stdout, stderr),
+      log_(request_.quiet || request_.json ? nullptr : stdout, stderr, wording_),
       window_(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile()),
       port_(programFolder),
       catalogue_(sFilePath, catalogueView_),
@@ -72,6 +72,7 @@ void CliSession::Start() {
   AdminSettings settings;
   LoadAdminFile(sFilePath, static_cast<int>(catalogue_.romDataList().size()), settings);
   ports_.iSerialPort = request_.port && request_.port->comNumber > 0 ? request_.port->comNumber : settings.iSerialPort;
+  if (request_.port && !request_.port->device.empty()) wording_.NameDevice(ports_.iSerialPort, request_.port->device);
   StartCommand();
 }
 

@@ -144,8 +144,9 @@ class CliSession {
   StopSignals stopSignals_;
   int stopsTaken_ = 0;
   std::unique_ptr<QSocketNotifier> stopNotifier_;
+  ToolWording wording_;
   TerminalLog log_;
-  TerminalMessages messages_{log_, stopSignals_.WakeDescriptor()};
+  TerminalMessages messages_{log_, wording_, stopSignals_.WakeDescriptor()};
   TerminalBoardWindow window_;
   QtSerialPort port_;
   CommandCycle cycle_;

@@ -26,16 +26,17 @@ void TerminalLog::Clear() {
 void TerminalLog::Flush() {
   if (!hasPending_) return;
   hasPending_ = false;
-  if (pending_.starts_with("ERROR")) {
+  const std::string line = wording_.Word(pending_);
+  if (line.starts_with("ERROR")) {
     inTrouble_ = true;
     trouble_.clear();
   }
-  if (pending_.empty()) inTrouble_ = false;
-  if (inTrouble_) trouble_.push_back(pending_);
+  if (line.empty()) inTrouble_ = false;
+  if (inTrouble_) trouble_.push_back(line);
   std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
   if (to == nullptr) return;
   if (before_) before_();
-  const QByteArray text = FromLatin1(pending_).toUtf8();
+  const QByteArray text = FromLatin1(line).toUtf8();
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), to);
   std::fputc('\n', to);
   std::fflush(to);

@@ -47,16 +47,17 @@ bool AskYes(std::string_view prompt, int stopDescriptor) {
 
 void TerminalMessages::Show(std::string_view text) {
   log_.Flush();
-  shown_.emplace_back(text);
-  WriteMessage(text);
+  shown_.push_back(wording_.Word(text));
+  WriteMessage(shown_.back());
 }
 
 bool TerminalMessages::Confirm(std::string_view text) {
   log_.Flush();
   asked_.emplace(text);
   if (const auto answer = answers_.find(text); answer != answers_.end()) return answer->second;
-  if (CanAsk()) return AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_);
-  WriteMessage(text);
+  const std::string worded = wording_.Word(text);
+  if (CanAsk()) return AskYes(ScreenText(worded).toUtf8().toStdString(), stopDescriptor_);
+  WriteMessage(worded);
   WriteMessage("(answered No: no terminal to ask)");
   return false;
 }

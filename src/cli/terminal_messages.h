@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/terminal_log.h"
+#include "cli/tool_wording.h"
 #include "platform/message_boxes.h"
 
 namespace vantrel {
@@ -31,7 +32,9 @@ class TerminalMessages final : public MessageBoxes {
  public:
   // The log is written before every message, so that both come in order. A
   // question gives way to a request to stop on `stopDescriptor`.
-  TerminalMessages(TerminalLog& log, int stopDescriptor) : log_(log), stopDescriptor_(stopDescriptor) {}
+  // Their texts are written in the tool's `wording`.
+  TerminalMessages(TerminalLog& log, const ToolWording& wording, int stopDescriptor)
+      : log_(log), wording_(wording), stopDescriptor_(stopDescriptor) {}
 
   // The answer to `question` (a box's whole text) from the command line.
   void Answer(std::string_view question, bool yes) { answers_[std::string(question)] = yes; }
@@ -53,6 +56,7 @@ class TerminalMessages final : public MessageBoxes {
   bool Confirm(std::string_view text);
 
   TerminalLog& log_;
+  const ToolWording& wording_;
   int stopDescriptor_;
   std::map<std::string, bool, std::less<>> answers_;
   std::vector<std::string> shown_;

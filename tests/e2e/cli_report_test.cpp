@@ -154,6 +154,9 @@ class CliReportTest : public QObject {
     QCOMPARE(objects[0].contains(QStringLiteral("chip")), perChip);
     QVERIFY2(!objects[0][QStringLiteral("error")].toString().isEmpty(), qPrintable(Report(run)));
     QVERIFY2(objects[0][QStringLiteral("error")].toString().contains(error), qPrintable(Report(run)));
+    // A device given with --port is named as itself, and no button of the window.
+    QVERIFY2(!run.err.contains(QStringLiteral("COM1 is /dev/nonexist")) && !run.err.contains(QLatin1Char('[')),
+             qPrintable(Report(run)));
   }
 
   // A name beyond ASCII comes back as given, in the JSON and the summary.

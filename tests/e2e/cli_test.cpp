@@ -128,6 +128,9 @@ class CliTest : public QObject {
                                              "ERROR: Communications reception timed out at index: 10\n")),
              qPrintable(Report(run)));
     QVERIFY(run.err.contains(QStringLiteral("ERROR: The board is not responding")));
+    // The tool's own words, not the window's buttons.
+    QVERIFY2(run.err.contains(QStringLiteral("and run vantrel-cli connect")) && !run.err.contains(QLatin1Char('[')),
+             qPrintable(Report(run)));
     QVERIFY(!e2e_test::ReceivedBytes(folder).contains(QStringLiteral("02")));
   }
 
@@ -270,6 +273,18 @@ class CliTest : public QObject {
     QVERIFY2(run.out.contains(QStringLiteral("Upgrading CPU operating system... >OK")), qPrintable(Report(run)));
     QCOMPARE(run.out.count(QStringLiteral("Software Version         = 23")), 2);
     QVERIFY(QFileInfo::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+  }
+
+  // A block the boot loader does not verify: the tool says to run flash again.
+  void aFailedFlashSaysToRunItAgain() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--boot-fail-block", "2"});
+    folder.CreateFile(QStringLiteral("vntfug.dat"));
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/demo-firmware.hex"), folder.FilePath(QStringLiteral("firmware.hex"))));
+    const Run run = RunCli(folder, {QStringLiteral("flash"), QStringLiteral("firmware.hex"), QStringLiteral("--yes")});
+    QVERIFY2(run.status == 2, qPrintable(Report(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("A new re-flash is needed: run vantrel-cli flash again to send the whole firmware")),
+             qPrintable(Report(run)));
   }
 
   // A dump the tool wrote, in each format: verify finds it the same as the
