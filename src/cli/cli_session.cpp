@@ -165,7 +165,11 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
     WriteMessage(position + " (--link-ok)");
     return false;
   }
-  if (CanAsk() && AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_)) return false;
+  if (CanAsk()) {
+    const std::optional<bool> yes = AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_);
+    if (yes.value_or(false)) return false;
+    if (!yes) return std::nullopt;  // a stop: the session ends as it decides, no refusal to tell
+  }
   refusal = position + ": set it, then run again with --link-ok (or answer y on a terminal)";
   WriteMessage(refusal);
   refused = true;

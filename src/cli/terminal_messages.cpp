@@ -22,27 +22,30 @@ void WriteMessage(std::string_view text) {
 
 namespace {
 
-// The answer to `prompt`; nothing at the end of the input or at a stop.
-std::optional<std::string> Answer(std::string_view prompt, int stopDescriptor) {
+// Writes `prompt` and reads the answer into `line`.
+PromptEnd Answer(std::string_view prompt, int stopDescriptor, std::string& line) {
   std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   std::fflush(stderr);
-  std::string line;
   const PromptEnd end = ReadLineUnlessStopped(stopDescriptor, line);
-  if (end == PromptEnd::kAnswered) return line;
-  std::fputc('\n', stderr);  // the prompt's line is left unanswered
-  std::fflush(stderr);
-  return std::nullopt;
+  if (end != PromptEnd::kAnswered) {
+    std::fputc('\n', stderr);  // the prompt's line is left unanswered
+    std::fflush(stderr);
+  }
+  return end;
 }
 
 }  // namespace
 
 bool WaitForEnter(std::string_view prompt, int stopDescriptor) {
-  return Answer(prompt, stopDescriptor).has_value();
+  std::string line;
+  return Answer(prompt, stopDescriptor, line) == PromptEnd::kAnswered;
 }
 
-bool AskYes(std::string_view prompt, int stopDescriptor) {
-  const std::optional<std::string> line = Answer(std::string(prompt) + " [y/N] ", stopDescriptor);
-  return line && (*line == "y" || *line == "Y" || *line == "yes" || *line == "Yes");
+std::optional<bool> AskYes(std::string_view prompt, int stopDescriptor) {
+  std::string line;
+  const PromptEnd end = Answer(std::string(prompt) + " [y/N] ", stopDescriptor, line);
+  if (end == PromptEnd::kStopped) return std::nullopt;
+  return end == PromptEnd::kAnswered && (line == "y" || line == "Y" || line == "yes" || line == "Yes");
 }
 
 void TerminalMessages::Show(std::string_view text) {
@@ -56,7 +59,7 @@ bool TerminalMessages::Confirm(std::string_view text) {
   asked_.emplace(text);
   if (const auto answer = answers_.find(text); answer != answers_.end()) return answer->second;
   const std::string worded = wording_.Word(text);
-  if (CanAsk()) return AskYes(ScreenText(worded).toUtf8().toStdString(), stopDescriptor_);
+  if (CanAsk()) return AskYes(ScreenText(worded).toUtf8().toStdString(), stopDescriptor_).value_or(false);
   WriteMessage(worded);
   WriteMessage("(answered No: no terminal to ask)");
   return false;

@@ -4,6 +4,7 @@
 // advance, else by the user on a terminal, else No.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,10 +19,10 @@ namespace vantrel {
 
 // Standard input and standard error are a terminal: the user can be asked.
 bool CanAsk();
-// Writes `prompt` to standard error and reads a line: true for y or yes.
-// False at the end of the input, and when a request to stop makes
-// `stopDescriptor` readable (the session stops then).
-bool AskYes(std::string_view prompt, int stopDescriptor);
+// Writes `prompt` to standard error and reads a line: true for y or yes,
+// false for anything else and at the end of the input. Nothing when a request
+// to stop makes `stopDescriptor` readable first (the session stops then).
+std::optional<bool> AskYes(std::string_view prompt, int stopDescriptor);
 // Writes `prompt` and waits for Enter; false at the end of the input or at a
 // request to stop.
 bool WaitForEnter(std::string_view prompt, int stopDescriptor);

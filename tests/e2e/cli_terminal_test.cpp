@@ -69,6 +69,7 @@ class CliTerminalTest : public QObject {
     }
     QCOMPARE(tool.WaitForExit(), std::optional<int>(130));
     QCOMPARE(e2e_test::ReceivedBytes(folder), QStringList{QStringLiteral("01")});
+    QVERIFY2(!tool.Screen().contains("run again with --link-ok"), qPrintable(tool.Report()));  // a stop is no refusal
   }
 
   // The answer still counts: y goes on with the read.
