@@ -14,7 +14,6 @@
 #include "cli/file_probe.h"
 #include "cli/terminal_text.h"
 #include "platform/number_text.h"
-#include "platform/qt/latin1.h"
 #include "platform/sha256.h"
 #include "store/binary_list_file.h"
 #include "readout/comparison_import.h"
@@ -114,7 +113,7 @@ std::string CliSession::Trouble(std::string_view otherwise) {
   const std::vector<std::string> shown = messages_.TakeShown();
   if (lines.empty()) lines = shown;
   std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + ScreenText(line).toLatin1().toStdString();
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + MessageLines(line);
   return text.empty() ? std::string(otherwise) : text;
 }
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "catalogue/definition_record.h"
-#include "platform/qt/latin1.h"
+#include "cli/terminal_text.h"
 #include "platform/qt/program_folder.h"
 #include "store/settings.h"
 
@@ -166,7 +166,7 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
     return false;
   }
   if (CanAsk()) {
-    const std::optional<bool> yes = AskYes(ScreenText(text).toUtf8().toStdString(), stopDescriptor_);
+    const std::optional<bool> yes = AskYes(Utf8FromLatin1(MessageLines(text)), stopDescriptor_);
     if (yes.value_or(false)) return false;
     if (!yes) return std::nullopt;  // a stop: the session ends as it decides, no refusal to tell
   }

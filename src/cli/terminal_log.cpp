@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/qt/latin1.h"
+#include "cli/terminal_text.h"
 
 namespace vantrel {
 
@@ -36,8 +36,8 @@ void TerminalLog::Flush() {
   std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
   if (to == nullptr) return;
   if (before_) before_();
-  const QByteArray text = FromLatin1(line).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), to);
+  const std::string text = Utf8FromLatin1(line);
+  std::fwrite(text.data(), 1, text.size(), to);
   std::fputc('\n', to);
   std::fflush(to);
 }

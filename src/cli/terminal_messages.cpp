@@ -7,15 +7,15 @@
 #include <string>
 
 #include "cli/terminal_prompt.h"
-#include "platform/qt/latin1.h"
+#include "cli/terminal_text.h"
 
 namespace vantrel {
 
 bool CanAsk() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1; }
 
 void WriteMessage(std::string_view text) {
-  const QByteArray bytes = ScreenText(text).toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+  const std::string bytes = Utf8FromLatin1(MessageLines(text));
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }
@@ -59,7 +59,7 @@ bool TerminalMessages::Confirm(std::string_view text) {
   asked_.emplace(text);
   if (const auto answer = answers_.find(text); answer != answers_.end()) return answer->second;
   const std::string worded = wording_.Word(text);
-  if (CanAsk()) return AskYes(ScreenText(worded).toUtf8().toStdString(), stopDescriptor_).value_or(false);
+  if (CanAsk()) return AskYes(Utf8FromLatin1(MessageLines(worded)), stopDescriptor_).value_or(false);
   WriteMessage(worded);
   WriteMessage("(answered No: no terminal to ask)");
   return false;

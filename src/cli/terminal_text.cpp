@@ -74,6 +74,19 @@ std::string Utf8FromLatin1(std::string_view text) {
   return out;
 }
 
+std::string MessageLines(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      lines.push_back(text[i]);
+    } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+      lines.push_back('\n');
+    }
+  }
+  return lines;
+}
+
 std::string Latin1FromUtf8(std::string_view text) {
   std::string out;
   EachCharacter(text, [&](std::uint32_t code, std::string_view) { out.push_back(code <= 0xFF ? static_cast<char>(code) : '?'); });

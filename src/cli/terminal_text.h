@@ -10,6 +10,9 @@ namespace vantrel {
 
 // The core's 8-bit text as UTF-8.
 std::string Utf8FromLatin1(std::string_view text);
+// A message text of the core with its CR (and CR LF) line breaks as new
+// lines, as a terminal breaks lines.
+std::string MessageLines(std::string_view text);
 // Text from the command line as the core's 8-bit text: characters beyond
 // Latin-1 become '?'; bytes that are not UTF-8 are taken as they are.
 std::string Latin1FromUtf8(std::string_view text);

@@ -18,6 +18,12 @@ TEST(TerminalTextTest, CoreTextBecomesUtf8) {
   EXPECT_EQ(Utf8FromLatin1("\xB5P \xDC"), "\xC2\xB5P \xC3\x9C");  // µP Ü
 }
 
+TEST(TerminalTextTest, MessageLineBreaksBecomeNewLines) {
+  EXPECT_EQ(MessageLines("ERROR: The board is not responding\r\rMake sure\r\nthe board"),
+            "ERROR: The board is not responding\n\nMake sure\nthe board");
+  EXPECT_EQ(MessageLines("Continue?\r"), "Continue?\n");
+}
+
 TEST(TerminalTextTest, CommandLineTextBecomesCoreText) {
   const Conversion cases[] = {
       {"ascii", "VT-0101 21", "VT-0101 21"},
