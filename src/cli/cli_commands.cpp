@@ -57,7 +57,7 @@ void CliSession::StartCommand() {
     // Known before the board is asked to read, not after the whole read.
     if (request_.output) {
       if (const std::optional<std::string> why = WhyNotWritable(*request_.output)) {
-        return Refuse(kStatusUsage, ShownName(*request_.output) + " cannot be written: " + *why);
+        return Refuse(kStatusUsage, *request_.output + " cannot be written: " + *why);
       }
     }
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
@@ -76,8 +76,8 @@ void CliSession::StartCommand() {
     const QFileInfo given(QFile::decodeName(QByteArray::fromStdString(request_.file)));
     const QFileInfo firmware(QFile::decodeName(QByteArray::fromStdString(fug_.DefaultFirmwarePath())));
     if (!given.exists() || given.canonicalFilePath() != firmware.canonicalFilePath()) {
-      return Refuse(kStatusUsage, "the re-flash takes " + ShownName(fug_.DefaultFirmwarePath()) +
-                                      ", as the window's Re-Flash does: copy " + ShownName(request_.file) + " there");
+      return Refuse(kStatusUsage, "the re-flash takes " + fug_.DefaultFirmwarePath() +
+                                      ", as the window's Re-Flash does: copy " + request_.file + " there");
     }
     if (request_.yes) {
       messages_.Answer(kRemoveRomsQuestion, true);
@@ -118,7 +118,7 @@ std::string CliSession::Trouble(std::string_view otherwise) {
 }
 
 void CliSession::FailCommand(int status, const std::string& why) {
-  if (request_.json && !StopPending()) WriteOut(ErrorJson(Utf8FromLatin1(why), status));
+  if (request_.json && !StopPending()) WriteOut(ErrorJson(ValidUtf8(why), status));
   Finish(status);
 }
 
@@ -136,9 +136,9 @@ void CliSession::Report(const ChipReport& report) {
 void CliSession::ReportUnread(const std::string& chip, int status, const std::string& why) {
   ChipReport report;
   const int index = FindChip(chip);
-  report.chip = Utf8FromLatin1(index < 0 ? chip : CalcIdModel(catalogue_.romDataList()[static_cast<std::size_t>(index)], bSpace));
+  report.chip = ValidUtf8(index < 0 ? chip : CalcIdModel(catalogue_.romDataList()[static_cast<std::size_t>(index)], bSpace));
   report.status = status;
-  report.error = Utf8FromLatin1(why);
+  report.error = ValidUtf8(why);
   Report(report);
 }
 
@@ -193,11 +193,11 @@ void CliSession::ReadNext() {
 void CliSession::ReadEnded() {
   const DefinitionRecord& record = *catalogue_.SelectedRecord();
   ChipReport report;
-  report.chip = Utf8FromLatin1(CalcIdModel(record, bSpace));
+  report.chip = ValidUtf8(CalcIdModel(record, bSpace));
   if (!lastRead_) {
     if (StopPending()) return Finish(status_);
     report.status = kStatusBoard;
-    report.error = Utf8FromLatin1(Trouble("the read did not succeed"));
+    report.error = ValidUtf8(Trouble("the read did not succeed"));
     Report(report);
     return ReadNext();
   }
@@ -212,16 +212,16 @@ void CliSession::ReadEnded() {
   std::vector<std::string> notDone;
   if (messages_.TakeAsked(kCreateComparisonQuestion) && request_.keep && !KeptAsComparison(record)) {
     const std::string file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen)).value_or(std::string());
-    notDone.push_back("not kept as comparison data in " + ShownName(file) + ": " +
+    notDone.push_back("not kept as comparison data in " + file + ": " +
                       WhyNotWritable(file, 1).value_or("the file does not hold the read's words"));
   }
   if (request_.output) {
     Effects exported;
-    if (afterRead_.ExportLastRead(*request_.output, ShownName(*request_.output), exported)) {
+    if (afterRead_.ExportLastRead(*request_.output, *request_.output, exported)) {
       report.file = request_.output;
     } else {
       const std::size_t bytes = ExportBytes(*lastRead_, *ExportFormatOf(*request_.output)).size();
-      notDone.push_back("not written to " + ShownName(*request_.output) + ": " +
+      notDone.push_back("not written to " + *request_.output + ": " +
                         WhyNotWritable(*request_.output, bytes).value_or("the write failed"));
     }
     Apply(exported);
@@ -234,7 +234,7 @@ void CliSession::ReadEnded() {
       WriteMessage("vantrel-cli: " + line);
       why += (why.empty() ? "" : "\n") + line;
     }
-    report.error = Utf8FromLatin1(why);
+    report.error = ValidUtf8(why);
   }
   Report(report);
   ReadNext();
@@ -290,14 +290,12 @@ void CliSession::RecordRead(FinishedRead read) {
   lastRead_ = std::move(read);
 }
 
-std::string CliSession::ShownName(const std::string& path) const { return Latin1FromUtf8(path); }
-
 bool CliSession::LoadDump() {
   SelectChip(FindChip(request_.chips.front()));
   const SelectedChip chip = *catalogue_.Selected();
   ImportRefusal refusal;
   dump_ = ImportFile(request_.file, {chip.iRomStart, chip.iRomSize}, refusal);
-  if (!dump_) WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
+  if (!dump_) WriteMessage("vantrel-cli: " + DescribeHexRefusal(request_.file, refusal));
   return dump_.has_value();
 }
 
@@ -307,7 +305,7 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
   const std::uint32_t startInBank = static_cast<std::uint32_t>(read.chip.iRomStart) % kSecondBankOffset;
   const std::size_t skip = startInBank - dump_->first;
   std::size_t differing = 0;
-  log_.AppendLine("Verify against " + ShownName(request_.file) + ": address, chip, file, bits");
+  log_.AppendLine("Verify against " + request_.file + ": address, chip, file, bits");
   for (std::size_t i = 0; i < read.words.size(); ++i) {
     const std::uint16_t chip = read.words[i];
     const std::uint16_t file = skip + i < dump_->words.size() ? dump_->words[skip + i] : 0;
@@ -316,7 +314,7 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
     WriteOut(AddressText(read.chip.iRomStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " + WordText(file) +
              "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
   }
-  WriteOut(Utf8FromLatin1(read.chip.sDisplayName) + ": " +
+  WriteOut(ValidUtf8(read.chip.sDisplayName) + ": " +
            (differing == 0 ? std::string("the same as ")
                            : std::to_string(differing) + " of " + std::to_string(read.words.size()) + " words differ from ") +
            request_.file);
@@ -334,7 +332,7 @@ int CliSession::Identify() {
     }
   }
   if (!dump) {
-    WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
+    WriteMessage("vantrel-cli: " + DescribeHexRefusal(request_.file, refusal));
     return kStatusUsage;
   }
   for (const std::string& line : IdentifyChip(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows)) {
@@ -348,17 +346,17 @@ int CliSession::Import() {
   const DefinitionRecord& record = *catalogue_.SelectedRecord();
   const std::string file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen)).value_or(std::string());
   if (const std::optional<std::string> why = WhyNotWritable(file)) {
-    WriteMessage("vantrel-cli: nothing imported: " + ShownName(file) + " cannot be written: " + *why);
+    WriteMessage("vantrel-cli: nothing imported: " + file + " cannot be written: " + *why);
     return kStatusUsage;
   }
   Effects lines;
-  const bool imported = ImportComparisonData(request_.file, ShownName(request_.file), record, microcode_, lines,
+  const bool imported = ImportComparisonData(request_.file, request_.file, record, microcode_, lines,
                                              knownChips_.rows);
   Apply(lines);
   if (imported) return kStatusDone;
   // A refused file has said why; a write that failed says it here.
   if (const std::optional<std::string> why = WhyNotWritable(file, 1)) {
-    WriteMessage("vantrel-cli: " + ShownName(file) + " was not written: " + *why);
+    WriteMessage("vantrel-cli: " + file + " was not written: " + *why);
   }
   return kStatusUsage;
 }

@@ -166,7 +166,7 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
     return false;
   }
   if (CanAsk()) {
-    const std::optional<bool> yes = AskYes(Utf8FromLatin1(MessageLines(text)), stopDescriptor_);
+    const std::optional<bool> yes = AskYes(ValidUtf8(MessageLines(text)), stopDescriptor_);
     if (yes.value_or(false)) return false;
     if (!yes) return std::nullopt;  // a stop: the session ends as it decides, no refusal to tell
   }

@@ -136,8 +136,6 @@ class CliSession {
   void RecordRead(FinishedRead read);
   // The log lines and boxes of a catalogue or readout command, in order.
   void Apply(const Effects& effects);
-  // The file path as the program's 8-bit message text.
-  std::string ShownName(const std::string& path) const;
 
   CliRequest request_;
   std::string sFilePath;  // the program folder with its separator

@@ -36,7 +36,7 @@ void TerminalLog::Flush() {
   std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
   if (to == nullptr) return;
   if (before_) before_();
-  const std::string text = Utf8FromLatin1(line);
+  const std::string text = ValidUtf8(line);
   std::fwrite(text.data(), 1, text.size(), to);
   std::fputc('\n', to);
   std::fflush(to);

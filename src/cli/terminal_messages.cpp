@@ -14,7 +14,7 @@ namespace vantrel {
 bool CanAsk() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1; }
 
 void WriteMessage(std::string_view text) {
-  const std::string bytes = Utf8FromLatin1(MessageLines(text));
+  const std::string bytes = ValidUtf8(MessageLines(text));
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
@@ -59,7 +59,7 @@ bool TerminalMessages::Confirm(std::string_view text) {
   asked_.emplace(text);
   if (const auto answer = answers_.find(text); answer != answers_.end()) return answer->second;
   const std::string worded = wording_.Word(text);
-  if (CanAsk()) return AskYes(Utf8FromLatin1(MessageLines(worded)), stopDescriptor_).value_or(false);
+  if (CanAsk()) return AskYes(ValidUtf8(MessageLines(worded)), stopDescriptor_).value_or(false);
   WriteMessage(worded);
   WriteMessage("(answered No: no terminal to ask)");
   return false;

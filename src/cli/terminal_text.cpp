@@ -67,13 +67,6 @@ void EachCharacter(std::string_view text, Take take) {
 
 }  // namespace
 
-std::string Utf8FromLatin1(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
-  return out;
-}
-
 std::string MessageLines(std::string_view text) {
   std::string lines;
   lines.reserve(text.size());

@@ -159,14 +159,17 @@ class CliReportTest : public QObject {
              qPrintable(Report(run)));
   }
 
-  // A name beyond ASCII comes back as given, in the JSON and the summary.
+  // A name beyond ASCII comes back as given, in the JSON, the summary and
+  // the log's lines.
   void aNonAsciiFileNameKeepsItsBytes() {
     gui_test::ProgramFolder folder;
     auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
     const QString name = QStringLiteral("\u00DCn\u00EF \u20AC.bin");
     for (const bool json : {true, false}) {
-      const Run run = RunCli(folder, {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"), name,
-                                      json ? QStringLiteral("--json") : QStringLiteral("--quiet"), QStringLiteral("--link-ok")});
+      QStringList arguments{QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("-o"), name,
+                            QStringLiteral("--link-ok")};
+      if (json) arguments << QStringLiteral("--json");
+      const Run run = RunCli(folder, arguments);
       QVERIFY2(run.status == 0, qPrintable(Report(run)));
       if (json) {
         const QList<QJsonObject> objects = JsonLines(run);
@@ -174,6 +177,7 @@ class CliReportTest : public QObject {
         QCOMPARE(objects[0][QStringLiteral("file")].toString(), name);
       } else {
         QVERIFY2(run.out.contains(QStringLiteral(", written to ") + name + QLatin1Char('\n')), qPrintable(Report(run)));
+        QVERIFY2(run.out.contains(QStringLiteral("Last read exported as ") + name + QLatin1Char('\n')), qPrintable(Report(run)));
       }
       QCOMPARE(QFileInfo(folder.FilePath(name)).size(), 2048);
     }

@@ -13,11 +13,6 @@ struct Conversion {
   std::string out;
 };
 
-TEST(TerminalTextTest, CoreTextBecomesUtf8) {
-  EXPECT_EQ(Utf8FromLatin1("VT-0101 21"), "VT-0101 21");
-  EXPECT_EQ(Utf8FromLatin1("\xB5P \xDC"), "\xC2\xB5P \xC3\x9C");  // µP Ü
-}
-
 TEST(TerminalTextTest, MessageLineBreaksBecomeNewLines) {
   EXPECT_EQ(MessageLines("ERROR: The board is not responding\r\rMake sure\r\nthe board"),
             "ERROR: The board is not responding\n\nMake sure\nthe board");
@@ -37,11 +32,13 @@ TEST(TerminalTextTest, CommandLineTextBecomesCoreText) {
   for (const Conversion& c : cases) EXPECT_EQ(Latin1FromUtf8(c.in), c.out) << c.name;
 }
 
-TEST(TerminalTextTest, BytesBecomeValidUtf8KeepingWhatIsUtf8) {
+TEST(TerminalTextTest, TextBecomesValidUtf8KeepingWhatIsUtf8) {
   const Conversion cases[] = {
       {"utf-8 path", "/tmp/\xC3\x9Cn\xC3\xAF.bin", "/tmp/\xC3\x9Cn\xC3\xAF.bin"},
       {"emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {"latin-1 byte", "\xDC.bin", "\xC3\x9C.bin"},
+      {"core text", "\xB5P \xDC", "\xC2\xB5P \xC3\x9C"},  // µP Ü
+      {"a path in core text", "written to \xC3\x9C \xE2\x82\xAC.bin \xB5", "written to \xC3\x9C \xE2\x82\xAC.bin \xC2\xB5"},
       {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
   };
