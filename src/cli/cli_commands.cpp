@@ -8,20 +8,20 @@
 #include <cstdio>
 
 #include "catalogue/definition_record.h"
-#include "cli/cli_session.h"
-#include "microcode/microcode.h"
 #include "cli/chip_report.h"
+#include "cli/cli_session.h"
 #include "cli/file_probe.h"
 #include "cli/terminal_text.h"
+#include "microcode/microcode.h"
 #include "platform/number_text.h"
 #include "platform/sha256.h"
-#include "store/binary_list_file.h"
 #include "readout/comparison_import.h"
 #include "readout/fail_addresses.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
 #include "readout/word_export.h"
 #include "readout/word_text.h"
+#include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace {
