@@ -88,8 +88,10 @@ class CliTerminalTest : public QObject {
   void anInterruptedReadGivesItsJsonObject() {
     gui_test::ProgramFolder folder;
     auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
+    // Three reads: the stop comes long before they end, on a loaded machine too.
     CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("VT-0202 25"),
-                                         QStringLiteral("--json"), QStringLiteral("--link-ok")},
+                                         QStringLiteral("--times"), QStringLiteral("3"), QStringLiteral("--json"),
+                                         QStringLiteral("--link-ok")},
                     folder.Path());
     QVERIFY2(tool.WaitForScreen("Insert VT-0101 21 and press Enter "), qPrintable(tool.Report()));
     tool.Type("\n");
@@ -132,7 +134,9 @@ class CliTerminalTest : public QObject {
   void aReaderThatGoesAwayStopsTheRead() {
     gui_test::ProgramFolder folder;
     auto board = StartBoard(folder, 1, e2e_test::DemoBoardOptions());
-    CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--link-ok")},
+    // Three reads: the reader goes long before they end, on a loaded machine too.
+    CliProcess tool(InstallCli(folder), {QStringLiteral("read"), QStringLiteral("VT-0101 21"), QStringLiteral("--times"),
+                                         QStringLiteral("3"), QStringLiteral("--link-ok")},
                     folder.Path());
     QVERIFY2(tool.WaitForOutputLines(20), qPrintable(tool.Report()));
     tool.CloseOutput();
