@@ -8,41 +8,27 @@
 #include <cstdio>
 
 #include "catalogue/definition_record.h"
+#include "cli/chip_report.h"
 #include "cli/cli_session.h"
+#include "cli/file_probe.h"
+#include "cli/terminal_text.h"
 #include "microcode/microcode.h"
-#include "platform/qt/latin1.h"
+#include "platform/number_text.h"
 #include "platform/qt/program_folder.h"
+#include "platform/sha256.h"
 #include "readout/comparison_import.h"
 #include "readout/verdict_summary.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
+#include "readout/word_export.h"
 #include "readout/word_text.h"
+#include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace {
 
-// A JSON string of 8-bit text.
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : FromLatin1(text).toUtf8().toStdString()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
-void WriteOut(const std::string& line) {
-  const QByteArray text = FromLatin1(line).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+void WriteOut(const std::string& utf8Line) {
+  std::fwrite(utf8Line.data(), 1, utf8Line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
@@ -61,15 +47,20 @@ void CliSession::StartCommand() {
     case CliCommand::AddKnown: return Finish(AddKnown());
     default: break;
   }
+  // Chip names come as UTF-8; the catalogue's names are 8-bit text.
+  for (std::string& chip : request_.chips) chip = Latin1FromUtf8(chip);
   for (const std::string& chip : request_.chips) {
-    if (FindChip(chip) < 0) {
-      WriteMessage("vantrel-cli: no chip '" + chip + "' in the catalogue (see vantrel-cli list)");
-      return Finish(kStatusUsage);
-    }
+    if (FindChip(chip) < 0) return Refuse(kStatusUsage, "no chip '" + chip + "' in the catalogue (see vantrel-cli list)");
   }
   if (request_.command == CliCommand::Import) return Finish(Import());
   if (request_.command == CliCommand::Verify && !LoadDump()) return Finish(kStatusUsage);
   if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
+    // Known before the board is asked to read, not after the whole read.
+    if (request_.output) {
+      if (const std::optional<std::string> why = WhyNotWritable(*request_.output)) {
+        return Refuse(kStatusUsage, *request_.output + " cannot be written: " + *why);
+      }
+    }
     messages_.Answer(kComparisonMissingRead, true);  // the read goes on without comparison data
     // A series is recorded by its majority, not by each of its reads.
     window_.OnReadFinished([this](const FinishedRead& read) {
@@ -80,24 +71,26 @@ void CliSession::StartCommand() {
     // As the window shows "Re-Flash" only to a developer, and takes the
     // folder's firmware file then.
     if (!window_.DeveloperMode()) {
-      WriteMessage("vantrel-cli: flash needs the file vntfug.dat in the program folder, as the window's Re-Flash");
-      return Finish(kStatusUsage);
+      return Refuse(kStatusUsage, "flash needs the file vntfug.dat in the program folder, as the window's Re-Flash");
     }
     const QFileInfo given(QFile::decodeName(QByteArray::fromStdString(request_.file)));
     const QFileInfo firmware(QFile::decodeName(QByteArray::fromStdString(fug_.DefaultFirmwarePath())));
     if (!given.exists() || given.canonicalFilePath() != firmware.canonicalFilePath()) {
-      WriteMessage("vantrel-cli: the re-flash takes " + fug_.DefaultFirmwarePath() +
-                   ", as the window's Re-Flash does: copy " + request_.file + " there");
-      return Finish(kStatusUsage);
+      return Refuse(kStatusUsage, "the re-flash takes " + fug_.DefaultFirmwarePath() +
+                                      ", as the window's Re-Flash does: copy " + request_.file + " there");
     }
-    messages_.Answer(kRemoveRomsQuestion, request_.yes);
+    if (request_.yes) {
+      messages_.Answer(kRemoveRomsQuestion, true);
+    } else if (!CanAsk()) {
+      return Refuse(kStatusUsage, "flash needs --yes to confirm that no ROM chip is in the board (or the answer y on a terminal)");
+    }
   }
-  if (!OpenPort()) return Finish(kStatusBoard);
+  if (!OpenPort()) return FailCommand(kStatusBoard, Trouble("the port did not open"));
   WhenIdle([this] { AfterConnect(); });
 }
 
 void CliSession::AfterConnect() {
-  if (!cycle_.FirmwareVersion()) return Finish(kStatusBoard);
+  if (!cycle_.FirmwareVersion()) return FailCommand(kStatusBoard, Trouble("the board did not answer PC Connect"));
   switch (request_.command) {
     case CliCommand::Read:
     case CliCommand::Verify: return ReadNext();
@@ -113,16 +106,73 @@ int CliSession::NotStartedStatus() const {
   return linkQuestion_.refused || port_.IsOpen() ? kStatusUsage : kStatusBoard;
 }
 
+bool CliSession::StopPending() const { return interrupted_ || stopSignals_.Count() > stopsTaken_; }
+
+std::string CliSession::Trouble(std::string_view otherwise) {
+  std::vector<std::string> lines = log_.TakeTrouble();
+  const std::vector<std::string> shown = messages_.TakeShown();
+  if (lines.empty()) lines = shown;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + MessageLines(line);
+  return text.empty() ? std::string(otherwise) : text;
+}
+
+void CliSession::FailCommand(int status, const std::string& why) {
+  if (request_.json && !StopPending()) WriteOut(ErrorJson(ValidUtf8(why), status));
+  Finish(status);
+}
+
+void CliSession::Refuse(int status, const std::string& why) {
+  WriteMessage("vantrel-cli: " + why);
+  FailCommand(status, why);
+}
+
+void CliSession::Report(const ChipReport& report) {
+  status_ = std::max(status_, report.status);
+  ++reported_;
+  // A verify that read the chip has said all in its summary line, its last.
+  if (dump_ && report.read != nullptr && !report.error) return;
+  WriteOut(request_.json ? ChipJson(report) : ChipLine(report));
+}
+
+void CliSession::ReportUnread(const std::string& chip, int status, const std::string& why) {
+  ChipReport report;
+  const int index = FindChip(chip);
+  report.chip = ValidUtf8(index < 0 ? chip : CalcIdModel(catalogue_.romDataList()[static_cast<std::size_t>(index)], bSpace));
+  report.status = status;
+  report.error = ValidUtf8(why);
+  Report(report);
+}
+
+void CliSession::ReportChipsLeft(int status, const std::string& why) {
+  while (reported_ < request_.chips.size()) ReportUnread(request_.chips[reported_], status, why);
+}
+
+void CliSession::ReportInterruption() {
+  const bool reads = request_.command == CliCommand::Read || request_.command == CliCommand::Verify;
+  if (reads && nextChip_ > 0) return ReportChipsLeft(kStatusInterrupted, "interrupted");
+  if (request_.json) WriteOut(ErrorJson("interrupted", kStatusInterrupted));
+}
+
+// Each chip in turn; one that cannot be read is reported with the reason and
+// the next goes on, unless the port has gone.
 void CliSession::ReadNext() {
-  if (nextChip_ == request_.chips.size()) return Finish(status_);
-  const std::string& chip = request_.chips[nextChip_++];
-  if (request_.chips.size() > 1 && CanAsk() && !WaitForEnter("Insert " + chip + " and press Enter ")) {
-    return Finish(std::max(status_, static_cast<int>(kStatusUsage)));
+  if (nextChip_ == request_.chips.size() || StopPending()) return Finish(status_);
+  if (nextChip_ > 0 && !port_.IsOpen()) {
+    ReportChipsLeft(kStatusBoard, "the port was lost");
+    return Finish(status_);
+  }
+  const std::string chip = request_.chips[nextChip_++];
+  Trouble({});  // what went wrong before is not this chip's
+  if (request_.chips.size() > 1 && CanAsk() &&
+      !WaitForEnter("Insert " + chip + " and press Enter ", stopSignals_.WakeDescriptor())) {
+    if (!StopPending()) ReportChipsLeft(kStatusUsage, "no chip inserted: the input ended");
+    return Finish(status_);
   }
   SelectChip(FindChip(chip));
   if (catalogue_.Selected()->iRomSize <= 0) {
-    WriteMessage("vantrel-cli: " + chip + " has no ROM words to read");
-    return Finish(kStatusUsage);
+    ReportUnread(chip, kStatusUsage, "its definition has no ROM words to read");
+    return ReadNext();
   }
   lastRead_.reset();
   keepRefused_ = false;
@@ -134,86 +184,76 @@ void CliSession::ReadNext() {
   } else {
     driver_.Run([&] { return romRead_.StartROMread(chipParameters, voltWarning); });
   }
-  if (cycle_.IsIdle()) return Finish(std::max(status_, NotStartedStatus()));
+  if (cycle_.IsIdle()) {
+    if (StopPending()) return Finish(status_);
+    ReportUnread(chip, NotStartedStatus(), linkQuestion_.refused ? linkQuestion_.refusal : Trouble("the read did not start"));
+    return ReadNext();
+  }
   progress_.start();
   WhenIdle([this] { ReadEnded(); });
 }
 
 void CliSession::ReadEnded() {
-  const std::string chip = CalcIdModel(*catalogue_.SelectedRecord(), bSpace);
-  int status = kStatusBoard;
-  std::optional<std::string> written;
+  const DefinitionRecord& record = *catalogue_.SelectedRecord();
+  ChipReport report;
+  report.chip = ValidUtf8(CalcIdModel(record, bSpace));
   log_.Flush();  // the read's lines before what is said of them
-  if (lastRead_) {
-    status = lastRead_->verdict.Result() == Outcome::kFail ? kStatusMismatch : kStatusDone;
-    if (dump_) status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
-    if (keepRefused_) status = std::max(status, static_cast<int>(kStatusMismatch));
-    if (request_.output) {
-      Effects exported;
-      if (afterRead_.ExportLastRead(*request_.output, *request_.output, exported)) {
-        written = request_.output;
-      } else {
-        status = kStatusUsage;
-      }
-      Apply(exported);
-    }
+  if (!lastRead_) {
+    if (StopPending()) return Finish(status_);
+    report.status = kStatusBoard;
+    report.error = ValidUtf8(Trouble("the read did not succeed"));
+    Report(report);
+    return ReadNext();
   }
-  status_ = std::max(status_, status);
-  log_.Flush();
-  if (dump_) return ReadNext();  // verify has said all
-
-  const std::string sha = lastRead_ ? WordsSha256(lastRead_->words) : std::string();
-  if (request_.json) {
-    WriteOut(ReadJson(chip, lastRead_ ? &*lastRead_ : nullptr, written));
-  } else {
-    std::string line = chip + ": ";
-    if (!lastRead_) {
-      line += "the read did not succeed";
+  report.read = &*lastRead_;
+  report.status = lastRead_->verdict.Result() == Outcome::kFail ? kStatusMismatch : kStatusDone;
+  if (dump_) report.status = CompareWithDump(*lastRead_) ? kStatusDone : kStatusMismatch;
+  if (keepRefused_) {
+    report.kept = false;
+    report.status = std::max(report.status, static_cast<int>(kStatusMismatch));
+  }
+  // What was asked for beyond the read and not done: core text.
+  std::vector<std::string> notDone;
+  const ComparisonOffer offer = ComparisonFileOffer(lastRead_->verdict);
+  if (messages_.TakeAsked(offer.question) && request_.keep && !keepRefused_ && !KeptAsComparison(record)) {
+    const std::string file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen)).value_or(std::string());
+    notDone.push_back("not kept as comparison data in " + file + ": " +
+                      WhyNotWritable(file, 1).value_or("the file does not hold the read's words"));
+  }
+  if (request_.output) {
+    Effects exported;
+    if (afterRead_.ExportLastRead(*request_.output, *request_.output, exported)) {
+      report.file = request_.output;
     } else {
-      line += VerdictSummary(*lastRead_) + ", SHA-256 " + sha;
-      if (written) line += ", written to " + *written;
+      const std::size_t bytes = ExportBytes(*lastRead_, *ExportFormatOf(*request_.output)).size();
+      notDone.push_back("not written to " + *request_.output + ": " +
+                        WhyNotWritable(*request_.output, bytes).value_or("the write failed"));
     }
-    WriteOut(line);
+    Apply(exported);
   }
+  log_.Flush();
+  if (!notDone.empty()) {
+    report.status = std::max(report.status, static_cast<int>(kStatusUsage));
+    std::string why;
+    for (const std::string& line : notDone) {
+      WriteMessage("vantrel-cli: " + line);
+      why += (why.empty() ? "" : "\n") + line;
+    }
+    report.error = ValidUtf8(why);
+  }
+  Report(report);
   ReadNext();
 }
 
-// One JSON object for the read of `chip`; `read` null when it did not succeed.
-std::string CliSession::ReadJson(const std::string& chip, const FinishedRead* read,
-                                 const std::optional<std::string>& written) const {
-  std::string json = "{\"chip\":" + JsonString(chip) + ",\"words\":" + std::to_string(read ? read->words.size() : 0);
-  if (read == nullptr) {
-    return json + ",\"fails\":0,\"failAddresses\":[],\"sha256\":null,\"verdict\":\"board\",\"reference\":\"none\","
-                  "\"publicImages\":[],\"oneValue\":null,\"unstableWords\":[],\"file\":null}";
+// Whether the comparison file of `record` now holds the words of the read.
+bool CliSession::KeptAsComparison(const DefinitionRecord& record) const {
+  const std::optional<std::string> file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen));
+  TextList lines;
+  if (!file || !LoadBinaryFile(*file, lines) || lines.size() != lastRead_->words.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != IntToHex(lastRead_->words[i], 3)) return false;
   }
-  const ReadJudgement& verdict = read->verdict;
-  const auto addresses = [&](const std::vector<std::int32_t>& offsets) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-      list += (i > 0 ? ",\"" : "\"") + AddressText(std::int64_t{read->chip.iRomStart} + offsets[i]) + "\"";
-    }
-    return list + "]";
-  };
-  json += ",\"fails\":" + std::to_string(verdict.failedOffsets.size()) +
-          ",\"failAddresses\":" + addresses(verdict.failedOffsets) + ",\"sha256\":\"" + WordsSha256(read->words) + "\"";
-  const Outcome outcome = verdict.Result();
-  const char* text = outcome == Outcome::kFail ? "fail" : outcome == Outcome::kPass ? "ok" : "no comparison data";
-  json += ",\"verdict\":\"" + std::string(text) + "\",\"reference\":\"" + ReferenceKindText(verdict.reference) +
-          "\",\"publicImages\":[";
-  bool first = true;
-  for (const PublicImageResult& image : verdict.publicImages) {
-    if (!image.decides) continue;
-    json += std::string(first ? "" : ",") + "{\"part\":" + (image.chip.part.empty() ? "null" : JsonString(image.chip.part)) +
-            ",\"model\":" + JsonString(image.chip.model) + ",\"range\":\"" + AddressText(image.chip.romStart) + "-" +
-            AddressText(image.chip.romStart + image.chip.words - 1) + "\",\"bank\":" +
-            (read->chip.iRomStart >= kSecondBankOffset ? "1" : "0") + ",\"matches\":" + (image.matches ? "true" : "false") +
-            "}";
-    first = false;
-  }
-  json += "],\"oneValue\":" + (verdict.oneValue ? "\"" + WordText(*verdict.oneValue) + "\"" : std::string("null")) +
-          ",\"unstableWords\":" + addresses(verdict.unstableOffsets);
-  if (keepRefused_) json += ",\"kept\":false";
-  return json + ",\"file\":" + (written ? JsonString(*written) : "null") + "}";
+  return true;
 }
 
 void CliSession::RamTestStart() {
@@ -235,7 +275,12 @@ void CliSession::RamTestStart() {
 // The re-flash, then the PC Connect that follows a successful one.
 void CliSession::FlashStart() {
   driver_.Run([this] { return reflash_.flashButtClick(); });
-  if (cycle_.IsIdle()) return Finish(NotStartedStatus());
+  if (cycle_.IsIdle()) {
+    if (messages_.TakeAsked(kRemoveRomsQuestion) && !StopPending()) {
+      WriteMessage("vantrel-cli: the re-flash was not confirmed: nothing was sent");
+    }
+    return Finish(NotStartedStatus());
+  }
   WhenIdle([this] {
     Finish(reflash_.LastSucceeded() && cycle_.FirmwareVersion() ? kStatusDone : kStatusBoard);
   });
@@ -258,16 +303,12 @@ void CliSession::RecordRead(FinishedRead read) {
   lastRead_ = std::move(read);
 }
 
-std::string CliSession::ShownName(const std::string& path) const {
-  return ToLatin1(QFile::decodeName(QByteArray::fromStdString(path)));
-}
-
 bool CliSession::LoadDump() {
   SelectChip(FindChip(request_.chips.front()));
   const SelectedChip chip = *catalogue_.Selected();
   ImportRefusal refusal;
   dump_ = ImportFile(request_.file, {chip.iRomStart, chip.iRomSize}, refusal);
-  if (!dump_) WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
+  if (!dump_) WriteMessage("vantrel-cli: " + DescribeHexRefusal(request_.file, refusal));
   return dump_.has_value();
 }
 
@@ -277,7 +318,7 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
   const std::uint32_t startInBank = static_cast<std::uint32_t>(read.chip.iRomStart) % kSecondBankOffset;
   const std::size_t skip = startInBank - dump_->first;
   std::size_t differing = 0;
-  if (!request_.quiet) WriteOut("Verify against " + ShownName(request_.file) + ": address, chip, file, bits");
+  if (!request_.quiet) WriteOut("Verify against " + request_.file + ": address, chip, file, bits");
   for (std::size_t i = 0; i < read.words.size(); ++i) {
     const std::uint16_t chip = read.words[i];
     const std::uint16_t file = skip + i < dump_->words.size() ? dump_->words[skip + i] : 0;
@@ -287,10 +328,10 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
     WriteOut(AddressText(read.chip.iRomStart + static_cast<std::int64_t>(i)) + "  " + WordText(chip) + "  " +
              WordText(file) + "  " + ChangedBitsText(static_cast<unsigned>(chip ^ file)));
   }
-  WriteOut(read.chip.sDisplayName + ": " +
-           (differing == 0 ? "the same as " + ShownName(request_.file) + ", " + std::to_string(read.words.size()) + " words"
+  WriteOut(ValidUtf8(read.chip.sDisplayName) + ": " +
+           (differing == 0 ? "the same as " + request_.file + ", " + std::to_string(read.words.size()) + " words"
                            : "MISMATCH, " + std::to_string(differing) + " of " + std::to_string(read.words.size()) +
-                                 " words differ from " + ShownName(request_.file)));
+                                 " words differ from " + request_.file));
   return differing == 0;
 }
 
@@ -305,11 +346,11 @@ int CliSession::Identify() {
     }
   }
   if (!dump) {
-    WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
+    WriteMessage("vantrel-cli: " + DescribeHexRefusal(request_.file, refusal));
     return kStatusUsage;
   }
   const Identification found =
-      IdentifyWords(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows, ShownName(request_.file));
+      IdentifyWords(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows, request_.file);
   for (const std::string& line : found.lines) log_.AppendLine(line);
   return found.named ? kStatusDone : kStatusMismatch;
 }
@@ -318,9 +359,14 @@ int CliSession::Identify() {
 int CliSession::Import() {
   SelectChip(FindChip(request_.chips.front()));
   const DefinitionRecord& record = *catalogue_.SelectedRecord();
+  const std::string file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen)).value_or(std::string());
+  if (const std::optional<std::string> why = WhyNotWritable(file)) {
+    WriteMessage("vantrel-cli: nothing imported: " + file + " cannot be written: " + *why);
+    return kStatusUsage;
+  }
   Effects lines;
   const std::optional<ImportCandidate> candidate =
-      ReadImport(request_.file, ShownName(request_.file), record, knownChips_.rows, lines);
+      ReadImport(request_.file, request_.file, record, knownChips_.rows, lines);
   Apply(lines);
   if (!candidate) return kStatusUsage;
   if (candidate->question && !request_.force) {
@@ -330,10 +376,14 @@ int CliSession::Import() {
     return kStatusMismatch;
   }
   Effects written;
-  const bool saved = WriteImport(candidate->imported, ShownName(request_.file), record, microcode_, written,
-                                 knownChips_.rows);
+  const bool saved = WriteImport(candidate->imported, request_.file, record, microcode_, written, knownChips_.rows);
   Apply(written);
-  return saved ? kStatusDone : kStatusUsage;
+  if (saved) return kStatusDone;
+  // A write that failed says why here.
+  if (const std::optional<std::string> why = WhyNotWritable(file, 1)) {
+    WriteMessage("vantrel-cli: " + file + " was not written: " + *why);
+  }
+  return kStatusUsage;
 }
 
 int CliSession::AddKnown() {

@@ -1,8 +1,10 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/program_options.h"
+#include "cli/chip_report.h"
 #include "platform/number_text.h"
 #include "platform/serial_port.h"
 #include "readout/word_export.h"
@@ -82,7 +84,8 @@ std::string CliUsage() {
          "  flash FILE.hex [--yes]  re-flashes the board's firmware as the window's\n"
          "                          Re-Flash does: only with vntfug.dat in the program\n"
          "                          folder, and FILE must be its firmware.hex; --yes\n"
-         "                          confirms that no ROM chip is in the board\n"
+         "                          confirms that no ROM chip is in the board (else\n"
+         "                          it asks on a terminal)\n"
          "\n"
          "Options:\n"
          "  --port COMn|DEVICE      the board's port (else the one vnt.dat keeps)\n"
@@ -92,7 +95,8 @@ std::string CliUsage() {
          "\n"
          "Before a read or a RAM test the tool names the voltage link position the\n"
          "chip needs and goes on with --link-ok or when answered y on a terminal.\n"
-         "Ctrl+C stops the board and ends; a second Ctrl+C ends at once.\n"
+         "Ctrl+C, SIGTERM or SIGHUP stops the board and ends, at a prompt too; a\n"
+         "second ends at once.\n"
          "\n"
          "Exit status:\n"
          "  0    done: every word matched its comparison data, or the public images\n"
@@ -107,7 +111,9 @@ std::string CliUsage() {
          "  130  interrupted\n";
 }
 
-CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
+namespace {
+
+CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   CliRequest request;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -214,6 +220,20 @@ CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
   }
   CliArguments result;
   result.request = std::move(request);
+  return result;
+}
+
+}  // namespace
+
+CliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
+  CliArguments result = ParseArguments(arguments);
+  // A script that asked for JSON gets JSON, a mistake too.
+  const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
+  if (json && !result.request && result.status != kStatusDone) {
+    const std::string prefix = "vantrel-cli: ";
+    const std::string what = result.error.substr(prefix.size(), result.error.find('\n') - prefix.size());
+    result.output = ErrorJson(what, result.status) + "\n";
+  }
   return result;
 }
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "catalogue/definition_record.h"
-#include "platform/qt/latin1.h"
+#include "cli/terminal_text.h"
 #include "platform/qt/program_folder.h"
 #include "store/settings.h"
 
@@ -22,12 +22,12 @@ constexpr int kStopPatienceMs = 3000;
 CliSession::CliSession(CliRequest request, const QString& programFolder)
     : request_(std::move(request)),
       sFilePath(FolderWithSeparator(programFolder)),
-      log_(request_.quiet || request_.json ? nullptr : stdout, stderr),
+      log_(request_.quiet || request_.json ? nullptr : stdout, stderr, wording_),
       window_(QFileInfo(QDir(programFolder).filePath(QString::fromLatin1(kDeveloperMarker))).isFile()),
       port_(programFolder),
       catalogue_(sFilePath, catalogueView_),
       microcode_(sFilePath),
-      linkQuestion_(request_.linkOk) {
+      linkQuestion_(request_.linkOk, stopSignals_.WakeDescriptor()) {
   window_.OnTick([this] { driver_.Tick(); });
   window_.OnPanelEnabled([this] { QTimer::singleShot(0, [this] { CheckIdle(); }); });
   // A Stop asked for by Ctrl+C has been confirmed by the board.
@@ -52,7 +52,10 @@ CliSession::CliSession(CliRequest request, const QString& programFolder)
 }
 
 int CliSession::Run() {
-  signals_.emplace([this] { Interrupted(); });
+  if (stopSignals_.WakeDescriptor() >= 0) {
+    stopNotifier_ = std::make_unique<QSocketNotifier>(stopSignals_.WakeDescriptor(), QSocketNotifier::Read);
+    QObject::connect(stopNotifier_.get(), &QSocketNotifier::activated, [this] { StopRequested(); });
+  }
   QTimer::singleShot(0, [this] { Start(); });
   return QCoreApplication::exec();
 }
@@ -70,11 +73,19 @@ void CliSession::Start() {
   AdminSettings settings;
   LoadAdminFile(sFilePath, static_cast<int>(catalogue_.romDataList().size()), settings);
   ports_.iSerialPort = request_.port && request_.port->comNumber > 0 ? request_.port->comNumber : settings.iSerialPort;
+  if (request_.port && !request_.port->device.empty()) wording_.NameDevice(ports_.iSerialPort, request_.port->device);
   StartCommand();
 }
 
 void CliSession::Finish(int status) {
   if (finished_) return;
+  // A prompt that a request to stop cut short ends its command here: the
+  // stop decides how the tool ends.
+  if (stopSignals_.Count() > stopsTaken_) return StopRequested();
+  if (interrupted_) {
+    status = kStatusInterrupted;
+    ReportInterruption();
+  }
   finished_ = true;
   progress_.stop();
   window_.EraseProgress();
@@ -94,6 +105,14 @@ void CliSession::CheckIdle() {
   progress_.stop();
   window_.EraseProgress();
   std::exchange(whenIdle_, {})();
+}
+
+void CliSession::StopRequested() {
+  stopSignals_.Drain();
+  while (!finished_ && stopsTaken_ < stopSignals_.Count()) {
+    ++stopsTaken_;
+    Interrupted();
+  }
 }
 
 // The first Ctrl+C closes as the window's close does: a running command is
@@ -154,8 +173,13 @@ std::optional<bool> CliSession::LinkQuestion::Confirm(std::string_view text) {
     WriteMessage(position + " (--link-ok)");
     return false;
   }
-  if (CanAsk() && AskYes(ScreenText(text).toUtf8().toStdString())) return false;
-  WriteMessage(position + ": set it, then run again with --link-ok (or answer y on a terminal)");
+  if (CanAsk()) {
+    const std::optional<bool> yes = AskYes(ValidUtf8(MessageLines(text)), stopDescriptor_);
+    if (yes.value_or(false)) return false;
+    if (!yes) return std::nullopt;  // a stop: the session ends as it decides, no refusal to tell
+  }
+  refusal = position + ": set it, then run again with --link-ok (or answer y on a terminal)";
+  WriteMessage(refusal);
   refused = true;
   return std::nullopt;
 }

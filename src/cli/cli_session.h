@@ -5,8 +5,10 @@
 // commands as the window's buttons do and goes on once the board link is
 // idle again.
 
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,9 @@
 #include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
+#include "cli/chip_report.h"
 #include "cli/cli_options.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_board_window.h"
 #include "cli/terminal_log.h"
 #include "cli/terminal_messages.h"
@@ -28,7 +32,6 @@
 #include "firmware/fug_image.h"
 #include "microcode/microcode.h"
 #include "platform/qt/qt_serial_port.h"
-#include "platform/qt/termination_signals.h"
 #include "readout/after_read.h"
 #include "readout/word_import.h"
 
@@ -59,12 +62,14 @@ class CliSession {
   // The voltage question, answered by --link-ok or the user.
   class LinkQuestion final : public ConfirmationDialog {
    public:
-    explicit LinkQuestion(bool linkOk) : linkOk_(linkOk) {}
+    LinkQuestion(bool linkOk, int stopDescriptor) : linkOk_(linkOk), stopDescriptor_(stopDescriptor) {}
     std::optional<bool> Confirm(std::string_view text) override;
     bool refused = false;
+    std::string refusal;  // what the refusal said
 
    private:
     bool linkOk_;
+    int stopDescriptor_;
   };
 
   void Start();
@@ -73,6 +78,9 @@ class CliSession {
   // Connect due, no series of reads under way.
   void WhenIdle(std::function<void()> next);
   void CheckIdle();
+  // Takes the requests to stop that have come: the first stops as the
+  // window's close does, a second ends at once.
+  void StopRequested();
   void Interrupted();
   // Opens the port and lets PC Connect go, as the window's start-up does.
   // False (the log has said why) when it does not open; true too while the
@@ -93,6 +101,26 @@ class CliSession {
   void AfterConnect();
   void ReadNext();
   void ReadEnded();
+  // A stop has been asked for: the command ends as the stop decides.
+  bool StopPending() const;
+  // Why the command or chip at hand failed, as core text (lines separated by
+  // new lines): the log's trouble lines, else the boxes shown, else
+  // `otherwise`. What it returns is forgotten.
+  std::string Trouble(std::string_view otherwise);
+  // Ends a command that failed before any chip was read, with --json its
+  // object saying why (core text).
+  void FailCommand(int status, const std::string& why);
+  // The same after saying why on standard error.
+  void Refuse(int status, const std::string& why);
+  // The line or JSON object of a chip, in the order of the command line; the
+  // command's status is the worst of them.
+  void Report(const ChipReport& report);
+  void ReportUnread(const std::string& chip, int status, const std::string& why);
+  void ReportChipsLeft(int status, const std::string& why);
+  // The chips left, or the command, as interrupted.
+  void ReportInterruption();
+  // Whether the comparison file of `record` now holds the words of the read.
+  bool KeptAsComparison(const DefinitionRecord& record) const;
   void RamTestStart();
   int NotStartedStatus() const;
   void FlashStart();
@@ -105,17 +133,17 @@ class CliSession {
   // The lines of the read against the dump; true when every word is the same.
   bool CompareWithDump(const FinishedRead& read);
   void RecordRead(FinishedRead read);
-  std::string ReadJson(const std::string& chip, const FinishedRead* read,
-                       const std::optional<std::string>& written) const;
   // The log lines and boxes of a catalogue or readout command, in order.
   void Apply(const Effects& effects);
-  // The file path as the program's 8-bit message text.
-  std::string ShownName(const std::string& path) const;
 
   CliRequest request_;
   std::string sFilePath;  // the program folder with its separator
+  StopSignals stopSignals_;
+  int stopsTaken_ = 0;
+  std::unique_ptr<QSocketNotifier> stopNotifier_;
+  ToolWording wording_;
   TerminalLog log_;
-  TerminalMessages messages_{log_};
+  TerminalMessages messages_{log_, wording_, stopSignals_.WakeDescriptor()};
   TerminalBoardWindow window_;
   QtSerialPort port_;
   CommandCycle cycle_;
@@ -137,7 +165,6 @@ class CliSession {
   LinkQuestion linkQuestion_;
   bool linkIgnored_ = false;
   std::optional<bool> linkIgnoredMinus12V_;
-  std::optional<TerminationSignals> signals_;
   QTimer progress_;
 
   std::function<void()> whenIdle_;
@@ -145,6 +172,7 @@ class CliSession {
   bool interrupted_ = false;
   int status_ = kStatusDone;
   std::size_t nextChip_ = 0;
+  std::size_t reported_ = 0;  // chips whose line or object has been written
   std::optional<FinishedRead> lastRead_;  // of the chip being read
   bool keepRefused_ = false;              // --keep without --force refused the last read's suspect words
   KnownChipTable knownChips_;

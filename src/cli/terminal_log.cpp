@@ -1,6 +1,8 @@
 #include "cli/terminal_log.h"
 
-#include "platform/qt/latin1.h"
+#include <utility>
+
+#include "cli/terminal_text.h"
 
 namespace vantrel {
 
@@ -24,15 +26,25 @@ void TerminalLog::Clear() {
 void TerminalLog::Flush() {
   if (!hasPending_) return;
   hasPending_ = false;
-  if (pending_.starts_with("ERROR")) inTrouble_ = true;
-  if (pending_.empty()) inTrouble_ = false;
+  const std::string line = wording_.Word(pending_);
+  if (line.starts_with("ERROR")) {
+    inTrouble_ = true;
+    trouble_.clear();
+  }
+  if (line.empty()) inTrouble_ = false;
+  if (inTrouble_) trouble_.push_back(line);
   std::FILE* to = out_ != nullptr ? out_ : inTrouble_ ? errors_ : nullptr;
   if (to == nullptr) return;
   if (before_) before_();
-  const QByteArray text = FromLatin1(pending_).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), to);
+  const std::string text = ValidUtf8(line);
+  std::fwrite(text.data(), 1, text.size(), to);
   std::fputc('\n', to);
   std::fflush(to);
+}
+
+std::vector<std::string> TerminalLog::TakeTrouble() {
+  Flush();
+  return std::exchange(trouble_, {});
 }
 
 }  // namespace vantrel

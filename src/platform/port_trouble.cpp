@@ -27,12 +27,13 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string HeldHint(const std::string& lockFile) {
   if (lockFile.empty()) {
-    return "Hint: the port is busy: another program has it open. Close that program, then press [Set Port]";
+    return "Hint: the port is busy: another program has it open. Close that program, then press " +
+           std::string(kSetPortButton);
   }
   std::string content;
   const std::string holder = ReadWholeFile(lockFile, content) ? LockHolder(content) : std::string();
   return "Hint: another program holds the port (lock file " + lockFile + (holder.empty() ? "" : ": " + holder) +
-         "). Close that program, then press [Set Port]";
+         "). Close that program, then press " + std::string(kSetPortButton);
 }
 
 // /dev/ttyS0 and its like: the serial ports on the computer's own board.
@@ -133,12 +134,14 @@ std::vector<std::string> PortTroubleHints(const PortOpenFailure& failure) {
     case PortTrouble::PermissionDenied: {
       const std::string group = failure.accessGroup.empty() || failure.accessGroup == "root" ? "dialout" : failure.accessGroup;
       return {"Hint: your user may not use this port. Join the group " + group + ": sudo usermod -aG " + group + " $USER",
-              "Hint: a new group counts from the next log-in: log out and in again, then press [Set Port]"};
+              "Hint: a new group counts from the next log-in: log out and in again, then press " +
+                  std::string(kSetPortButton)};
     }
     case PortTrouble::HeldByAnotherProgram:
       return {HeldHint(failure.lockFile)};
     case PortTrouble::Gone:
-      return {"Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in [Set Port]"};
+      return {"Hint: the device is not there (unplugged?). Plug the adapter in, or pick its port in " +
+              std::string(kSetPortButton)};
     case PortTrouble::None:
     case PortTrouble::Other:
       break;

@@ -11,6 +11,10 @@
 
 namespace vantrel {
 
+// The window's button that the hints send the user to; a tool without it
+// words them its own way.
+inline constexpr std::string_view kSetPortButton = "[Set Port]";
+
 enum class PortTrouble {
   None,
   PermissionDenied,      // the user may not use the device

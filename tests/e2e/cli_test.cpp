@@ -13,48 +13,19 @@
 #include <QProcess>
 #include <QTest>
 
+#include "cli_process.h"
 #include "e2e_support.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
 namespace {
 
+using e2e_test::InstallCli;
+using e2e_test::Report;
+using e2e_test::Run;
+using e2e_test::RunCli;
+using e2e_test::WithoutDisplay;
 using e2e_test::StartBoard;
-
-struct Run {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-// The tool copied into `folder`, which is then its program folder.
-QString InstallCli(const gui_test::ProgramFolder& folder) {
-  const QString program = folder.FilePath(QStringLiteral("vantrel-cli"));
-  if (!QFileInfo::exists(program)) QFile::copy(QStringLiteral(VANTREL_CLI), program);
-  e2e_test::AddDemoCatalogue(folder);
-  return program;
-}
-
-void WithoutDisplay(QProcess& process) {
-  auto environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  process.setProcessEnvironment(environment);
-}
-
-Run RunCli(const gui_test::ProgramFolder& folder, const QStringList& arguments) {
-  QProcess process;
-  WithoutDisplay(process);
-  process.setWorkingDirectory(folder.Path());
-  process.start(InstallCli(folder), arguments);
-  process.closeWriteChannel();  // no terminal: nothing to answer questions
-  if (!process.waitForFinished(60000)) process.kill();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString Report(const Run& run) { return QStringLiteral("status %1\nout:\n%2\nerr:\n%3").arg(run.status).arg(run.out, run.err); }
 
 // The demo board of the run command, paced as a real line.
 std::vector<std::string> DemoBoard(std::vector<std::string> extra = {}) {
@@ -157,6 +128,9 @@ class CliTest : public QObject {
                                              "ERROR: Communications reception timed out at index: 10\n")),
              qPrintable(Report(run)));
     QVERIFY(run.err.contains(QStringLiteral("ERROR: The board is not responding")));
+    // The tool's own words, not the window's buttons.
+    QVERIFY2(run.err.contains(QStringLiteral("and run vantrel-cli connect")) && !run.err.contains(QLatin1Char('[')),
+             qPrintable(Report(run)));
     QVERIFY(!e2e_test::ReceivedBytes(folder).contains(QStringLiteral("02")));
   }
 
@@ -299,6 +273,18 @@ class CliTest : public QObject {
     QVERIFY2(run.out.contains(QStringLiteral("Upgrading CPU operating system... >OK")), qPrintable(Report(run)));
     QCOMPARE(run.out.count(QStringLiteral("Software Version         = 23")), 2);
     QVERIFY(QFileInfo::exists(folder.FilePath(QStringLiteral("fug.dat"))));
+  }
+
+  // A block the boot loader does not verify: the tool says to run flash again.
+  void aFailedFlashSaysToRunItAgain() {
+    gui_test::ProgramFolder folder;
+    auto board = StartBoard(folder, 1, {"--boot-fail-block", "2"});
+    folder.CreateFile(QStringLiteral("vntfug.dat"));
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/demo-firmware.hex"), folder.FilePath(QStringLiteral("firmware.hex"))));
+    const Run run = RunCli(folder, {QStringLiteral("flash"), QStringLiteral("firmware.hex"), QStringLiteral("--yes")});
+    QVERIFY2(run.status == 2, qPrintable(Report(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("A new re-flash is needed: run vantrel-cli flash again to send the whole firmware")),
+             qPrintable(Report(run)));
   }
 
   // A dump the tool wrote, in each format: verify finds it the same as the

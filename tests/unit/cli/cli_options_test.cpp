@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vantrel {
 namespace {
 
@@ -34,6 +36,7 @@ TEST(CliOptionsTest, MistakesEndWithThreeAndSayWhat) {
       {{"identify"}, "identify needs one dump file"},
       {{"add-known"}, "add-known needs a model"},
       {{"verify", "A 1", "x.bin", "--json"}, "go with read only"},
+      {{"--json", "read"}, "read needs a chip"},
       {{"--port"}, "--port needs a port"},
       {{"--port", "COM0", "connect"}, "'COM0' is no port"},
       {{"--port", "COM256", "connect"}, "'COM256' is no port"},
@@ -46,7 +49,15 @@ TEST(CliOptionsTest, MistakesEndWithThreeAndSayWhat) {
     EXPECT_EQ(parsed.status, kStatusUsage) << c.says;
     EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
     EXPECT_NE(parsed.error.find("vantrel-cli --help"), std::string::npos) << parsed.error;
-    EXPECT_TRUE(parsed.output.empty());
+    // Asked for JSON, the mistake comes as a JSON object on standard output too.
+    const bool json = std::find(c.arguments.begin(), c.arguments.end(), "--json") != c.arguments.end();
+    if (json) {
+      EXPECT_TRUE(parsed.output.starts_with("{\"error\":\"")) << parsed.output;
+      EXPECT_NE(parsed.output.find(c.says), std::string::npos) << parsed.output;
+      EXPECT_TRUE(parsed.output.ends_with("\",\"status\":3}\n")) << parsed.output;
+    } else {
+      EXPECT_TRUE(parsed.output.empty());
+    }
   }
 }
 
