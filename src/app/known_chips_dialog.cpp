@@ -66,7 +66,6 @@ void KnownChipsDialog::ShowModel(int index) {
   shown_.clear();
   if (index < 0) return;
   for (KnownChip& chip : KnownChipsOfModel(knownChips_, ToLatin1(modelCB->itemText(index)))) {
-    if (chip.part.empty()) continue;  // a block without a part of its own is no chip to add
     QStringList columns;
     for (const std::string& text : KnownChipColumns(chip)) columns << FromLatin1(text);
     auto* item = new QTreeWidgetItem(partsList, columns);

@@ -198,8 +198,7 @@ std::vector<KnownChip> KnownChipsOfModel(const std::vector<KnownChip>& rows, std
 TextList ModelsWithParts(const std::vector<KnownChip>& rows) {
   TextList models;
   for (const std::string_view model : aCalcModels) {
-    if (std::any_of(rows.begin(), rows.end(),
-                    [model](const KnownChip& chip) { return chip.model == model && !chip.part.empty(); })) {
+    if (std::any_of(rows.begin(), rows.end(), [model](const KnownChip& chip) { return chip.model == model; })) {
       models.emplace_back(model);
     }
   }
@@ -220,13 +219,20 @@ TextList KnownChipColumns(const KnownChip& chip) {
       case WordsFrom::Unknown: image = "yes"; break;
     }
   }
-  return {chip.part, ChipKindText(chip.kind), IntToHex(static_cast<std::uint32_t>(chip.romStart), 4), bank, ram,
+  return {KnownChipRomName(chip), ChipKindText(chip.kind), IntToHex(static_cast<std::uint32_t>(chip.romStart), 4), bank, ram,
           image};
+}
+
+std::string KnownChipRomName(const KnownChip& chip) {
+  if (!chip.part.empty()) return chip.part;
+  std::string name = chip.model + "-" + IntToHex(static_cast<std::uint32_t>(chip.romStart), 4);
+  if (chip.bank != ChipBank::None) name += chip.bank == ChipBank::One ? "-1" : "-0";
+  return name;
 }
 
 DefinitionRecord KnownChipDefinition(const KnownChip& chip) {
   ChipFields fields = NewChipFields();
-  fields.romName = chip.part;
+  fields.romName = KnownChipRomName(chip);
   fields.model = chip.model;
   const std::int32_t bankOffset = chip.bank == ChipBank::One ? kSecondBankOffset : 0;
   fields.romStart = IntToHex(static_cast<std::uint32_t>(chip.romStart + bankOffset), 1);

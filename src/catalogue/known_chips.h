@@ -78,7 +78,7 @@ std::string KnownChipName(const KnownChip& chip);
 // The rows of one model, in table order.
 std::vector<KnownChip> KnownChipsOfModel(const std::vector<KnownChip>& rows, std::string_view model);
 
-// The models that have a row with a part number, in the chip dialog's order.
+// The models that have a row, in the chip dialog's order.
 TextList ModelsWithParts(const std::vector<KnownChip>& rows);
 
 // Add Known Chips shows a part in these columns.
@@ -87,7 +87,12 @@ inline constexpr std::array<const char*, 6> kKnownChipColumns = {"Part", "Kind",
 // "1818-0229", "ROM/RAM", "0400", "1", "20, 10 registers", "dump and source"
 TextList KnownChipColumns(const KnownChip& chip);
 
-// The definition a row with a part number stands for: its part and model,
+// The ROM name of a row's definition: its part, or for a block without one
+// its model, block and bank, as the chip dialog accepts a name: "34C-0800-1",
+// "33C-0400".
+std::string KnownChipRomName(const KnownChip& chip);
+
+// The definition a row stands for: its ROM name (KnownChipRomName) and model,
 // ROM and RAM as the table has them (the second bank's start raised by
 // 10000), the IF-goto architecture, "ROM 0 Type" for the chip that drives the
 // display, the bank toggle 230 for a banked pair (switched at start for bank

@@ -106,6 +106,8 @@ TEST(KnownChipsDialogRows, ModelsInTheDialogsOrderAndEachPartsColumns) {
             (TextList{"1818-0229", "ROM/RAM", "0400", "1", "20, 16 registers", "dump and source"}));
   EXPECT_EQ(KnownChipColumns(table.rows[2]), (TextList{"1818-0153", "ROM/anode driver", "0000", "", "", "none"}));
   EXPECT_EQ(KnownChipColumns(table.rows[3]), (TextList{"1820-2105", "CPU ROM", "0000", "", "", "source"}));
+  // A block without a part number is offered under a name of its model, block and bank.
+  EXPECT_EQ(KnownChipColumns(table.rows[1]).front(), "33C-0400");
 }
 
 // The definition's line fields: ROM name, model, ROM start, size, RAM start,
@@ -145,6 +147,10 @@ TEST(KnownChipDefinition, MapsEachKindOfRow) {
        record("1818-0550", "97", "400", "400", "0", "10", false, false)},
       {{"37E", "1820-2122", ChipKind::CpuRom, 0, 0x400, ChipBank::None, 0, 0, "", WordsFrom::Unknown},
        record("1820-2122", "37E", "0", "400", "0", "0", false, false)},
+      {{"34C", "", ChipKind::RomRam, 0x800, 0x400, ChipBank::One, 0x30, 0x10, kHashA, WordsFrom::Source},
+       record("34C-0800-1", "34C", "10800", "400", "30", "10", true, false)},
+      {{"33C", "", ChipKind::RomRam, 0x400, 0x400, ChipBank::None, 0, 0, kHashA, WordsFrom::Source},
+       record("33C-0400", "33C", "400", "400", "0", "0", false, false)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KnownChipDefinition(c.chip), c.expected) << c.chip.part;
@@ -234,14 +240,14 @@ TEST(ShippedKnownChips, LoadsWholeAndEveryPartIsADefinitionTheDialogTakes) {
     if (!chip.sha256.empty()) {
       EXPECT_TRUE(std::regex_match(chip.sha256, hash)) << chip.part;
     }
-    if (chip.part.empty()) continue;
-    // Every part can be added beside every other one: the dialog's checks,
+    // Every row can be added beside every other one, a block without a part
+    // number under its made name too: the dialog's checks,
     // the duplicate check among them, pass on each definition unchanged.
     const DefinitionRecord record = KnownChipDefinition(chip);
     ChipFields fields = ChipFieldsFromRecord(record);
     const ChipCheck check = CheckData(fields, added, -1);
-    EXPECT_TRUE(check.Passed()) << chip.part << " " << chip.model << ": " << check.message;
-    EXPECT_EQ(ChipRecord(fields), record) << chip.part;
+    EXPECT_TRUE(check.Passed()) << record.id << " " << chip.model << ": " << check.message;
+    EXPECT_EQ(ChipRecord(fields), record) << record.id;
     added.push_back(record);
   }
   EXPECT_EQ(models.size(), 17u);  // every model of the chip dialog but the 95C
