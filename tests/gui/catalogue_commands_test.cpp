@@ -359,7 +359,7 @@ void CatalogueCommandsTest::addKnownChipsAddsTheTickedPartsOfAModel() {
   QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
 
   QVERIFY(modelHasFocus);
-  QCOMPARE(models, (QStringList{"25", "97"}));  // the 33C block has no part of its own
+  QCOMPARE(models, (QStringList{"25", "33C", "97"}));  // the 33C block without a part of its own too
   QCOMPARE(rows, (QStringList{"1818-0229|ROM/RAM|0400|1|20, 16 registers|none",
                               "1818-0550|ROM/RAM|0400|0|00, 16 registers|none"}));
   QCOMPARE(DefinitionFiles(folder), QStringList{"1818-0229-97.rdf"});
