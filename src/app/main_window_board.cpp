@@ -2,9 +2,12 @@
 // voltage question again) and "Check RAM". The selected definition supplies
 // the parameters; the transactions do the rest.
 
+#include <QTimer>
+
 #include "app/main_window.h"
 #include "app/shift_press_filter.h"
 #include "platform/qt/program_folder.h"
+#include "readout/probe_add.h"
 
 namespace vantrel {
 
@@ -42,8 +45,19 @@ void TForm2::ReadFinished(const FinishedRead& read) {
 }
 
 // The probe's reads are kept as reads: Export and Compare Reads take them.
+// The chips it found that the catalogue lacks are offered in one question,
+// asked once the tick that ended the probe has returned.
 void TForm2::ProbeFinished(const ProbeResult& probe) {
   for (const FinishedRead& read : probe.reads) ReadFinished(read);
+  std::vector<ProbedChip> missing = ChipsToAdd(probe.blocks, catalogue_.romDataList());
+  if (missing.empty()) return;
+  QTimer::singleShot(0, this, [this, missing = std::move(missing)] {
+    if (!messages_.ConfirmYesNo(AddProbedChipsQuestion(missing))) return;
+    Effects added;
+    AddProbedChips(missing, catalogue_, microcode_, added);
+    ApplyLogEffects(added, log_, messages_);
+    catalogue_.doRomParams();  // the status bar's File=Y
+  });
 }
 
 VoltageCheck TForm2::SelectedVoltage() {

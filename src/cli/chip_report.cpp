@@ -103,6 +103,31 @@ std::string ChipLine(const ChipReport& report) {
   return line;
 }
 
+std::string ProbeJson(const ProbeResult& probe, std::size_t missing, std::size_t added, int status) {
+  std::string json = "{\"blocks\":[";
+  for (std::size_t i = 0; i < probe.blocks.size(); ++i) {
+    const ProbedBlock& block = probe.blocks[i];
+    const char* content = block.content == BlockContent::kEmpty        ? "empty"
+                          : block.content == BlockContent::kKnownImage ? "known"
+                                                                        : "unknown";
+    json += std::string(i > 0 ? "," : "") + "{\"bank\":" +
+            JsonString(block.bothBanks ? "both" : std::to_string(block.bank)) + ",\"range\":" +
+            JsonString(AddressText(block.first) + "-" + AddressText(block.first + kProbeBlockWords - 1)) +
+            ",\"content\":" + JsonString(content) + ",\"value\":" +
+            (block.content == BlockContent::kEmpty ? JsonString(WordText(block.value)) : std::string("null")) +
+            ",\"chips\":[";
+    for (std::size_t c = 0; c < block.images.size(); ++c) {
+      const KnownChip& chip = block.images[c];
+      json += std::string(c > 0 ? "," : "") + "{\"part\":" +
+              (chip.part.empty() ? std::string("null") : JsonString(chip.part)) + ",\"model\":" +
+              JsonString(chip.model) + ",\"name\":" + JsonString(KnownChipRomName(chip)) + "}";
+    }
+    json += "],\"sha256\":" + JsonString(block.sha256) + "}";
+  }
+  return json + "],\"missing\":" + std::to_string(missing) + ",\"added\":" + std::to_string(added) +
+         ",\"status\":" + std::to_string(status) + "}";
+}
+
 std::string ErrorJson(const std::string& error, int status) {
   return "{\"error\":" + JsonString(error) + ",\"status\":" + std::to_string(status) + "}";
 }

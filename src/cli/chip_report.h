@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "readout/finished_read.h"
+#include "readout/probe_report.h"
 
 namespace vantrel {
 
@@ -29,6 +30,13 @@ struct ChipReport {
 std::string ChipJson(const ChipReport& report);
 // "VT-0101 21: OK, 1024 words, SHA-256 ..., written to x.bin", or why not.
 std::string ChipLine(const ChipReport& report);
+// {"blocks": [{"bank": "0", "range": "0400-07FF", "content": "known",
+//  "value": null, "chips": [{"part": ..., "model": ..., "name": ...}],
+//  "sha256": ...}, ...], "missing": ..., "added": ..., "status": ...}: a
+// probe; "bank" is "0", "1" or "both"; "content" "empty", "known" or
+// "unknown"; "missing" the chips found that the catalogue lacked.
+std::string ProbeJson(const ProbeResult& probe, std::size_t missing, std::size_t added, int status);
+
 // {"error": ..., "status": ...}: a command that failed before any chip.
 std::string ErrorJson(const std::string& error, int status);
 

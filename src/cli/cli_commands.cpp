@@ -16,7 +16,9 @@
 #include "platform/number_text.h"
 #include "platform/qt/program_folder.h"
 #include "platform/sha256.h"
+#include "platform/text.h"
 #include "readout/comparison_import.h"
+#include "readout/probe_add.h"
 #include "readout/verdict_summary.h"
 #include "readout/identify_chip.h"
 #include "readout/read_compare.h"
@@ -33,6 +35,17 @@ void WriteOut(const std::string& utf8Line) {
   std::fflush(stdout);
 }
 
+// A row of `known`, in columns wide enough for the table's texts.
+std::string KnownChipTableLine(const TextList& columns) {
+  constexpr std::size_t kWidths[] = {6, 12, 18, 10, 5, 18};
+  std::string line;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    line += i + 1 < columns.size() && i < std::size(kWidths) ? PadString(columns[i], static_cast<int>(kWidths[i]))
+                                                              : columns[i];
+  }
+  return line;
+}
+
 }  // namespace
 
 void CliSession::StartCommand() {
@@ -45,6 +58,7 @@ void CliSession::StartCommand() {
     }
     case CliCommand::Identify: return Finish(Identify());
     case CliCommand::AddKnown: return Finish(AddKnown());
+    case CliCommand::Known: return Finish(Known());
     default: break;
   }
   // Chip names come as UTF-8; the catalogue's names are 8-bit text.
@@ -96,6 +110,7 @@ void CliSession::AfterConnect() {
     case CliCommand::Verify: return ReadNext();
     case CliCommand::RamTest: return RamTestStart();
     case CliCommand::Flash: return FlashStart();
+    case CliCommand::Probe: return ProbeStart();
     default: return Finish(kStatusDone);
   }
 }
@@ -256,6 +271,48 @@ bool CliSession::KeptAsComparison(const DefinitionRecord& record) const {
   return true;
 }
 
+// With the link where the chip last selected needs it: the tool names it.
+void CliSession::ProbeStart() {
+  lastProbe_.reset();
+  linkQuestion_.refused = false;
+  window_.OnProbeFinished([this](const ProbeResult& probe) { lastProbe_ = probe; });
+  const ProbeBanks banks = !request_.bank ? ProbeBanks::kBoth : *request_.bank == 0 ? ProbeBanks::kZero : ProbeBanks::kOne;
+  const VoltageCheck voltage = LinkCheck();
+  driver_.Run([&] { return socketProbe_.Start(banks, voltage); });
+  if (cycle_.IsIdle()) {
+    if (StopPending()) return Finish(status_);
+    return FailCommand(NotStartedStatus(),
+                       linkQuestion_.refused ? linkQuestion_.refusal : Trouble("the probe did not start"));
+  }
+  progress_.start();
+  WhenIdle([this] { ProbeEnded(); });
+}
+
+void CliSession::ProbeEnded() {
+  log_.Flush();
+  if (!lastProbe_) {
+    if (StopPending()) return Finish(status_);
+    return FailCommand(kStatusBoard, Trouble("the probe did not succeed"));
+  }
+  for (const FinishedRead& read : lastProbe_->reads) afterRead_.Record(read);
+  const std::vector<ProbedChip> missing = ChipsToAdd(lastProbe_->blocks, catalogue_.romDataList());
+  std::size_t added = 0;
+  if (request_.add && !missing.empty()) {
+    Effects adding;
+    added = AddProbedChips(missing, catalogue_, microcode_, adding);
+    Apply(adding);
+    log_.Flush();
+  } else if (!missing.empty() && !request_.json) {
+    WriteMessage("vantrel-cli: the catalogue lacks " + std::to_string(missing.size()) +
+                 (missing.size() == 1 ? " chip" : " chips") + " found: run probe again with --add to add them");
+  }
+  const bool answered = std::any_of(lastProbe_->blocks.begin(), lastProbe_->blocks.end(),
+                                    [](const ProbedBlock& block) { return block.content != BlockContent::kEmpty; });
+  const int status = answered ? kStatusDone : kStatusMismatch;
+  if (request_.json) WriteOut(ProbeJson(*lastProbe_, request_.add ? missing.size() : 0, added, status));
+  Finish(added < (request_.add ? missing.size() : 0) ? kStatusUsage : status);
+}
+
 void CliSession::RamTestStart() {
   const std::string& chip = request_.chips.front();
   SelectChip(FindChip(chip));
@@ -383,6 +440,26 @@ int CliSession::Import() {
   if (const std::optional<std::string> why = WhyNotWritable(file, 1)) {
     WriteMessage("vantrel-cli: " + file + " was not written: " + *why);
   }
+  return kStatusUsage;
+}
+
+// The table as minipro lists its parts: a row a chip.
+int CliSession::Known() {
+  if (knownChips_.rows.empty()) {
+    WriteMessage(std::string("vantrel-cli: ") + kNoKnownChipsMessage);
+    return kStatusUsage;
+  }
+  bool any = false;
+  for (const KnownChip& chip : knownChips_.rows) {
+    if (!request_.model.empty() && chip.model != request_.model) continue;
+    if (!any) WriteOut(KnownChipTableLine({"Model", "Part", "Kind", "ROM start", "Bank", "RAM", "Public image"}));
+    TextList columns = KnownChipColumns(chip);
+    columns.insert(columns.begin(), chip.model);
+    WriteOut(ValidUtf8(KnownChipTableLine(columns)));
+    any = true;
+  }
+  if (any) return kStatusDone;
+  WriteMessage("vantrel-cli: the known chips table has no chip of the model " + request_.model);
   return kStatusUsage;
 }
 

@@ -42,7 +42,8 @@ constexpr CommandName kCommands[] = {
     {"connect", CliCommand::Connect}, {"list", CliCommand::List},   {"read", CliCommand::Read},
     {"verify", CliCommand::Verify},
     {"ramtest", CliCommand::RamTest}, {"identify", CliCommand::Identify}, {"import", CliCommand::Import},
-    {"add-known", CliCommand::AddKnown}, {"flash", CliCommand::Flash},
+    {"add-known", CliCommand::AddKnown}, {"flash", CliCommand::Flash}, {"probe", CliCommand::Probe},
+    {"known", CliCommand::Known},
 };
 
 }  // namespace
@@ -81,6 +82,14 @@ std::string CliUsage() {
          "  add-known MODEL [PART...]\n"
          "                          definitions from the known chips table: the\n"
          "                          model's parts, or those named\n"
+         "  probe [--bank 0|1] [--add] [--json]\n"
+         "                          reads 0000-0FFF of bank 0, then of bank 1, without\n"
+         "                          a definition, and names each 1K block from the\n"
+         "                          known chips' public images; --add adds the chips\n"
+         "                          found that the catalogue lacks, with the words\n"
+         "                          read as their comparison data\n"
+         "  known [MODEL]           the known chips table: model, part, kind, start,\n"
+         "                          bank, RAM, public image\n"
          "  flash FILE.hex [--yes]  re-flashes the board's firmware as the window's\n"
          "                          Re-Flash does: only with vntfug.dat in the program\n"
          "                          folder, and FILE must be its firmware.hex; --yes\n"
@@ -105,7 +114,7 @@ std::string CliUsage() {
          "       every word one value (an empty socket), unstable words of three\n"
          "       reads; a RAM test that failed, a dump that differs, a dump that no\n"
          "       comparison file or public image holds; words refused as comparison\n"
-         "       data\n"
+         "       data; a probe where nothing answered\n"
          "  2    the board or the port: time-out, invalid reply, port not open\n"
          "  3    bad arguments or files, or a refused voltage link\n"
          "  130  interrupted\n";
@@ -157,6 +166,12 @@ CliArguments ParseArguments(const std::vector<std::string>& arguments) {
       request.linkOk = true;
     } else if (argument == "--yes") {
       request.yes = true;
+    } else if (argument == "--add") {
+      request.add = true;
+    } else if (argument == "--bank") {
+      const std::optional<std::string> text = value();
+      if (!text || (*text != "0" && *text != "1")) return Mistake("--bank takes 0 or 1");
+      request.bank = *text == "1" ? 1u : 0u;
     } else if (argument.size() > 1 && argument.front() == '-') {
       return Mistake("unknown option '" + argument + "'");
     } else {
@@ -175,9 +190,12 @@ CliArguments ParseArguments(const std::vector<std::string>& arguments) {
 
   const bool reads = request.command == CliCommand::Read;
   if (request.yes && request.command != CliCommand::Flash) return Mistake("--yes goes with flash only");
-  if (!reads && (request.output || request.times != 1 || request.keep || request.json)) {
-    return Mistake("-o, --times, --keep and --json go with read only");
+  const bool probes = request.command == CliCommand::Probe;
+  if (!reads && (request.output || request.times != 1 || request.keep)) {
+    return Mistake("-o, --times and --keep go with read only");
   }
+  if (request.json && !reads && !probes) return Mistake("--json goes with read and probe only");
+  if ((request.bank || request.add) && !probes) return Mistake("--bank and --add go with probe only");
   if (request.quiet && !reads && request.command != CliCommand::Verify) {
     return Mistake("--quiet goes with read and verify only");
   }
@@ -187,7 +205,12 @@ CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   switch (request.command) {
     case CliCommand::Connect:
     case CliCommand::List:
+    case CliCommand::Probe:
       if (!rest.empty()) return Mistake(name + " takes no arguments");
+      break;
+    case CliCommand::Known:
+      if (rest.size() > 1) return Mistake("known takes at most one model, such as 34C");
+      if (!rest.empty()) request.model = rest.front();
       break;
     case CliCommand::Read:
       if (rest.empty()) return Mistake("read needs a chip");

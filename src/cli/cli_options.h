@@ -19,7 +19,7 @@ enum CliStatus : int {
   kStatusInterrupted = 130, // Ctrl+C
 };
 
-enum class CliCommand { Connect, List, Read, Verify, RamTest, Identify, Import, AddKnown, Flash };
+enum class CliCommand { Connect, List, Read, Verify, RamTest, Identify, Import, AddKnown, Flash, Probe, Known };
 
 // Where the board is: COM port n as the window opens it, or a device.
 struct CliPort {
@@ -31,7 +31,7 @@ struct CliRequest {
   CliCommand command = CliCommand::Connect;
   std::vector<std::string> chips;  // read: one or more; verify, ramtest, import: one
   std::string file;                // verify, identify, import: the dump; flash: the firmware file
-  std::string model;               // add-known
+  std::string model;               // add-known; known: empty for every model
   std::vector<std::string> parts;  // add-known: the parts to add, or none for all
   std::optional<std::string> output;  // read -o FILE (.obj, .bin or .hex)
   std::optional<CliPort> port;        // else the port vnt.dat keeps
@@ -42,6 +42,8 @@ struct CliRequest {
   bool json = false;
   bool linkOk = false;
   bool yes = false;  // flash: the ROM chips are out of the board
+  std::optional<unsigned> bank;  // probe: only this bank (0 or 1)
+  bool add = false;              // probe: add the chips found that the catalogue lacks
 };
 
 // What the command line asks for: a request to run, or text to print and a

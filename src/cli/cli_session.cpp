@@ -70,6 +70,7 @@ void CliSession::Start() {
   for (const std::string& line : knownChips_.log) log_.AppendLine(line);
   afterRead_.UseKnownChips(knownChips_.rows);
   romRead_.UseKnownChips(knownChips_.rows);
+  socketProbe_.UseKnownChips(knownChips_.rows);
   AdminSettings settings;
   LoadAdminFile(sFilePath, static_cast<int>(catalogue_.romDataList().size()), settings);
   ports_.iSerialPort = request_.port && request_.port->comNumber > 0 ? request_.port->comNumber : settings.iSerialPort;

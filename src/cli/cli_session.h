@@ -19,6 +19,7 @@
 #include "board/reflash.h"
 #include "board/rom_read.h"
 #include "board/rom_read_series.h"
+#include "board/socket_probe.h"
 #include "board/voltage_warning.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/known_chips.h"
@@ -122,12 +123,16 @@ class CliSession {
   // Whether the comparison file of `record` now holds the words of the read.
   bool KeptAsComparison(const DefinitionRecord& record) const;
   void RamTestStart();
+  // Probe Socket: the report, the chips found added with --add.
+  void ProbeStart();
+  void ProbeEnded();
   int NotStartedStatus() const;
   void FlashStart();
   // The commands without the board; their exit status.
   int Identify();
   int Import();
   int AddKnown();
+  int Known();
   // The dump for `verify` against the chip's read; false (said why) when refused.
   bool LoadDump();
   // The lines of the read against the dump; true when every word is the same.
@@ -157,6 +162,7 @@ class CliSession {
   MicrocodeOfRead microcodeOfRead_{microcode_};
   RomRead romRead_{cycle_, microcodeOfRead_};
   RomReadSeries romReadSeries_{cycle_, romRead_};
+  SocketProbe socketProbe_{cycle_, romRead_};
   RamTest ramTest_{cycle_};
   FugImage fug_{sFilePath};
   NoFileDialogs noFileDialogs_;
@@ -174,6 +180,7 @@ class CliSession {
   std::size_t nextChip_ = 0;
   std::size_t reported_ = 0;  // chips whose line or object has been written
   std::optional<FinishedRead> lastRead_;  // of the chip being read
+  std::optional<ProbeResult> lastProbe_;  // of the probe under way
   bool keepRefused_ = false;              // --keep without --force refused the last read's suspect words
   KnownChipTable knownChips_;
   std::optional<ImportedWords> dump_;     // verify: the words of the dump

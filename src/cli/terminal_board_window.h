@@ -25,6 +25,7 @@ class TerminalBoardWindow final : public BoardWindow {
   void OnClose(std::function<void()> close) { close_ = std::move(close); }
   using ReadFinishedHandler = std::function<void(const FinishedRead& read)>;
   void OnReadFinished(ReadFinishedHandler finished) { readFinished_ = std::move(finished); }
+  void OnProbeFinished(std::function<void(const ProbeResult&)> finished) { probeFinished_ = std::move(finished); }
 
   void SetPanelEnabled(bool enabled) override;
   void SetProgressPosition(int position) override;
@@ -35,7 +36,9 @@ class TerminalBoardWindow final : public BoardWindow {
   void SetPortLabel(std::string_view) override {}
   void CloseWindow() override;
   void ReadFinished(const FinishedRead& read) override;
-  void ProbeFinished(const ProbeResult& /*probe*/) override {}
+  void ProbeFinished(const ProbeResult& probe) override {
+    if (probeFinished_) probeFinished_(probe);
+  }
 
   // The progress bar: `unit` names what it counts ("words", "blocks").
   void ShowProgress(int done, int total, const char* unit);
@@ -50,6 +53,7 @@ class TerminalBoardWindow final : public BoardWindow {
   std::function<void()> panelEnabled_;
   std::function<void()> close_;
   ReadFinishedHandler readFinished_;
+  std::function<void(const ProbeResult&)> probeFinished_;
 };
 
 }  // namespace vantrel
