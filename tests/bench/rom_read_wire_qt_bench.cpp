@@ -26,6 +26,7 @@
 #include "../unit/board/board_fakes.h"
 #include "../unit/board/stand_in_microcode.h"
 #include "board/rom_read.h"
+#include "board/socket_probe.h"
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_line.h"
 #include "boardsim_process.h"
@@ -186,6 +187,71 @@ void CliPacedReadOverWireTime(benchmark::State& state) {
   state.counters["best_ratio_to_words_wire"] = best / (2 * kWords * kByteSeconds);
 }
 BENCHMARK(CliPacedReadOverWireTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Probe Socket: both banks' 0000-0FFF, 8,192 words, paced at 19200 baud
+// behind an adapter latency, from the first byte sent to the report; over
+// the wire time of the words and the two reads' parameters.
+double ProbeOnce(int latencyMs) {
+  QTemporaryDir folder;
+  const std::string image = WriteChipImage(folder);
+  BoardsimProcess simulator(VANTREL_BOARDSIM, {"--folder", folder.path().toStdString(), "--com", "1", "--rom",
+                                               "400=" + image, "--pace", "--latency", std::to_string(latencyMs)});
+  QPlainTextEdit widget;
+  SetUpLogWidget(widget);
+  QtLogPane log(widget);
+  QtSerialPort port(folder.path());
+  fakes::ScriptedMessages messages;
+  fakes::FakeWindow window;
+  CommandCycle cycle;
+  PortSelection ports(cycle);
+  BoardDriver driver(cycle, ports, port, log, messages, window, [](std::function<void()> show) { show(); });
+  fakes::StandInMicrocode microcode;
+  RomRead romRead(cycle, microcode);
+  SocketProbe probe(cycle, romRead);
+  cycle.AddTransaction(romRead);
+  port.OnBytesReceived([&](std::string_view bytes) { driver.Received(bytes); });
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] { driver.Tick(); });
+  ticks.start(kTickInterval.count());
+  if (port.SetComNumber(1) != PortOpening::kDone || port.Open() != PortOpening::kDone) {
+    throw std::runtime_error("cannot open the simulator's port");
+  }
+  driver.Run([&] { return cycle.modeButtClick(); });
+  QElapsedTimer connecting;
+  connecting.start();
+  while (!cycle.IsIdle() && connecting.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  if (!cycle.IsIdle()) throw std::runtime_error("PC Connect went unanswered");
+
+  const Clock::time_point start = Clock::now();
+  driver.Run([&] { return probe.Start(ProbeBanks::kBoth, VoltageCheck{}); });
+  // The end is looked for every 2 ms, in an event loop that sleeps between.
+  QEventLoop loop;
+  Clock::time_point end;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (window.probes.empty()) return;
+    end = Clock::now();
+    loop.quit();
+  });
+  look.start(2);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (window.probes.empty()) throw std::runtime_error("the probe did not finish");
+  return std::chrono::duration<double>(end - start).count();
+}
+
+void PacedProbeOverWireTime(benchmark::State& state) {
+  const int latencyMs = static_cast<int>(state.range(0));
+  double best = 1e9;
+  for (auto _ : state) {
+    const double seconds = ProbeOnce(latencyMs);
+    state.SetIterationTime(seconds);
+    best = std::min(best, seconds);
+  }
+  const double wire = (2 * kParameterBytes + 2 * 2 * static_cast<int>(kProbeBankWords)) * kByteSeconds;
+  state.counters["best_ratio_to_wire"] = best / wire;
+}
+BENCHMARK(PacedProbeOverWireTime)->Arg(0)->Arg(16)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void UnpacedWordsPerSecond(benchmark::State& state) {
   double best = 1e9;
