@@ -87,10 +87,11 @@ Effects RomRead::ReadAgain(std::function<void()> afterSuccess) {
   return Take();
 }
 
-Effects RomRead::ProbeRead(const SelectedChip& area, std::function<void()> afterSuccess) {
+Effects RomRead::ProbeRead(const SelectedChip& area, bool atLastWord, std::function<void()> afterWords) {
   if (TestSerial()) {
     parameters_ = area;
-    Start(std::move(afterSuccess), true);
+    probeAtLastWord_ = atLastWord;
+    Start(std::move(afterWords), true);
   }
   return Take();
 }
@@ -224,7 +225,11 @@ void RomRead::ReceiveWords() {
       afterLastWord_ = in.size() - used;
       lastByte_ = afterLastWord_ > 0 ? static_cast<std::uint8_t>(in.back()) : 0;
       NextState(kAfterLastWord);
-      if (PastInFlight(afterLastWord_)) doRecError();
+      if (PastInFlight(afterLastWord_)) return doRecError();
+      if (probe_) {
+        SetTimerInterval(kProbeSettleMs);  // the next command sets the usual interval again
+        if (probeAtLastWord_ && afterSuccess_) std::exchange(afterSuccess_, {})();
+      }
       return;
     }
   }
@@ -269,6 +274,7 @@ void RomRead::OnTick() {
   rzReset(true);
   if (!probe_) Finished(false);
   if (afterSuccess_) return std::exchange(afterSuccess_, {})();
+  if (probe_) return;  // its words were told as they came in
   Offer();
 }
 

@@ -37,6 +37,9 @@ namespace vantrel {
 
 inline constexpr int kStateRomReadFirst = 1100;
 inline constexpr int kStateRomReadLast = 1106;
+// A probe's read judges the stop's answer after this much quiet, not after
+// whole ticks: the next bank's read waits on it.
+inline constexpr int kProbeSettleMs = 50;
 inline constexpr const char* kSelectRomMessage = "Please select a ROM";
 
 // What a read needs of the microcode of the selected chip.
@@ -88,8 +91,10 @@ class RomRead final : public Transaction {
   // Reads the chip of the last read again, without questions.
   [[nodiscard]] Effects ReadAgain(std::function<void()> afterSuccess);
   // A probe's read of `area` (a bank's 0000-0FFF): no definition, no
-  // microcode, no word lines; its words for `afterSuccess` alone.
-  [[nodiscard]] Effects ProbeRead(const SelectedChip& area, std::function<void()> afterSuccess);
+  // microcode, no word lines; its words for `afterWords` alone, told once
+  // the stop is answered, or (`atLastWord`, the probe's last read) as soon
+  // as the last word is in: nothing waits for the stop's answer then.
+  [[nodiscard]] Effects ProbeRead(const SelectedChip& area, bool atLastWord, std::function<void()> afterWords);
   // When the chip has no comparison data, offers to keep the words as such:
   // the question is asked, and the answer comes through the cycle.
   [[nodiscard]] Effects OfferComparisonFile();
@@ -144,6 +149,7 @@ class RomRead final : public Transaction {
   std::function<void()> afterSuccess_;
   bool succeededLast_ = false;
   bool probe_ = false;  // the read under way is a probe's: its words are not shown
+  bool probeAtLastWord_ = false;
   Asking asking_ = Asking::kNothing;
   VoltageCheck voltage_;  // of the read that waits for the voltage answer
 };

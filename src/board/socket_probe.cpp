@@ -51,11 +51,13 @@ void SocketProbe::ReadBank(unsigned bank) {
   if (bank == 0 || banks_ == ProbeBanks::kOne) words_ = {};
   bank_ = bank;
   Out().Line(std::string(kProbeTitle) + ": bank " + std::to_string(bank) + ", 0000-0FFF");
-  Out().Append(read_.ProbeRead(ProbeArea(bank, voltage_.bMinus12V), [this] { BankRead(); }));
+  const bool last = bank == 1 || banks_ != ProbeBanks::kBoth;
+  Out().Append(read_.ProbeRead(ProbeArea(bank, voltage_.bMinus12V), last, [this] { BankRead(); }));
   running_ = !Cycle().IsIdle();
 }
 
-// After each bank's read, once the cycle is idle.
+// After bank 0's read, once the cycle is idle; the last bank's as soon as
+// its words are in.
 void SocketProbe::BankRead() {
   (bank_ == 0 ? words_.bank0 : words_.bank1) = read_.Words();
   if (bank_ == 0 && banks_ == ProbeBanks::kBoth) return ReadBank(1);

@@ -229,6 +229,8 @@ double ProbeOnce(int latencyMs) {
   Clock::time_point end;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
+    // The timer follows the interval the board link asks for, as the window's does.
+    if (window.timerInterval > 0 && ticks.interval() != window.timerInterval) ticks.setInterval(window.timerInterval);
     if (window.probes.empty()) return;
     end = Clock::now();
     loop.quit();
