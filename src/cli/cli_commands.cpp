@@ -294,6 +294,12 @@ int CliSession::AddKnown() {
     WriteMessage(kNoKnownChipsMessage);
     return kStatusUsage;
   }
+  for (auto part = request_.parts.begin(); part != request_.parts.end(); ++part) {
+    if (std::find(request_.parts.begin(), part, *part) != part) {
+      WriteMessage("vantrel-cli: the part " + *part + " is named twice");
+      return kStatusUsage;
+    }
+  }
   DefinitionList definitions;
   std::vector<std::string> missing = request_.parts;
   for (const KnownChip& chip : KnownChipsOfModel(knownChips_.rows, request_.model)) {
@@ -313,9 +319,9 @@ int CliSession::AddKnown() {
     return kStatusUsage;
   }
   Effects added;
-  catalogue_.AddKnownChips(definitions, added);
+  const bool failed = catalogue_.AddKnownChips(definitions, added).failed;
   Apply(added);
-  return kStatusDone;
+  return failed ? kStatusUsage : kStatusDone;
 }
 
 void CliSession::Apply(const Effects& effects) {
