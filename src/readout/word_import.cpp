@@ -14,6 +14,7 @@ constexpr std::uint16_t kHighestWord = 0x3FF;
 constexpr unsigned kBanks = 2;
 constexpr unsigned kEveryBank = 0b11;
 constexpr std::uint32_t kOctalDigitsCap = 0xFFFFFF;  // more than any address or word: stops growing there
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";  // the byte order mark of UTF-8
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -59,6 +60,20 @@ std::string OctalText(std::uint32_t value) {
     value >>= 3;
   } while (value != 0);
   return digits;
+}
+
+// What a file that holds no words of any format is, as a refusal says it;
+// nothing for a file that may hold words. `bytes` begin at byte `skipped` of
+// the file.
+std::optional<std::string> WhatTheFileIs(std::string_view bytes, std::size_t skipped) {
+  if (bytes.find_first_not_of("\r\n \t\v\f") == std::string_view::npos) return "the file holds no words";
+  if (bytes.find_first_not_of('\xFF') == std::string_view::npos) return "every byte FF: an erased or empty image";
+  // A text that a NUL follows would otherwise count as a binary image.
+  const std::size_t textEnd = bytes.find_last_not_of('\0') + 1;
+  if (textEnd > 0 && textEnd < bytes.size() && !HoldsBinaryBytes(bytes.substr(0, textEnd))) {
+    return "a NUL byte after the text, at byte " + std::to_string(skipped + textEnd + 1) + ": no text holds one";
+  }
+  return std::nullopt;
 }
 
 ImportFormat FormatOf(std::string_view bytes) {
@@ -238,6 +253,9 @@ const char* ImportFormatName(ImportFormat format) {
 }
 
 std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTarget& target, ImportRefusal& refusal) {
+  // An editor's mark of UTF-8 says nothing of the words.
+  const std::size_t skipped = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  bytes.remove_prefix(skipped);
   const unsigned bank = target.romStart >= kSecondBankStart ? 1 : 0;
   const std::int64_t romAddress = std::int64_t{target.romStart} - (bank == 1 ? kSecondBankStart : 0);
   const std::int64_t end = romAddress + std::max<std::int32_t>(target.romSize, 1);
@@ -246,8 +264,9 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
                       IntToHex(static_cast<std::uint32_t>(end - 1), 4) + " do not lie within the 12-bit space"};
     return std::nullopt;
   }
-  if (bytes.find_first_not_of("\r\n \t\v\f") == std::string_view::npos) {
-    refusal = {0, "the file holds no words"};
+  const std::optional<std::string> whatItIs = WhatTheFileIs(bytes, skipped);
+  if (whatItIs) {
+    refusal = {0, *whatItIs};
     return std::nullopt;
   }
   const auto start = static_cast<std::uint32_t>(romAddress);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -63,6 +64,8 @@ TEST(WordImportTest, EachFormatGivesTheBlockOfTheRomStart) {
     std::vector<std::uint16_t> words;
     unsigned bank;
   };
+  std::vector<std::uint16_t> endsInZeros = block;
+  std::fill(endsInZeros.end() - 4, endsInZeros.end(), 0);
   std::string commented = "# made up\n\n" + ObjFile(0x400, block, "[01]");
   commented.insert(commented.find('\n', 20), "   # the first word");
   const std::vector<Case> cases = {
@@ -85,6 +88,11 @@ TEST(WordImportTest, EachFormatGivesTheBlockOfTheRomStart) {
       {"a definition in mid-block takes its block from the start", ObjFile(0, image), {0x500, 0x300}, ImportFormat::Obj,
        block, 0},
       {"two blocks", TextFile(Slice(image, 0, 0x800)), {0, 0x800}, ImportFormat::Text, Slice(image, 0, 0x800), 0},
+      {"obj after a UTF-8 mark", "\xEF\xBB\xBF" + ObjFile(0x400, block), kBlock400, ImportFormat::Obj, block, 0},
+      {"hex after a UTF-8 mark", "\xEF\xBB\xBF" + IntelHexText(MadeUpRead(block, "67", 0x400)), kBlock400,
+       ImportFormat::Hex, block, 0},
+      {"text after a UTF-8 mark", "\xEF\xBB\xBF" + TextFile(block), kBlock400, ImportFormat::Text, block, 0},
+      {"bin whose last words are 000", BinFile(endsInZeros), kBlock400, ImportFormat::Bin, endsInZeros, 0},
   };
   for (const Case& c : cases) {
     ImportRefusal refusal;
@@ -140,6 +148,16 @@ TEST(WordImportTest, RefusalsNameTheLineAndTheReason) {
        "f line 385: address 1000 lies beyond the 12-bit space"},
       {"hex without end", ":0400000032020103C4\n", kBlock400, "f: no end record"},
       {"empty", "", kBlock400, "f: the file holds no words"},
+      {"a UTF-8 mark alone", "\xEF\xBB\xBF", kBlock400, "f: the file holds no words"},
+      {"erased", std::string(2048, '\xFF'), kBlock400, "f: every byte FF: an erased or empty image"},
+      {"obj and a NUL", good + std::string(1, '\0'), kBlock400,
+       "f: a NUL byte after the text, at byte " + std::to_string(good.size() + 1) + ": no text holds one"},
+      {"hex and NULs after a UTF-8 mark", "\xEF\xBB\xBF" + IntelHexText(MadeUpRead(block)) + std::string(3, '\0'),
+       kBlock400,
+       "f: a NUL byte after the text, at byte " + std::to_string(3 + IntelHexText(MadeUpRead(block)).size() + 1) +
+           ": no text holds one"},
+      {"a word of text that a NUL follows", "3FF\n" + std::string(1, '\0'), kBlock400,
+       "f: a NUL byte after the text, at byte 5: no text holds one"},
       {"blank lines only", "\r\n \n\t\n", kBlock400, "f: the file holds no words"},
       {"definition beyond the space", good, {0x1C00, 0x400}, "f: the definition's words 1C00-1FFF do not lie within the 12-bit space"},
       {"definition running over the end", good, {0xE00, 0x400}, "f: the definition's words 0E00-11FF do not lie within the 12-bit space"},
