@@ -121,11 +121,19 @@ class Image {
   }
 
   // The words from `first` up to `end` of `bank`; refused at the first
-  // address the file does not give.
-  std::optional<std::vector<std::uint16_t>> Take(unsigned bank, std::uint32_t first, std::uint32_t end) {
-    std::vector<std::uint16_t> words;
+  // address the file does not give. A file that gives no word of the block
+  // before the ROM start `romAddress` holds the chip's own words (the Export
+  // of a chip that starts inside its block): those lines are kFillWord, and
+  // `filled` counts them.
+  std::optional<std::vector<std::uint16_t>> Take(unsigned bank, std::uint32_t first, std::uint32_t romAddress,
+                                                 std::uint32_t end, std::uint32_t& filled) {
+    const std::vector<std::int16_t>& given = banks_[bank];
+    const bool noneBefore = std::all_of(given.begin() + first, given.begin() + romAddress,
+                                        [](std::int16_t word) { return word == kNoWord; });
+    filled = noneBefore ? romAddress - first : 0;
+    std::vector<std::uint16_t> words(filled, kFillWord);
     words.reserve(end - first);
-    for (std::uint32_t address = first; address < end; ++address) {
+    for (std::uint32_t address = first + filled; address < end; ++address) {
       if (address >= kAddressSpaceWords || banks_[bank][address] == kNoWord) {
         Refuse(0, "no word for address " + IntToHex(address, 4) + " (bank " + std::to_string(bank) + ")");
         return std::nullopt;
@@ -283,7 +291,8 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
     case ImportFormat::Text: read = ReadText(bytes, target, bank, start, image); break;
   }
   if (!read) return std::nullopt;
-  std::optional<std::vector<std::uint16_t>> words = image.Take(bank, imported.first, static_cast<std::uint32_t>(end));
+  std::optional<std::vector<std::uint16_t>> words =
+      image.Take(bank, imported.first, start, static_cast<std::uint32_t>(end), imported.filled);
   if (!words) return std::nullopt;
   imported.words = std::move(*words);
   return imported;

@@ -13,7 +13,10 @@
 // definition's ROM start (a comparison file's first line is that address)
 // to the definition's last word, in the definition's bank: for a definition
 // of one whole block, that block. Every one of those addresses must be in
-// the file.
+// the file, but for the words before the ROM start when the file gives none
+// of them (a file of the chip's own words, such as the Export of a chip
+// that starts inside its block): those lines are kFillWord, which a read of
+// the chip never compares.
 
 #include <cstdint>
 #include <optional>
@@ -44,11 +47,15 @@ struct ImportTarget {
   std::int32_t romSize = 0;   // the definition's word count
 };
 
+// The line of a word before the ROM start that the file does not give.
+inline constexpr std::uint16_t kFillWord = 0;
+
 struct ImportedWords {
   ImportFormat format = ImportFormat::Text;
   unsigned bank = 0;
   std::uint32_t first = 0;           // the address of the first word, within its bank
   std::vector<std::uint16_t> words;  // from `first` on: the comparison file's lines
+  std::uint32_t filled = 0;          // the first words, kFillWord, that the file does not give
 };
 
 // Why a file was refused: the line (counted from 1; 0 for the file as a

@@ -1,7 +1,9 @@
 // The comparison data importer on any bytes, for any definition: no crash; a
 // refused file says why; an accepted one gives the words of its block, each
 // at most 3FF, from a block start in the definition's bank; and those words,
-// exported in each format, import back word for word.
+// exported in each format, import back word for word, both as a read of the
+// whole block and as a read of the definition from its own ROM start (inside
+// its block or not), whose lines before it are filled.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const vantrel::ExportFormat format : {vantrel::ExportFormat::Obj, vantrel::ExportFormat::Bin, vantrel::ExportFormat::Hex}) {
     const std::optional<vantrel::ImportedWords> again = vantrel::ImportWords(vantrel::ExportBytes(read, format), block, refusal);
     Require(again && again->words == imported->words);
+  }
+
+  const std::uint32_t inBlock = address - imported->first;
+  vantrel::FinishedRead chipRead;
+  chipRead.chip.iRomStart = target.romStart;
+  chipRead.words.assign(imported->words.begin() + inBlock, imported->words.end());
+  const vantrel::ImportTarget chip{target.romStart, static_cast<std::int32_t>(chipRead.words.size())};
+  for (const vantrel::ExportFormat format : {vantrel::ExportFormat::Obj, vantrel::ExportFormat::Bin, vantrel::ExportFormat::Hex}) {
+    const std::optional<vantrel::ImportedWords> again = vantrel::ImportWords(vantrel::ExportBytes(chipRead, format), chip, refusal);
+    Require(again && again->first == imported->first && again->filled == inBlock &&
+            std::equal(again->words.begin() + inBlock, again->words.end(), chipRead.words.begin(), chipRead.words.end()));
   }
   return 0;
 }

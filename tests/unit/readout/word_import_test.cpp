@@ -169,23 +169,41 @@ TEST(WordImportTest, RefusalsNameTheLineAndTheReason) {
   }
 }
 
-// Every file the Export writes, of either bank and any length the board
-// reads, gives the read's words back.
+// Every file the Export writes, of either bank, any ROM start and any length
+// the board reads, gives the read's words back; a chip that starts inside its
+// block gets the block's lines before it filled.
 TEST(WordImportTest, ExportThenImportGivesTheWordsBack) {
-  for (const std::int32_t romStart : {0x0, 0x400, 0xC00, 0x10000, 0x10400}) {
-    for (const std::int32_t count : {0x200, 0x400, 0x800}) {
+  for (const std::int32_t romStart : {0x0, 0x200, 0x400, 0x600, 0xA00, 0xC00, 0xE00, 0x10000, 0x10400, 0x10600, 0x10E00}) {
+    for (const std::int32_t count : {0x200, 0x400, 0x800, 0x3FF}) {
       if (romStart % 0x10000 + count > 0x1000) continue;
       const FinishedRead read = MadeUpRead(MadeUpWords(static_cast<std::size_t>(count), 30u + static_cast<unsigned>(count)),
                                            "34C", romStart);
+      const auto inBlock = static_cast<std::uint32_t>(romStart % 0x400);
       for (const ExportFormat format : {ExportFormat::Obj, ExportFormat::Bin, ExportFormat::Hex}) {
+        SCOPED_TRACE(std::to_string(romStart) + " " + std::to_string(count) + " " + std::to_string(static_cast<int>(format)));
         ImportRefusal refusal;
         const std::optional<ImportedWords> imported = ImportWords(ExportBytes(read, format), {romStart, count}, refusal);
-        ASSERT_TRUE(imported) << romStart << " " << count << " " << static_cast<int>(format) << ": " << refusal.reason;
-        EXPECT_EQ(imported->words, read.words) << romStart << " " << count << " " << static_cast<int>(format);
+        ASSERT_TRUE(imported) << refusal.reason;
         EXPECT_EQ(imported->bank, romStart >= 0x10000 ? 1u : 0u);
+        EXPECT_EQ(imported->first, static_cast<std::uint32_t>(romStart % 0x10000) - inBlock);
+        EXPECT_EQ(imported->filled, inBlock);
+        ASSERT_EQ(imported->words.size(), inBlock + read.words.size());
+        EXPECT_EQ(std::vector<std::uint16_t>(imported->words.begin() + inBlock, imported->words.end()), read.words);
+        EXPECT_TRUE(std::all_of(imported->words.begin(), imported->words.begin() + inBlock,
+                                [](std::uint16_t word) { return word == kFillWord; }));
       }
     }
   }
+}
+
+// A file that gives some of the block's words before the ROM start, but not
+// all, is an image with a gap, not a chip's own words.
+TEST(WordImportTest, AFileWithSomeWordsBeforeTheRomStartMustGiveThemAll) {
+  const std::vector<std::uint16_t> words = MadeUpWords(0x500, 9);
+  std::string obj = ObjFile(0x100, words);
+  ImportRefusal refusal;
+  EXPECT_FALSE(ImportWords(obj, {0x200, 0x400}, refusal));
+  EXPECT_EQ(DescribeHexRefusal("f", refusal), "f: no word for address 0000 (bank 0)");
 }
 
 }  // namespace
