@@ -1,29 +1,24 @@
 #pragma once
-// A small file system of the test's own (a tmpfs), mounted on a folder in a
-// mount namespace of the test process's own: no other process sees it, and
-// it goes with the process. Needs root (or the right to mount); Mounted() is
-// false where it cannot be made, and such a test skips.
+// A small file system of the test's own (a tmpfs on a folder, see
+// own_mounts.h). Mounted() is false where it cannot be made, and such a test
+// skips.
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <string>
+#include <utility>
+
+#include "own_mounts.h"
 
 namespace vantrel::fixtures {
 
 class SmallDisk {
  public:
-  SmallDisk(std::string folder, std::size_t bytes) : folder_(std::move(folder)) {
-    // The namespace first, with every mount private to it, so that the
-    // mount below reaches no other process.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-    mounted_ = ::mount("vantrel-small-disk", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
+  SmallDisk(std::string folder, std::size_t bytes)
+      : folder_(std::move(folder)), mounted_(MountOwnTmpfs(folder_, "size=" + std::to_string(bytes) + ",mode=0777")) {}
   ~SmallDisk() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
   }
