@@ -69,7 +69,13 @@ bool IsHash(std::string_view text) {
          });
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A field as a message shows it: cut after kShownFieldLength characters.
+std::string Shown(std::string_view text) {
+  if (text.size() <= kShownFieldLength) return std::string(text);
+  return std::string(text.substr(0, kShownFieldLength)) + "...";
+}
+
+std::string Quoted(std::string_view text) { return "\"" + Shown(text) + "\""; }
 
 // The row of one line, or why it is left out.
 struct LineResult {
@@ -131,45 +137,94 @@ LineResult ReadLine(const std::vector<std::string_view>& fields) {
   return result;
 }
 
+// Takes the table line by line, as the text or the file gives them.
+class TableReader {
+ public:
+  // One line, without its line feed.
+  void Line(std::string_view line) {
+    ++lineNumber_;
+    // A row is some 150 characters: a far longer line is looked at only as
+    // far as a comment shows.
+    const bool tooLong = line.size() > kLongestKnownChipsLine;
+    const std::vector<std::string_view> fields = Fields(line.substr(0, kLongestKnownChipsLine));
+    if (fields.empty() ? !tooLong : fields[0].front() == '#') return;
+    if (tooLong) return LeaveOut("it is longer than " + std::to_string(kLongestKnownChipsLine) + " characters");
+    LineResult result = ReadLine(fields);
+    if (result.refusal.empty() && !result.chip.part.empty()) {
+      // A part is one definition of its model: a second row would be a second file of the same name.
+      const auto [first, isNew] = partLines_.try_emplace({result.chip.part, result.chip.model}, lineNumber_);
+      if (!isNew) {
+        result.refusal = Shown(KnownChipName(result.chip)) + " is on line " + std::to_string(first->second) + " already";
+      }
+    }
+    if (!result.refusal.empty()) return LeaveOut(std::move(result.refusal));
+    table_.rows.push_back(std::move(result.chip));
+  }
+
+  KnownChipTable Finish() {
+    if (leftOut_ > kKnownChipsLinesShown) {
+      table_.log.push_back("Known chips: " + std::to_string(leftOut_ - kKnownChipsLinesShown) +
+                           " more lines left out");
+    }
+    return std::move(table_);
+  }
+
+ private:
+  // Only the first lines left out are named: a damaged table says what is
+  // wrong in a few lines, however long it is.
+  void LeaveOut(std::string why) {
+    if (++leftOut_ > kKnownChipsLinesShown) return;
+    table_.log.push_back("Known chips, line " + std::to_string(lineNumber_) + " left out: " + why);
+  }
+
+  KnownChipTable table_;
+  std::map<std::pair<std::string, std::string>, std::size_t> partLines_;  // (part, model) -> its line
+  std::size_t lineNumber_ = 0;
+  std::size_t leftOut_ = 0;
+};
+
 }  // namespace
 
 KnownChipTable ReadKnownChips(std::string_view text) {
-  KnownChipTable table;
-  std::map<std::pair<std::string, std::string>, std::size_t> partLines;  // (part, model) -> its line
-  std::size_t lineNumber = 0;
+  TableReader reader;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = text.find('\n', at);
     const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-    const std::string_view line = text.substr(at, stop - at);
+    reader.Line(text.substr(at, stop - at));
     at = stop + 1;
-    ++lineNumber;
-    const std::vector<std::string_view> fields = Fields(line);
-    if (fields.empty() || fields[0].front() == '#') continue;
-    LineResult result = ReadLine(fields);
-    if (result.refusal.empty() && !result.chip.part.empty()) {
-      // A part is one definition of its model: a second row would be a second file of the same name.
-      const auto [first, isNew] = partLines.try_emplace({result.chip.part, result.chip.model}, lineNumber);
-      if (!isNew) {
-        result.refusal = KnownChipName(result.chip) + " is on line " + std::to_string(first->second) + " already";
-      }
-    }
-    if (!result.refusal.empty()) {
-      table.log.push_back("Known chips, line " + std::to_string(lineNumber) + " left out: " + result.refusal);
-      continue;
-    }
-    table.rows.push_back(std::move(result.chip));
   }
-  return table;
+  return reader.Finish();
 }
 
 bool LoadKnownChips(const std::string& sFilePath, KnownChipTable& table) {
-  std::string text;
-  if (!ReadWholeFile(sFilePath + kKnownChipsFile, text)) {
+  // Read piece by piece, each line kept only as far as the reader looks at
+  // it: a huge damaged table costs no more memory than a piece.
+  TableReader reader;
+  std::string line;
+  const auto piece = [&](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find('\n');
+      const std::string_view part = bytes.substr(0, end);
+      const std::size_t room = kLongestKnownChipsLine + 1 - line.size();
+      line.append(part.substr(0, room));
+      if (end == std::string_view::npos) return;
+      reader.Line(line);
+      line.clear();
+      bytes.remove_prefix(end + 1);
+    }
+  };
+  const PieceRead read = ReadFileInPieces(sFilePath + kKnownChipsFile, piece);
+  if (read != PieceRead::kRead) {
     table = {};
+    if (read == PieceRead::kTooLarge) {
+      table.log.push_back(std::string("Known chips: ") + kKnownChipsFile + " is larger than " +
+                          std::to_string(kMaxDataFileBytes >> 20) + " MB and is not read");
+    }
     return false;
   }
-  table = ReadKnownChips(text);
+  if (!line.empty()) reader.Line(line);
+  table = reader.Finish();
   return true;
 }
 

@@ -112,20 +112,23 @@ bool Prepare(Replacement& replacement, std::string_view bytes) {
 
 bool WriteInPlace(const std::string&, std::string_view, std::string&) { return false; }
 
-bool ReadPlainFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+PieceRead ReadPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                     std::size_t maxBytes) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
+  if (!fs::is_regular_file(path, error)) return PieceRead::kCannotRead;
   const auto size = fs::file_size(path, error);
-  if (error || size > maxBytes) return false;
+  if (error) return PieceRead::kCannotRead;
+  if (size > maxBytes) return PieceRead::kTooLarge;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.clear();
+  if (!file) return PieceRead::kCannotRead;
+  std::size_t total = 0;
   char buffer[64 * 1024];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > maxBytes) return false;
+    total += static_cast<std::size_t>(file.gcount());
+    if (total > maxBytes) return PieceRead::kTooLarge;
+    piece(std::string_view(buffer, static_cast<std::size_t>(file.gcount())));
   }
-  return !file.bad();
+  return file.bad() ? PieceRead::kCannotRead : PieceRead::kRead;
 }
 
 #else
@@ -251,26 +254,27 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, std::string
   return file.Close() || fail(errno);
 }
 
-bool ReadPlainFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+PieceRead ReadPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                     std::size_t maxBytes) {
   // Without O_NONBLOCK, opening a pipe would wait for a writer.
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return false;
+  if (file.get() < 0) return PieceRead::kCannotRead;
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return false;
-  bytes.clear();
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return PieceRead::kCannotRead;
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return PieceRead::kTooLarge;
   // Read to the end rather than trust the size: the file may change under us.
+  std::size_t total = 0;
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return PieceRead::kCannotRead;
     }
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > maxBytes) return false;
+    if (n == 0) return PieceRead::kRead;
+    total += static_cast<std::size_t>(n);
+    if (total > maxBytes) return PieceRead::kTooLarge;
+    piece(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
 }
 
@@ -332,7 +336,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
-  return ReadPlainFile(path, bytes, maxBytes);
+  bytes.clear();
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (!error && size <= maxBytes) bytes.reserve(static_cast<std::size_t>(size));
+  return ReadPieces(path, [&bytes](std::string_view piece) { bytes.append(piece); }, maxBytes) == PieceRead::kRead;
+}
+
+PieceRead ReadFileInPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::size_t maxBytes) {
+  return ReadPieces(path, piece, maxBytes);
 }
 
 SaveKeepingCopy WriteFileKeepingCopy(const std::string& path, const std::string& copyPath, std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,5 +62,11 @@ void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds m
 // Reads a whole plain file of at most `maxBytes`; false when it cannot be
 // opened or read, is not a plain file, or is larger.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes = kMaxDataFileBytes);
+
+// Reads a plain file of at most `maxBytes` piece by piece, handing each piece
+// to `piece` as it comes: a large file costs no more memory than a piece.
+enum class PieceRead { kRead, kCannotRead, kTooLarge };
+PieceRead ReadFileInPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::size_t maxBytes = kMaxDataFileBytes);
 
 }  // namespace vantrel
