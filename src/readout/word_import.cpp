@@ -63,17 +63,20 @@ std::string OctalText(std::uint32_t value) {
 }
 
 // What a file that holds no words of any format is, as a refusal says it;
-// nothing for a file that may hold words. `bytes` begin at byte `skipped` of
-// the file.
-std::optional<std::string> WhatTheFileIs(std::string_view bytes, std::size_t skipped) {
+// nothing for a file that may hold words.
+std::optional<std::string> WhatTheFileIs(std::string_view bytes) {
   if (bytes.find_first_not_of("\r\n \t\v\f") == std::string_view::npos) return "the file holds no words";
   if (bytes.find_first_not_of('\xFF') == std::string_view::npos) return "every byte FF: an erased or empty image";
-  // A text that a NUL follows would otherwise count as a binary image.
-  const std::size_t textEnd = bytes.find_last_not_of('\0') + 1;
-  if (textEnd > 0 && textEnd < bytes.size() && !HoldsBinaryBytes(bytes.substr(0, textEnd))) {
-    return "a NUL byte after the text, at byte " + std::to_string(skipped + textEnd + 1) + ": no text holds one";
-  }
   return std::nullopt;
+}
+
+// A text that NUL bytes follow counts as a binary image; when it is none,
+// the refusal names the first NUL (byte `skipped` + 1 is the first of
+// `bytes`) rather than what a binary image would be refused for.
+std::optional<std::string> NulAfterText(std::string_view bytes, std::size_t skipped) {
+  const std::size_t textEnd = bytes.find_last_not_of('\0') + 1;
+  if (textEnd == 0 || textEnd == bytes.size() || HoldsBinaryBytes(bytes.substr(0, textEnd))) return std::nullopt;
+  return "a NUL byte after the text, at byte " + std::to_string(skipped + textEnd + 1) + ": no text holds one";
 }
 
 ImportFormat FormatOf(std::string_view bytes) {
@@ -272,7 +275,7 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
                       IntToHex(static_cast<std::uint32_t>(end - 1), 4) + " do not lie within the 12-bit space"};
     return std::nullopt;
   }
-  const std::optional<std::string> whatItIs = WhatTheFileIs(bytes, skipped);
+  const std::optional<std::string> whatItIs = WhatTheFileIs(bytes);
   if (whatItIs) {
     refusal = {0, *whatItIs};
     return std::nullopt;
@@ -290,7 +293,10 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
     case ImportFormat::Hex: read = ReadHex(bytes, bank, start, image); break;
     case ImportFormat::Text: read = ReadText(bytes, target, bank, start, image); break;
   }
-  if (!read) return std::nullopt;
+  if (!read) {
+    if (const std::optional<std::string> nul = NulAfterText(bytes, skipped)) refusal = {0, *nul};
+    return std::nullopt;
+  }
   std::optional<std::vector<std::uint16_t>> words =
       image.Take(bank, imported.first, start, static_cast<std::uint32_t>(end), imported.filled);
   if (!words) return std::nullopt;

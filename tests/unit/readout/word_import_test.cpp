@@ -93,6 +93,7 @@ TEST(WordImportTest, EachFormatGivesTheBlockOfTheRomStart) {
        ImportFormat::Hex, block, 0},
       {"text after a UTF-8 mark", "\xEF\xBB\xBF" + TextFile(block), kBlock400, ImportFormat::Text, block, 0},
       {"bin whose last words are 000", BinFile(endsInZeros), kBlock400, ImportFormat::Bin, endsInZeros, 0},
+      {"bin of one word in a text's bytes", std::string("@\0", 2), {0x400, 1}, ImportFormat::Bin, {0x040}, 0},
   };
   for (const Case& c : cases) {
     ImportRefusal refusal;
