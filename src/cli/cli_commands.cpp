@@ -260,21 +260,17 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
   return differing == 0;
 }
 
-// A dump of one chip of 1024 words, wherever it was read: each block of
-// either bank is tried as its place until the file's words fit one.
+// A dump of one chip of 1024 words, wherever it was read: the first block
+// of either bank that the file gives whole.
 int CliSession::Identify() {
   ImportRefusal refusal;
-  std::optional<ImportedWords> dump;
-  for (std::int32_t bank : {0, kSecondBankOffset}) {
-    for (std::int32_t block = 0; block < static_cast<std::int32_t>(kAddressSpaceWords) && !dump; block += kBlockWords) {
-      dump = ImportFile(request_.file, {bank + block, static_cast<std::int32_t>(kBlockWords)}, refusal);
-    }
-  }
+  const std::optional<DumpWords> dump = ImportDumpFile(request_.file, refusal);
   if (!dump) {
     WriteMessage("vantrel-cli: " + DescribeHexRefusal(ShownName(request_.file), refusal));
     return kStatusUsage;
   }
-  for (const std::string& line : IdentifyChip(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows)) {
+  for (const std::string& line : DumpLines(*dump)) log_.AppendLine(line);
+  for (const std::string& line : IdentifyChip(dump->block.words, sFilePath, catalogue_.romDataList(), knownChips_.rows)) {
     log_.AppendLine(line);
   }
   return kStatusDone;

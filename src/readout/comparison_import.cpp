@@ -43,6 +43,12 @@ std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTar
   return ImportWords(*bytes, target, refusal);
 }
 
+std::optional<DumpWords> ImportDumpFile(const std::string& path, ImportRefusal& refusal) {
+  const std::optional<std::string> bytes = FileBytes(path, refusal);
+  if (!bytes) return std::nullopt;
+  return ImportDump(*bytes, refusal);
+}
+
 OpenDialogSettings ImportDialog(const std::string& programFolder) {
   return {programFolder + "*.obj", "", kImportTypes, true, true};
 }

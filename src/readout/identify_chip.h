@@ -9,6 +9,7 @@
 #include "catalogue/definition_record.h"
 #include "catalogue/known_chips.h"
 #include "platform/text_list.h"
+#include "readout/word_import.h"
 
 namespace vantrel {
 
@@ -35,6 +36,10 @@ std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextLi
 // is), the empty lines around them included.
 TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable,
                        const std::vector<const KnownChip*>& publicImages = {});
+
+// What Identify says of a dump before its verdict: where the dump's first
+// gap is, and that it compares fewer words than the dump holds.
+TextList DumpLines(const DumpWords& dump);
 
 // Compares `words` with every comparison data file (".hfl") in `sFilePath`,
 // named by the definitions of `romDataList` that own them, and with the

@@ -146,6 +146,31 @@ class Image {
     return words;
   }
 
+  // How many addresses the file gives, in either bank.
+  std::size_t Given() const {
+    std::size_t given = 0;
+    for (std::uint32_t address = 0; address < kAddressSpaceWords; ++address) {
+      if (banks_[0][address] != kNoWord || banks_[1][address] != kNoWord) ++given;
+    }
+    return given;
+  }
+  // The run of words of `bank` from the first the file gives: its first
+  // address, and the first address after it that the file does not give
+  // (kAddressSpaceWords when the run reaches the end); no value for a bank
+  // without words.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> FirstRun(unsigned bank) const {
+    const std::vector<std::int16_t>& given = banks_[bank];
+    const auto first = std::find_if(given.begin(), given.end(), [](std::int16_t word) { return word != kNoWord; });
+    if (first == given.end()) return std::nullopt;
+    const auto gap = std::find(first, given.end(), kNoWord);
+    return std::pair(static_cast<std::uint32_t>(first - given.begin()), static_cast<std::uint32_t>(gap - given.begin()));
+  }
+  // Whether the file gives a word of `bank` at `address` or after it.
+  bool GivesFrom(unsigned bank, std::uint32_t address) const {
+    return std::any_of(banks_[bank].begin() + std::min(address, kAddressSpaceWords), banks_[bank].end(),
+                       [](std::int16_t word) { return word != kNoWord; });
+  }
+
  private:
   static constexpr std::int16_t kNoWord = -1;
   std::array<std::vector<std::int16_t>, kBanks> banks_;
@@ -251,6 +276,25 @@ bool ReadHex(std::string_view bytes, unsigned bank, std::uint32_t romAddress, Im
   return true;
 }
 
+// The words of `bytes` (which begin at byte `skipped` of the file) in
+// `image`, read in `format` for `target`; false when the file is refused.
+bool ReadImage(std::string_view bytes, std::size_t skipped, const ImportTarget& target, ImportFormat format,
+               Image& image) {
+  const unsigned bank = target.romStart >= kSecondBankStart ? 1 : 0;
+  const auto start = static_cast<std::uint32_t>(target.romStart - (bank == 1 ? kSecondBankStart : 0));
+  bool read = false;
+  switch (format) {
+    case ImportFormat::Obj: read = ReadObj(bytes, image); break;
+    case ImportFormat::Bin: read = ReadBin(bytes, target, bank, start, image); break;
+    case ImportFormat::Hex: read = ReadHex(bytes, bank, start, image); break;
+    case ImportFormat::Text: read = ReadText(bytes, target, bank, start, image); break;
+  }
+  if (!read) {
+    if (const std::optional<std::string> nul = NulAfterText(bytes, skipped)) image.Refuse(0, *nul);
+  }
+  return read;
+}
+
 }  // namespace
 
 const char* ImportFormatName(ImportFormat format) {
@@ -286,22 +330,52 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
   imported.bank = bank;
   imported.first = start - start % kBlockWords;
   Image image(refusal);
-  bool read = false;
-  switch (imported.format) {
-    case ImportFormat::Obj: read = ReadObj(bytes, image); break;
-    case ImportFormat::Bin: read = ReadBin(bytes, target, bank, start, image); break;
-    case ImportFormat::Hex: read = ReadHex(bytes, bank, start, image); break;
-    case ImportFormat::Text: read = ReadText(bytes, target, bank, start, image); break;
-  }
-  if (!read) {
-    if (const std::optional<std::string> nul = NulAfterText(bytes, skipped)) refusal = {0, *nul};
-    return std::nullopt;
-  }
+  if (!ReadImage(bytes, skipped, target, imported.format, image)) return std::nullopt;
   std::optional<std::vector<std::uint16_t>> words =
       image.Take(bank, imported.first, start, static_cast<std::uint32_t>(end), imported.filled);
   if (!words) return std::nullopt;
   imported.words = std::move(*words);
   return imported;
+}
+
+std::optional<DumpWords> ImportDump(std::string_view bytes, ImportRefusal& refusal) {
+  for (const unsigned bank : {0u, 1u}) {
+    for (std::uint32_t block = 0; block < kAddressSpaceWords; block += kBlockWords) {
+      const ImportTarget target{static_cast<std::int32_t>(bank * kSecondBankStart + block),
+                                static_cast<std::int32_t>(kBlockWords)};
+      std::optional<ImportedWords> words = ImportWords(bytes, target, refusal);
+      if (!words) {
+        if (refusal.reason.starts_with("no word for address ")) continue;  // another block may be whole
+        return std::nullopt;                                               // the file itself is refused
+      }
+      // Once more, to see the whole file around the block.
+      ImportRefusal unused;
+      Image image(unused);
+      const std::size_t skipped = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+      ReadImage(bytes.substr(skipped), skipped, target, words->format, image);
+      DumpWords dump{std::move(*words), image.Given(), std::nullopt};
+      const auto run = image.FirstRun(bank);
+      if (run && image.GivesFrom(bank, run->second)) dump.firstGap = run->second;
+      return dump;
+    }
+  }
+  // No block is whole: where the words of the first bank with any end.
+  Image image(refusal);
+  const std::size_t skipped = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const ImportTarget target{0, static_cast<std::int32_t>(kBlockWords)};
+  if (!ReadImage(bytes.substr(skipped), skipped, target, FormatOf(bytes.substr(skipped)), image)) return std::nullopt;
+  for (const unsigned bank : {0u, 1u}) {
+    const auto run = image.FirstRun(bank);
+    if (!run) continue;
+    const std::string words = IntToHex(run->first, 4) + "-" + IntToHex(run->second - 1, 4) + " (bank " +
+                              std::to_string(bank) + ")";
+    refusal = {0, image.GivesFrom(bank, run->second)
+                      ? "no 1024-word block is whole: the words " + words + " end at the first gap, " +
+                            IntToHex(run->second, 4)
+                      : "no 1024-word block is whole: the file gives only the words " + words};
+    break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vantrel

@@ -67,6 +67,20 @@ using ImportRefusal = HexRefusal;
 // then `refusal` says why.
 std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTarget& target, ImportRefusal& refusal);
 
+// A dump of one chip for Identify, wherever it was read: the first 1024-word
+// block of bank 0, then of bank 1, that the file gives whole, as ImportWords
+// gives a definition of that block; how many words the file gives in all
+// (at distinct addresses of either bank); and the dump's first gap: the
+// first address of the block's bank, after the first word there, that the
+// file does not give while it gives words after it. Refused as ImportWords
+// refuses the file, or, when no block is whole, with where its words end.
+struct DumpWords {
+  ImportedWords block;
+  std::size_t fileWords = 0;
+  std::optional<std::uint32_t> firstGap;
+};
+std::optional<DumpWords> ImportDump(std::string_view bytes, ImportRefusal& refusal);
+
 // "obj", "bin", "hex", "text".
 const char* ImportFormatName(ImportFormat format);
 

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "readout/identify_chip.h"
 #include "readout/word_export.h"
 #include "readout/word_text.h"
 #include "readout_fixtures.h"
@@ -205,6 +206,58 @@ TEST(WordImportTest, AFileWithSomeWordsBeforeTheRomStartMustGiveThemAll) {
   ImportRefusal refusal;
   EXPECT_FALSE(ImportWords(obj, {0x200, 0x400}, refusal));
   EXPECT_EQ(DescribeHexRefusal("f", refusal), "f: no word for address 0000 (bank 0)");
+}
+
+// A dump for Identify: the first whole block, the words of the whole file,
+// its first gap; refused with where its words end when no block is whole.
+TEST(WordImportTest, ADumpGivesItsFirstWholeBlockAndSaysWhatItLeavesOut) {
+  const std::vector<std::uint16_t> image = MadeUpWords(0x1000, 12);
+  std::string gapped = ObjFile(0, Slice(image, 0, 0x123)) + ObjFile(0x124, Slice(image, 0x124, 0x2DC));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint32_t first;
+    unsigned bank;
+    std::size_t fileWords;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"one block at 400", ObjFile(0x400, Slice(image, 0x400, 0x400)), 0x400, 0, 0x400, {}},
+      {"one block of bank 1", ObjFile(0x400, Slice(image, 0x400, 0x400), "[1]"), 0x400, 1, 0x400, {}},
+      {"two blocks", BinFile(Slice(image, 0, 0x800)), 0, 0, 0x800,
+       {"Identify: compares the 1024 words 0000-03FF (bank 0) of the 2048 words the dump holds"}},
+      {"a block and words after a gap", ObjFile(0, Slice(image, 0, 0x400)) + ObjFile(0x500, Slice(image, 0x500, 0x100)),
+       0, 0, 0x500,
+       {"Identify: the dump's first gap is at 0400 (bank 0)",
+        "Identify: compares the 1024 words 0000-03FF (bank 0) of the 1280 words the dump holds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportRefusal refusal;
+    const std::optional<DumpWords> dump = ImportDump(c.bytes, refusal);
+    ASSERT_TRUE(dump) << refusal.reason;
+    EXPECT_EQ(dump->block.first, c.first);
+    EXPECT_EQ(dump->block.bank, c.bank);
+    EXPECT_EQ(dump->block.words, Slice(image, c.first, 0x400));
+    EXPECT_EQ(dump->fileWords, c.fileWords);
+    EXPECT_EQ(DumpLines(*dump), TextList(c.lines.begin(), c.lines.end()));
+  }
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string described;
+  } refused[] = {
+      {"a gap in the block", gapped, "f: no 1024-word block is whole: the words 0000-0122 (bank 0) end at the first gap, 0123"},
+      {"fewer words than a block", BinFile(Slice(image, 0, 0x200)),
+       "f: no 1024-word block is whole: the file gives only the words 0000-01FF (bank 0)"},
+      {"a line of another form", "0400:0008\n", "f line 1: not of the form AAAA:WWWW in octal"},
+  };
+  for (const auto& c : refused) {
+    ImportRefusal refusal;
+    EXPECT_FALSE(ImportDump(c.bytes, refusal)) << c.what;
+    EXPECT_EQ(DescribeHexRefusal("f", refusal), c.described) << c.what;
+  }
 }
 
 }  // namespace
