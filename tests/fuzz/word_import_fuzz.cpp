@@ -23,12 +23,30 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   // First two bytes: the ROM start (bit 15 the second bank, the low 13 bits
-  // the address, beyond the space too); next two: the word count.
+  // the address, beyond the space too; bit 14, see below); next two: the
+  // word count.
   const unsigned startBits = data[0] | data[1] << 8;
   vantrel::ImportTarget target;
   target.romStart = static_cast<std::int32_t>((startBits & 0x8000 ? 0x10000 : 0) + (startBits & 0x1FFF));
   target.romSize = static_cast<std::int32_t>((data[2] | data[3] << 8) & 0x1FFF);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 4, size - 4);
+
+  // Bit 14 of the start: the bytes as a dump for Identify instead, which
+  // gives a whole block, at a block start, of a file that holds at least its
+  // words, or says why not.
+  if (startBits & 0x4000) {
+    vantrel::ImportRefusal refusal;
+    const std::optional<vantrel::DumpWords> dump = vantrel::ImportDump(bytes, refusal);
+    if (!dump) {
+      Require(!refusal.reason.empty());
+      return 0;
+    }
+    Require(dump->block.words.size() == vantrel::kBlockWords && dump->block.first % vantrel::kBlockWords == 0);
+    Require(dump->fileWords >= vantrel::kBlockWords && dump->block.filled == 0);
+    Require(!dump->firstGap || *dump->firstGap < vantrel::kAddressSpaceWords);
+    for (const std::uint16_t word : dump->block.words) Require(word <= 0x3FF);
+    return 0;
+  }
 
   vantrel::ImportRefusal refusal;
   const std::optional<vantrel::ImportedWords> imported = vantrel::ImportWords(bytes, target, refusal);
