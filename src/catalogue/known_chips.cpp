@@ -40,17 +40,28 @@ std::optional<Value> Named(const std::array<std::pair<std::string_view, Value>, 
   return std::nullopt;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The blank-separated fields of a line: the first kFields + 1 of them kept
+// (enough to tell a row from a line of too many), every one counted.
+struct LineFields {
+  std::array<std::string_view, kFields + 1> kept;
+  std::size_t count = 0;
+  std::string_view operator[](std::size_t i) const { return kept[i]; }
+};
+
+bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+LineFields Fields(std::string_view line) {
+  LineFields fields;
   std::size_t at = 0;
   while (at < line.size()) {
-    if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r') {
+    if (IsFieldBlank(line[at])) {
       ++at;
       continue;
     }
-    const std::size_t end = line.find_first_of(" \t\r", at);
-    const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-    fields.push_back(line.substr(at, stop - at));
+    std::size_t stop = at + 1;
+    while (stop < line.size() && !IsFieldBlank(line[stop])) ++stop;
+    if (fields.count < fields.kept.size()) fields.kept[fields.count] = line.substr(at, stop - at);
+    ++fields.count;
     at = stop;
   }
   return fields;
@@ -83,15 +94,15 @@ struct LineResult {
   std::string refusal;
 };
 
-LineResult ReadLine(const std::vector<std::string_view>& fields) {
+LineResult ReadLine(const LineFields& fields) {
   LineResult result;
   KnownChip& chip = result.chip;
   auto refuse = [&result](std::string why) {
     result.refusal = std::move(why);
     return result;
   };
-  if (fields.size() != kFields) {
-    return refuse("it has " + std::to_string(fields.size()) + " fields, not " + std::to_string(kFields));
+  if (fields.count != kFields) {
+    return refuse("it has " + std::to_string(fields.count) + " fields, not " + std::to_string(kFields));
   }
   chip.model = std::string(fields[0]);
   if (std::find(aCalcModels.begin(), aCalcModels.end(), chip.model) == aCalcModels.end()) {
@@ -146,8 +157,8 @@ class TableReader {
     // A row is some 150 characters: a far longer line is looked at only as
     // far as a comment shows.
     const bool tooLong = line.size() > kLongestKnownChipsLine;
-    const std::vector<std::string_view> fields = Fields(line.substr(0, kLongestKnownChipsLine));
-    if (fields.empty() ? !tooLong : fields[0].front() == '#') return;
+    const LineFields fields = Fields(line.substr(0, kLongestKnownChipsLine));
+    if (fields.count == 0 ? !tooLong : fields[0].front() == '#') return;
     if (tooLong) return LeaveOut("it is longer than " + std::to_string(kLongestKnownChipsLine) + " characters");
     LineResult result = ReadLine(fields);
     if (result.refusal.empty() && !result.chip.part.empty()) {
