@@ -1,6 +1,8 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "catalogue/catalogue_files.h"
@@ -20,6 +22,23 @@ std::string MisnamedFileLine(const std::string& fileName, const DefinitionRecord
   const std::string_view baseName =
       std::string_view(fileName).substr(0, fileName.size() - std::min(fileName.size(), kDefinitionExtension.size()));
   return fileName + " holds the definition " + CalcIdModel(record, bHyphen) + ", not " + std::string(baseName);
+}
+
+// A plain file, or a link to one.
+bool IsPlainFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// A file in a definition's place that no definition was loaded from: one
+// that the start could not read (damaged, a record over the limit, not a
+// list file at all), or one put there since.
+std::string UnloadedFileLine(const std::string& path, const std::string& fileName) {
+  TextList lines;
+  if (LoadBinaryFile(path, lines) && ReadDefinitionRecord(lines)) {
+    return fileName + " holds a definition that the catalogue has not loaded";
+  }
+  return fileName + " could not be read as a definition";
 }
 
 std::string DeleteFailure(const std::string& path) { return std::string(kFailedToDelete) + "\r\r" + path; }
@@ -85,15 +104,24 @@ void Catalogue::SaveOrderList() const {
 
 bool Catalogue::SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner, Effects& out) {
   const std::string path = sFilePath_ + fileName;
-  for (std::size_t i = 0; i < definitionFiles_.size(); ++i) {
-    if (static_cast<int>(i) == owner || !SameFile(sFilePath_ + definitionFiles_[i], path)) continue;
-    out.Line(MisnamedFileLine(definitionFiles_[i], romDataList_[i]) + kNotReplaced);
+  auto refuse = [&out](const std::string& line) {
+    out.Line(line);
     out.Message(Box::kMessage, kFailedToSaveRom);
     return false;
+  };
+  bool ownFile = false;
+  for (std::size_t i = 0; i < definitionFiles_.size(); ++i) {
+    if (!SameFile(sFilePath_ + definitionFiles_[i], path)) continue;
+    if (static_cast<int>(i) == owner) {
+      ownFile = true;
+      continue;
+    }
+    return refuse(MisnamedFileLine(definitionFiles_[i], romDataList_[i]) + kNotReplaced);
   }
-  if (WriteDefinitionFile(sFilePath_, fileName, record)) return true;
-  out.Message(Box::kMessage, kFailedToSaveRom);
-  return false;
+  if (!ownFile && IsPlainFile(path)) return refuse(UnloadedFileLine(path, fileName) + kNotReplaced);
+  std::string reason;
+  if (WriteDefinitionFile(sFilePath_, fileName, record, reason)) return true;
+  return refuse(fileName + " could not be written: " + reason);
 }
 
 void Catalogue::Reorder(const std::vector<std::size_t>& order) {
@@ -159,8 +187,8 @@ bool Catalogue::AddDefinition(const DefinitionRecord& record, Effects& out) {
   return true;
 }
 
-std::size_t Catalogue::AddKnownChips(const DefinitionList& records, Effects& out) {
-  std::size_t added = 0;
+Catalogue::AddedKnownChips Catalogue::AddKnownChips(const DefinitionList& records, Effects& out) {
+  AddedKnownChips result;
   for (const DefinitionRecord& record : records) {
     const bool present = std::any_of(romDataList_.begin(), romDataList_.end(), [&record](const DefinitionRecord& r) {
       return r.id == record.id && r.calcModel == record.calcModel;
@@ -169,11 +197,14 @@ std::size_t Catalogue::AddKnownChips(const DefinitionList& records, Effects& out
       out.Line(CalcIdModel(record, bSpace) + " is in the catalogue already and stays as it is");
       continue;
     }
-    if (!AppendDefinition(record, out)) break;  // the failure is shown once
-    ++added;
+    if (!AppendDefinition(record, out)) {
+      result.failed = true;  // the failure is shown once
+      break;
+    }
+    ++result.added;
   }
-  if (added > 0) ShowAddedLast(out);
-  return added;
+  if (result.added > 0) ShowAddedLast(out);
+  return result;
 }
 
 bool Catalogue::AppendDefinition(const DefinitionRecord& record, Effects& out) {

@@ -67,9 +67,13 @@ class Catalogue {
   bool AddDefinition(const DefinitionRecord& record, Effects& out);
   // Add Known Chips: each definition as Add adds it, but one whose ROM name
   // and model the catalogue holds already stays as it is, with a log line.
-  // The selector, the order file and the listing follow once. Returns how
-  // many were added; a definition that cannot be saved ends the adding.
-  std::size_t AddKnownChips(const DefinitionList& records, Effects& out);
+  // The selector, the order file and the listing follow once. A definition
+  // that cannot be saved ends the adding.
+  struct AddedKnownChips {
+    std::size_t added = 0;
+    bool failed = false;  // a definition could not be saved; it and the ones after it are not added
+  };
+  AddedKnownChips AddKnownChips(const DefinitionList& records, Effects& out);
   // Modify: the selected definition becomes `record`. With the same file
   // ident it is written back to its own file; with another, to the file of
   // its new ident, and its own file is deleted.
@@ -99,8 +103,10 @@ class Catalogue {
   // After adding: the order file, the selector with the last one selected, the listing.
   void ShowAddedLast(Effects& out);
   // Writes the record to the definition file `fileName` for the definition
-  // at `owner` (-1: a new one); refuses the file of another definition. Shows
-  // the failure itself.
+  // at `owner` (-1: a new one); refuses the file of another definition, and
+  // a file that no definition was loaded from (one that could not be read,
+  // or one put there since): a file is never replaced unseen. Shows the
+  // failure itself, naming the file and the reason.
   bool SaveRomFile(const DefinitionRecord& record, const std::string& fileName, int owner, Effects& out);
   void Reorder(const std::vector<std::size_t>& order);
 

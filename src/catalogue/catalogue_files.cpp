@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "catalogue/definition_line.h"
+#include "platform/atomic_file.h"
 #include "store/binary_list_file.h"
 
 namespace vantrel {
@@ -75,13 +76,15 @@ std::optional<DefinitionRecord> ReadDefinitionRecord(const TextList& fileLines) 
   return ReadDefinitionLine(fileLines.front());
 }
 
-bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, const DefinitionRecord& record) {
-  return SaveBinaryFile(sFilePath + fileName, TextList{DefinitionLine(record)});
+bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, const DefinitionRecord& record,
+                         std::string& reason) {
+  return WriteFileAtomically(sFilePath + fileName, EncodeBinaryList(TextList{DefinitionLine(record)}), reason);
 }
 
 bool WriteDefinitionFile(const std::string& sFilePath, const DefinitionRecord& record) {
   const std::optional<std::string> fileName = DefinitionFileName(record);
-  return fileName && WriteDefinitionFile(sFilePath, *fileName, record);
+  std::string reason;
+  return fileName && WriteDefinitionFile(sFilePath, *fileName, record, reason);
 }
 
 bool SameFile(const std::string& path, const std::string& other) {

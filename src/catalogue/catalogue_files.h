@@ -59,8 +59,9 @@ std::optional<DefinitionRecord> ReadDefinitionRecord(const TextList& fileLines);
 
 // Writes the definition as the definition file `fileName` (a name from
 // DefinitionFileName or the folder listing): one line, atomically. False when
-// the write fails.
-bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, const DefinitionRecord& record);
+// the write fails, with the reason (as WriteFileAtomically gives it).
+bool WriteDefinitionFile(const std::string& sFilePath, const std::string& fileName, const DefinitionRecord& record,
+                         std::string& reason);
 // The same to the file of the definition's own ident; false when it is not safe.
 bool WriteDefinitionFile(const std::string& sFilePath, const DefinitionRecord& record);
 

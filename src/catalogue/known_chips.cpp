@@ -40,17 +40,28 @@ std::optional<Value> Named(const std::array<std::pair<std::string_view, Value>, 
   return std::nullopt;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The blank-separated fields of a line: the first kFields + 1 of them kept
+// (enough to tell a row from a line of too many), every one counted.
+struct LineFields {
+  std::array<std::string_view, kFields + 1> kept;
+  std::size_t count = 0;
+  std::string_view operator[](std::size_t i) const { return kept[i]; }
+};
+
+bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+LineFields Fields(std::string_view line) {
+  LineFields fields;
   std::size_t at = 0;
   while (at < line.size()) {
-    if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r') {
+    if (IsFieldBlank(line[at])) {
       ++at;
       continue;
     }
-    const std::size_t end = line.find_first_of(" \t\r", at);
-    const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-    fields.push_back(line.substr(at, stop - at));
+    std::size_t stop = at + 1;
+    while (stop < line.size() && !IsFieldBlank(line[stop])) ++stop;
+    if (fields.count < fields.kept.size()) fields.kept[fields.count] = line.substr(at, stop - at);
+    ++fields.count;
     at = stop;
   }
   return fields;
@@ -69,7 +80,13 @@ bool IsHash(std::string_view text) {
          });
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A field as a message shows it: cut after kShownFieldLength characters.
+std::string Shown(std::string_view text) {
+  if (text.size() <= kShownFieldLength) return std::string(text);
+  return std::string(text.substr(0, kShownFieldLength)) + "...";
+}
+
+std::string Quoted(std::string_view text) { return "\"" + Shown(text) + "\""; }
 
 // The row of one line, or why it is left out.
 struct LineResult {
@@ -77,15 +94,15 @@ struct LineResult {
   std::string refusal;
 };
 
-LineResult ReadLine(const std::vector<std::string_view>& fields) {
+LineResult ReadLine(const LineFields& fields) {
   LineResult result;
   KnownChip& chip = result.chip;
   auto refuse = [&result](std::string why) {
     result.refusal = std::move(why);
     return result;
   };
-  if (fields.size() != kFields) {
-    return refuse("it has " + std::to_string(fields.size()) + " fields, not " + std::to_string(kFields));
+  if (fields.count != kFields) {
+    return refuse("it has " + std::to_string(fields.count) + " fields, not " + std::to_string(kFields));
   }
   chip.model = std::string(fields[0]);
   if (std::find(aCalcModels.begin(), aCalcModels.end(), chip.model) == aCalcModels.end()) {
@@ -131,45 +148,94 @@ LineResult ReadLine(const std::vector<std::string_view>& fields) {
   return result;
 }
 
+// Takes the table line by line, as the text or the file gives them.
+class TableReader {
+ public:
+  // One line, without its line feed.
+  void Line(std::string_view line) {
+    ++lineNumber_;
+    // A row is some 150 characters: a far longer line is looked at only as
+    // far as a comment shows.
+    const bool tooLong = line.size() > kLongestKnownChipsLine;
+    const LineFields fields = Fields(line.substr(0, kLongestKnownChipsLine));
+    if (fields.count == 0 ? !tooLong : fields[0].front() == '#') return;
+    if (tooLong) return LeaveOut("it is longer than " + std::to_string(kLongestKnownChipsLine) + " characters");
+    LineResult result = ReadLine(fields);
+    if (result.refusal.empty() && !result.chip.part.empty()) {
+      // A part is one definition of its model: a second row would be a second file of the same name.
+      const auto [first, isNew] = partLines_.try_emplace({result.chip.part, result.chip.model}, lineNumber_);
+      if (!isNew) {
+        result.refusal = Shown(KnownChipName(result.chip)) + " is on line " + std::to_string(first->second) + " already";
+      }
+    }
+    if (!result.refusal.empty()) return LeaveOut(std::move(result.refusal));
+    table_.rows.push_back(std::move(result.chip));
+  }
+
+  KnownChipTable Finish() {
+    if (leftOut_ > kKnownChipsLinesShown) {
+      table_.log.push_back("Known chips: " + std::to_string(leftOut_ - kKnownChipsLinesShown) +
+                           " more lines left out");
+    }
+    return std::move(table_);
+  }
+
+ private:
+  // Only the first lines left out are named: a damaged table says what is
+  // wrong in a few lines, however long it is.
+  void LeaveOut(std::string why) {
+    if (++leftOut_ > kKnownChipsLinesShown) return;
+    table_.log.push_back("Known chips, line " + std::to_string(lineNumber_) + " left out: " + why);
+  }
+
+  KnownChipTable table_;
+  std::map<std::pair<std::string, std::string>, std::size_t> partLines_;  // (part, model) -> its line
+  std::size_t lineNumber_ = 0;
+  std::size_t leftOut_ = 0;
+};
+
 }  // namespace
 
 KnownChipTable ReadKnownChips(std::string_view text) {
-  KnownChipTable table;
-  std::map<std::pair<std::string, std::string>, std::size_t> partLines;  // (part, model) -> its line
-  std::size_t lineNumber = 0;
+  TableReader reader;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = text.find('\n', at);
     const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-    const std::string_view line = text.substr(at, stop - at);
+    reader.Line(text.substr(at, stop - at));
     at = stop + 1;
-    ++lineNumber;
-    const std::vector<std::string_view> fields = Fields(line);
-    if (fields.empty() || fields[0].front() == '#') continue;
-    LineResult result = ReadLine(fields);
-    if (result.refusal.empty() && !result.chip.part.empty()) {
-      // A part is one definition of its model: a second row would be a second file of the same name.
-      const auto [first, isNew] = partLines.try_emplace({result.chip.part, result.chip.model}, lineNumber);
-      if (!isNew) {
-        result.refusal = KnownChipName(result.chip) + " is on line " + std::to_string(first->second) + " already";
-      }
-    }
-    if (!result.refusal.empty()) {
-      table.log.push_back("Known chips, line " + std::to_string(lineNumber) + " left out: " + result.refusal);
-      continue;
-    }
-    table.rows.push_back(std::move(result.chip));
   }
-  return table;
+  return reader.Finish();
 }
 
 bool LoadKnownChips(const std::string& sFilePath, KnownChipTable& table) {
-  std::string text;
-  if (!ReadWholeFile(sFilePath + kKnownChipsFile, text)) {
+  // Read piece by piece, each line kept only as far as the reader looks at
+  // it: a huge damaged table costs no more memory than a piece.
+  TableReader reader;
+  std::string line;
+  const auto piece = [&](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find('\n');
+      const std::string_view part = bytes.substr(0, end);
+      const std::size_t room = kLongestKnownChipsLine + 1 - line.size();
+      line.append(part.substr(0, room));
+      if (end == std::string_view::npos) return;
+      reader.Line(line);
+      line.clear();
+      bytes.remove_prefix(end + 1);
+    }
+  };
+  const PieceRead read = ReadFileInPieces(sFilePath + kKnownChipsFile, piece);
+  if (read != PieceRead::kRead) {
     table = {};
+    if (read == PieceRead::kTooLarge) {
+      table.log.push_back(std::string("Known chips: ") + kKnownChipsFile + " is larger than " +
+                          std::to_string(kMaxDataFileBytes >> 20) + " MB and is not read");
+    }
     return false;
   }
-  table = ReadKnownChips(text);
+  if (!line.empty()) reader.Line(line);
+  table = reader.Finish();
   return true;
 }
 

@@ -57,15 +57,24 @@ struct KnownChip {
 
 struct KnownChipTable {
   std::vector<KnownChip> rows;  // in the order of the text
-  TextList log;                 // one line for every line left out, naming it and why
+  TextList log;                 // the lines left out, naming them and why (see below)
 };
 
-// The table from its text. A damaged line is left out with a log line; the
-// rest loads.
+// A damaged table says what is wrong in a few lines, however long it is:
+// the first lines left out each get a log line, the rest one count; a field
+// a line quotes is cut after kShownFieldLength characters; a line longer than
+// kLongestKnownChipsLine is left out for that (a comment aside).
+inline constexpr std::size_t kKnownChipsLinesShown = 10;
+inline constexpr std::size_t kShownFieldLength = 80;
+inline constexpr std::size_t kLongestKnownChipsLine = 4096;
+
+// The table from its text. A damaged line is left out, as above; the rest
+// loads.
 KnownChipTable ReadKnownChips(std::string_view text);
 
-// The table in the program folder `sFilePath` (with its separator); false
-// when there is none to read (the table is then empty).
+// The table in the program folder `sFilePath` (with its separator), read
+// piece by piece; false when there is none to read (the table is then
+// empty, and its log says so when the file is larger than kMaxDataFileBytes).
 bool LoadKnownChips(const std::string& sFilePath, KnownChipTable& table);
 
 // "ROM", "ROM/anode driver", "ROM/RAM", "CPU ROM"

@@ -392,22 +392,18 @@ bool CliSession::CompareWithDump(const FinishedRead& read) {
   return differing == 0;
 }
 
-// A dump of one chip of 1024 words, wherever it was read: each block of
-// either bank is tried as its place until the file's words fit one.
+// A dump of one chip of 1024 words, wherever it was read: the first block
+// of either bank that the file gives whole.
 int CliSession::Identify() {
   ImportRefusal refusal;
-  std::optional<ImportedWords> dump;
-  for (std::int32_t bank : {0, kSecondBankOffset}) {
-    for (std::int32_t block = 0; block < static_cast<std::int32_t>(kAddressSpaceWords) && !dump; block += kBlockWords) {
-      dump = ImportFile(request_.file, {bank + block, static_cast<std::int32_t>(kBlockWords)}, refusal);
-    }
-  }
+  const std::optional<DumpWords> dump = ImportDumpFile(request_.file, refusal);
   if (!dump) {
     WriteMessage("vantrel-cli: " + DescribeHexRefusal(request_.file, refusal));
     return kStatusUsage;
   }
+  for (const std::string& line : DumpLines(*dump)) log_.AppendLine(line);
   const Identification found =
-      IdentifyWords(dump->words, sFilePath, catalogue_.romDataList(), knownChips_.rows, request_.file);
+      IdentifyWords(dump->block.words, sFilePath, catalogue_.romDataList(), knownChips_.rows, request_.file);
   for (const std::string& line : found.lines) log_.AppendLine(line);
   return found.named ? kStatusDone : kStatusMismatch;
 }
@@ -468,11 +464,17 @@ int CliSession::AddKnown() {
     WriteMessage(kNoKnownChipsMessage);
     return kStatusUsage;
   }
+  for (auto part = request_.parts.begin(); part != request_.parts.end(); ++part) {
+    if (std::find(request_.parts.begin(), part, *part) != part) {
+      WriteMessage("vantrel-cli: the part " + *part + " is named twice");
+      return kStatusUsage;
+    }
+  }
   DefinitionList definitions;
   std::vector<std::string> missing = request_.parts;
   for (const KnownChip& chip : KnownChipsOfModel(knownChips_.rows, request_.model)) {
-    if (chip.part.empty()) continue;  // a block without a part of its own is no chip to add, as in the dialog
-    const auto named = std::find(missing.begin(), missing.end(), chip.part);
+    // A block without a part of its own goes by its made name ("34C-0800-1"), as in the dialog.
+    const auto named = std::find(missing.begin(), missing.end(), KnownChipRomName(chip));
     if (!request_.parts.empty() && named == missing.end()) continue;
     if (named != missing.end()) missing.erase(named);
     definitions.push_back(KnownChipDefinition(chip));
@@ -487,9 +489,9 @@ int CliSession::AddKnown() {
     return kStatusUsage;
   }
   Effects added;
-  catalogue_.AddKnownChips(definitions, added);
+  const bool failed = catalogue_.AddKnownChips(definitions, added).failed;
   Apply(added);
-  return kStatusDone;
+  return failed ? kStatusUsage : kStatusDone;
 }
 
 void CliSession::Apply(const Effects& effects) {

@@ -1,7 +1,6 @@
 #include "microcode/microcode.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
@@ -14,11 +13,7 @@ namespace {
 
 constexpr const char* kComparisonBackupExtension = ".bak";
 
-// A plain file (or a link to one) of that name: the write would replace it.
-bool FileToKeep(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
+std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 
@@ -77,22 +72,30 @@ ReadPreparation Microcode::LoadComparisonData(Effects& out, bool bProgMode, std:
 
 bool Microcode::CreateComparisonFile(Effects& out, std::string_view sFileIdent, const std::vector<std::uint16_t>& words) {
   const std::optional<std::string> fileName = ComparisonFileName(sFileIdent);
-  // A file that is there but could not be read (damaged, or of another key)
-  // is kept beside as <name>.bak, never replaced unseen.
-  bool kept = true;
-  std::string line = kUpdatingComparison;
-  if (fileName && FileToKeep(*fileName)) {
-    const std::string backup = *fileName + kComparisonBackupExtension;
-    kept = KeepCopy(*fileName, backup);
-    // Said before the "..." that the result word follows.
-    line.insert(line.rfind("..."), (kept ? " (the old one kept as " : " (the old one could not be kept as ") +
-                                       std::filesystem::path(backup).filename().string() + ")");
-  }
-  out.Line(line);
   TextList lines;
   lines.reserve(words.size());
   for (const std::uint16_t word : words) lines.push_back(IntToHex(word, 3));
-  const bool written = kept && fileName && SaveBinaryFile(*fileName, lines);
+  // The file replaced is kept beside as <name>.bak (a damaged one too, or one
+  // of another key), and only once the new one is written: a save that fails
+  // leaves both as they were.
+  bool written = false;
+  std::string note;
+  if (fileName) {
+    const std::string backup = *fileName + kComparisonBackupExtension;
+    const SaveKeepingCopy save = WriteFileKeepingCopy(*fileName, backup, EncodeBinaryList(lines));
+    written = save.saved;
+    if (save.copied) {
+      note = "the old one kept as " + NameOf(backup);
+    } else if (save.copyFailed) {
+      note = "the old one could not be kept as " + NameOf(backup);
+    } else if (!save.saved) {
+      note = NameOf(*fileName) + ": " + save.reason;
+    }
+  }
+  std::string line = kUpdatingComparison;
+  // Said before the "..." that the result word follows.
+  if (!note.empty()) line.insert(line.rfind("..."), " (" + note + ")");
+  out.Line(line);
   out.Result(written ? iresOk : iresFail);
   if (!written) out.Message(Box::kMessage, kFailedToSaveComparison);
   out.Line("");

@@ -60,7 +60,8 @@ class Microcode {
   // Writes `words` (a read's, in read order) as the comparison file of the
   // definition whose file ident is sFileIdent (empty when none is selected),
   // reporting in the log; true when the file was written. A file already
-  // there is kept as <name>.hfl.bak first.
+  // there is kept as <name>.hfl.bak once the new one is written; a save that
+  // fails leaves both as they were, and the log line names the reason.
   bool CreateComparisonFile(Effects& out, std::string_view sFileIdent, const std::vector<std::uint16_t>& words);
 
   // Before the first word of a read of a ROM starting at iRomStart: the IF,

@@ -55,50 +55,80 @@ fs::path SaveTarget(const fs::path& path) {
   return {};
 }
 
+// The words of the system for the error `code` ("No space left on device").
+std::string SystemReason(int code) { return std::generic_category().message(code); }
+
+// A new file written beside its target, not yet in its place.
+struct Replacement {
+  std::string target;
+  std::string tempName;       // empty while no temporary file exists
+  bool targetExists = false;
+  bool folderRefused = false;  // the folder would not take the temporary file
+  std::string reason;          // why the replacement failed
+};
+
+void Discard(Replacement& replacement) {
+  std::error_code error;
+  if (!replacement.tempName.empty()) fs::remove(replacement.tempName, error);
+  replacement.tempName.clear();
+}
+
+// Renames the new file into its place; the temporary file goes on failure.
+bool Commit(Replacement& replacement) {
+  std::error_code error;
+  fs::rename(replacement.tempName, replacement.target, error);
+  if (!error) return true;
+  replacement.reason = error.message();
+  Discard(replacement);
+  return false;
+}
+
 #if defined(_WIN32)
 
-bool WriteNewFile(const std::string& target, std::string_view bytes, std::string& tempName) {
+bool Prepare(Replacement& replacement, std::string_view bytes) {
+  std::error_code error;
+  const fs::file_status status = fs::status(replacement.target, error);
+  replacement.targetExists = fs::exists(status);
+  if (replacement.targetExists && !fs::is_regular_file(status)) {
+    replacement.reason = kNotAPlainFile;
+    return false;
+  }
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    tempName = TemporaryName(target, random);
+    const std::string tempName = TemporaryName(replacement.target, random);
     std::FILE* file = std::fopen(tempName.c_str(), "wbx");  // never reuses a name
     if (!file) continue;
+    replacement.tempName = tempName;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    const int writeError = errno;
+    if (std::fclose(file) == 0 && written) return true;
+    replacement.reason = SystemReason(written ? errno : writeError);
+    Discard(replacement);
+    return false;
   }
-  tempName.clear();
+  replacement.reason = SystemReason(errno);
   return false;
 }
 
-bool Replace(const std::string& target, std::string_view bytes) {
-  std::error_code error;
-  const fs::file_status status = fs::status(target, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
-  std::string tempName;
-  const bool written = WriteNewFile(target, bytes, tempName);
-  if (written) {
-    fs::rename(tempName, target, error);
-    if (!error) return true;
-  }
-  if (!tempName.empty()) fs::remove(tempName, error);
-  return false;
-}
+bool WriteInPlace(const std::string&, std::string_view, std::string&) { return false; }
 
-bool ReadPlainFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+PieceRead ReadPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                     std::size_t maxBytes) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
+  if (!fs::is_regular_file(path, error)) return PieceRead::kCannotRead;
   const auto size = fs::file_size(path, error);
-  if (error || size > maxBytes) return false;
+  if (error) return PieceRead::kCannotRead;
+  if (size > maxBytes) return PieceRead::kTooLarge;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.clear();
+  if (!file) return PieceRead::kCannotRead;
+  std::size_t total = 0;
   char buffer[64 * 1024];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > maxBytes) return false;
+    total += static_cast<std::size_t>(file.gcount());
+    if (total > maxBytes) return PieceRead::kTooLarge;
+    piece(std::string_view(buffer, static_cast<std::size_t>(file.gcount())));
   }
-  return !file.bad();
+  return file.bad() ? PieceRead::kCannotRead : PieceRead::kRead;
 }
 
 #else
@@ -142,20 +172,18 @@ mode_t NewFilePermissions() {
 }
 
 // Writes a new file beside `target` with the permissions (and, where allowed,
-// the owner) of `existing`, or those of a newly created file. `folderRefused`
-// tells that the folder would not take the file.
-bool WriteNewFile(const std::string& target, const struct stat* existing, std::string_view bytes,
-                  std::string& tempName, bool& folderRefused) {
-  std::string pattern = TemporaryPattern(target) + "XXXXXX";
+// the owner) of `existing`, or those of a newly created file.
+bool WriteNewFile(Replacement& replacement, const struct stat* existing, std::string_view bytes) {
+  std::string pattern = TemporaryPattern(replacement.target) + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   Descriptor file(::mkstemp(name.data()));
   if (file.get() < 0) {
-    folderRefused = errno == EACCES || errno == EPERM || errno == EROFS;
-    tempName.clear();
+    replacement.folderRefused = errno == EACCES || errno == EPERM || errno == EROFS;
+    replacement.reason = SystemReason(errno);
     return false;
   }
-  tempName = name.data();
+  replacement.tempName = name.data();
   // mkstemp creates the file for the owner only.
   if (existing != nullptr) {
     (void)!::fchown(file.get(), existing->st_uid, existing->st_gid);  // only root may; others own it anyway
@@ -163,102 +191,187 @@ bool WriteNewFile(const std::string& target, const struct stat* existing, std::s
   } else {
     ::fchmod(file.get(), NewFilePermissions());
   }
-  const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-  return file.Close() && written;
+  bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+  int error = errno;
+  if (!file.Close() && written) {
+    written = false;
+    error = errno;
+  }
+  if (written) return true;
+  replacement.reason = SystemReason(error);
+  Discard(replacement);
+  return false;
+}
+
+// Checks that the target may be replaced, then writes the new file beside it.
+bool Prepare(Replacement& replacement, std::string_view bytes) {
+  struct stat existing {};
+  replacement.targetExists = ::stat(replacement.target.c_str(), &existing) == 0;
+  if (!replacement.targetExists && errno != ENOENT) {
+    replacement.reason = SystemReason(errno);
+    return false;
+  }
+  if (replacement.targetExists) {
+    if (!S_ISREG(existing.st_mode)) {  // a folder, device, pipe or socket stays
+      replacement.reason = kNotAPlainFile;
+      return false;
+    }
+    // The rename needs only the folder's permission; the file's own counts.
+    if (::faccessat(AT_FDCWD, replacement.target.c_str(), W_OK, AT_EACCESS) != 0) {
+      replacement.reason = SystemReason(errno);
+      return false;
+    }
+  }
+  return WriteNewFile(replacement, replacement.targetExists ? &existing : nullptr, bytes);
 }
 
 // The folder would not take a temporary file, but the file may be written:
 // write it where it is. The room for the new bytes is reserved first, so a
 // full disk fails before a byte of the file changes; the new bytes go in
 // before the file is cut to their length.
-bool WriteInPlace(const std::string& target, std::string_view bytes) {
+bool WriteInPlace(const std::string& target, std::string_view bytes, std::string& reason) {
+  auto fail = [&reason](int error) {
+    reason = SystemReason(error);
+    return false;
+  };
   Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return false;
+  if (file.get() < 0) return fail(errno);
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::fstat(file.get(), &info) != 0) return fail(errno);
+  if (!S_ISREG(info.st_mode)) {
+    reason = kNotAPlainFile;
+    return false;
+  }
   if (!bytes.empty()) {
     const int reserved = ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size()));
     // A file system that cannot reserve is written as before.
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return false;
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return fail(reserved);
   }
-  const bool written = WriteAll(file.get(), bytes) &&
-                       ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(file.get()) == 0;
-  return file.Close() && written;
+  if (!WriteAll(file.get(), bytes) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
+      ::fsync(file.get()) != 0) {
+    return fail(errno);
+  }
+  return file.Close() || fail(errno);
 }
 
-bool Replace(const std::string& target, std::string_view bytes) {
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists) {
-    if (!S_ISREG(existing.st_mode)) return false;  // a folder, device, pipe or socket stays
-    // The rename needs only the folder's permission; the file's own counts.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  }
-  std::string tempName;
-  bool folderRefused = false;
-  if (WriteNewFile(target, exists ? &existing : nullptr, bytes, tempName, folderRefused) &&
-      ::rename(tempName.c_str(), target.c_str()) == 0) {
-    return true;
-  }
-  if (!tempName.empty()) ::unlink(tempName.c_str());
-  return exists && folderRefused && WriteInPlace(target, bytes);
-}
-
-bool ReadPlainFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+PieceRead ReadPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                     std::size_t maxBytes) {
   // Without O_NONBLOCK, opening a pipe would wait for a writer.
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return false;
+  if (file.get() < 0) return PieceRead::kCannotRead;
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return false;
-  bytes.clear();
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return PieceRead::kCannotRead;
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return PieceRead::kTooLarge;
   // Read to the end rather than trust the size: the file may change under us.
+  std::size_t total = 0;
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return PieceRead::kCannotRead;
     }
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > maxBytes) return false;
+    if (n == 0) return PieceRead::kRead;
+    total += static_cast<std::size_t>(n);
+    if (total > maxBytes) return PieceRead::kTooLarge;
+    piece(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
 }
 
 #endif
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+// The replacement of the file a save of `path` writes; false with the reason
+// when the chain of links loops.
+bool StartReplacement(const std::string& path, Replacement& replacement) {
   const fs::path target = SaveTarget(path);
-  if (target.empty()) return false;
-  return Replace(target.string(), bytes);
+  if (target.empty()) {
+    replacement.reason = SystemReason(ELOOP);
+    return false;
+  }
+  replacement.target = target.string();
+  return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
-  return ReadPlainFile(path, bytes, maxBytes);
-}
-
-bool KeepCopy(const std::string& path, const std::string& copyPath) {
+// Copies the file `path` to a temporary file beside `copyPath`; the name of
+// the copy, or empty with the reason.
+std::string CopyBeside(const std::string& path, const std::string& copyPath, std::string& reason) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
   const fs::file_status existing = fs::symlink_status(copyPath, error);
-  if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_symlink(existing)) return false;
+  if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_symlink(existing)) {
+    reason = kNotAPlainFile;
+    return {};
+  }
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string tempName = TemporaryName(copyPath, random);
     if (fs::exists(fs::symlink_status(tempName, error))) continue;  // never reuses a name
-    if (fs::copy_file(path, tempName, fs::copy_options::none, error)) {
-      fs::rename(tempName, copyPath, error);
-      if (!error) return true;
-    }
+    if (fs::copy_file(path, tempName, fs::copy_options::none, error)) return tempName;
+    reason = error.message();
     fs::remove(tempName, error);
+    return {};
+  }
+  reason = SystemReason(EEXIST);
+  return {};
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason) {
+  Replacement replacement;
+  if (!StartReplacement(path, replacement)) {
+    reason = replacement.reason;
     return false;
   }
+  if (Prepare(replacement, bytes) && Commit(replacement)) return true;
+  if (replacement.targetExists && replacement.folderRefused) {
+    return WriteInPlace(replacement.target, bytes, reason);
+  }
+  reason = replacement.reason;
   return false;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string reason;
+  return WriteFileAtomically(path, bytes, reason);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (!error && size <= maxBytes) bytes.reserve(static_cast<std::size_t>(size));
+  return ReadPieces(path, [&bytes](std::string_view piece) { bytes.append(piece); }, maxBytes) == PieceRead::kRead;
+}
+
+PieceRead ReadFileInPieces(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::size_t maxBytes) {
+  return ReadPieces(path, piece, maxBytes);
+}
+
+SaveKeepingCopy WriteFileKeepingCopy(const std::string& path, const std::string& copyPath, std::string_view bytes) {
+  SaveKeepingCopy result;
+  Replacement replacement;
+  if (!StartReplacement(path, replacement) || !Prepare(replacement, bytes)) {
+    result.reason = replacement.reason;
+    return result;
+  }
+  if (replacement.targetExists) {
+    // The new file is whole beside its place: only now may the older copy go.
+    const std::string copyName = CopyBeside(replacement.target, copyPath, result.reason);
+    std::error_code error;
+    if (!copyName.empty()) fs::rename(copyName, copyPath, error);
+    if (copyName.empty() || error) {
+      if (error) result.reason = error.message();
+      if (!copyName.empty()) fs::remove(copyName, error);
+      result.copyFailed = true;
+      Discard(replacement);
+      return result;
+    }
+    result.copied = true;
+  }
+  result.saved = Commit(replacement);
+  if (!result.saved) result.reason = replacement.reason;
+  return result;
 }
 
 bool IsTemporaryFileName(std::string_view name) {

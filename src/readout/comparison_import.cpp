@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "catalogue/catalogue_files.h"
@@ -42,22 +43,31 @@ std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTar
   return ImportWords(*bytes, target, refusal);
 }
 
+std::optional<DumpWords> ImportDumpFile(const std::string& path, ImportRefusal& refusal) {
+  const std::optional<std::string> bytes = FileBytes(path, refusal);
+  if (!bytes) return std::nullopt;
+  return ImportDump(*bytes, refusal);
+}
+
 OpenDialogSettings ImportDialog(const std::string& programFolder) {
   return {programFolder + "*.obj", "", kImportTypes, true, true};
 }
 
 TextList ImportedAgainstPublicImages(const std::vector<KnownChip>& knownChips, std::string_view model,
                                      const ImportedWords& imported) {
-  const std::int32_t first = static_cast<std::int32_t>(imported.first) + (imported.bank == 1 ? kSecondBankStart : 0);
+  // Only the words the file gives: not the lines filled before the ROM start.
+  const std::int32_t first =
+      static_cast<std::int32_t>(imported.first + imported.filled) + (imported.bank == 1 ? kSecondBankStart : 0);
+  const std::span<const std::uint16_t> given = std::span(imported.words).subspan(imported.filled);
   const std::vector<KnownChip> rows = KnownChipsOfModel(knownChips, model);
   TextList lines;
-  for (const PublicImageCheck& check : CheckPublicImages(rows, first, imported.words)) {
+  for (const PublicImageCheck& check : CheckPublicImages(rows, first, given)) {
     const std::string range = AddressText(check.first) + "-" + AddressText(check.first + check.chip->words - 1);
     lines.push_back("Public image: the imported words " + range + (check.matches ? " are those of " : " differ from ") +
                     KnownChipName(*check.chip));
   }
   if (lines.empty()) {
-    const std::int32_t last = first + static_cast<std::int32_t>(imported.words.size()) - 1;
+    const std::int32_t last = first + static_cast<std::int32_t>(given.size()) - 1;
     lines.push_back("Public image: no public image of the " + std::string(model) + " is known within " +
                     AddressText(first) + "-" + AddressText(last));
   }
@@ -85,11 +95,14 @@ std::optional<ImportCandidate> ReadImport(const std::string& path, std::string_v
 
 std::string ImportDoubts(const std::vector<KnownChip>& knownChips, const DefinitionRecord& record,
                          const ImportedWords& imported) {
-  const std::int32_t first = static_cast<std::int32_t>(imported.first) + (imported.bank == 1 ? kSecondBankStart : 0);
+  // Only the words the file gives: not the lines filled before the ROM start.
+  const std::int32_t first =
+      static_cast<std::int32_t>(imported.first + imported.filled) + (imported.bank == 1 ? kSecondBankStart : 0);
+  const std::span<const std::uint16_t> given = std::span(imported.words).subspan(imported.filled);
   std::string doubts;
   bool ownMatches = false;
   std::string others;
-  for (const PublicImageCheck& check : CheckPublicImages(knownChips, first, imported.words)) {
+  for (const PublicImageCheck& check : CheckPublicImages(knownChips, first, given)) {
     const KnownChip& chip = *check.chip;
     const bool own = chip.part == record.id && chip.model == record.calcModel;
     if (own && check.matches) ownMatches = true;
@@ -109,10 +122,15 @@ bool WriteImport(const ImportedWords& imported, std::string_view shownName, cons
                  Microcode& microcode, Effects& out, const std::vector<KnownChip>& knownChips) {
   const std::string ident = CalcIdModel(record, bHyphen);
   if (!microcode.CreateComparisonFile(out, ident, imported.words)) return false;
+  const std::uint32_t given = imported.first + imported.filled;
   const std::uint32_t last = imported.first + static_cast<std::uint32_t>(imported.words.size()) - 1;
-  out.Line("Imported " + std::to_string(imported.words.size()) + " words " + AddressText(imported.first) + "-" +
-           AddressText(last) + " (bank " + std::to_string(imported.bank) + ") from " + std::string(shownName) +
-           " into " + ident + std::string(kComparisonExtension));
+  out.Line("Imported " + std::to_string(last + 1 - given) + " words " + AddressText(given) + "-" +
+                 AddressText(last) + " (bank " + std::to_string(imported.bank) + ") from " + std::string(shownName) +
+                 " into " + ident + std::string(kComparisonExtension));
+  if (imported.filled > 0) {
+    out.Line("The block's words " + AddressText(imported.first) + "-" + AddressText(given - 1) +
+             " before the ROM start are not in the file: their lines hold " + WordText(kFillWord));
+  }
   for (const std::string& line : ImportedAgainstPublicImages(knownChips, record.calcModel, imported)) out.Line(line);
   out.Line("");
   return true;

@@ -24,6 +24,8 @@ OpenDialogSettings ImportDialog(const std::string& programFolder);
 // The words of `target` in the file `path`; no value when it is refused or
 // cannot be read, and then `refusal` says why.
 std::optional<ImportedWords> ImportFile(const std::string& path, const ImportTarget& target, ImportRefusal& refusal);
+// The same for a dump of one chip, wherever it was read (ImportDump).
+std::optional<DumpWords> ImportDumpFile(const std::string& path, ImportRefusal& refusal);
 
 // Words of a file for a definition's comparison data, before they are
 // written: `question` is asked first, with No as its default, when they are

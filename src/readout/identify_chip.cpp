@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/definition_record.h"
 #include "microcode/reference_words.h"
+#include "platform/number_text.h"
 #include "readout/finished_read.h"
 #include "store/binary_list_file.h"
 
@@ -71,6 +72,19 @@ TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, c
   }
   if (!unreadable.empty()) lines.push_back("Identify: could not read " + Joined(unreadable));
   lines.emplace_back();
+  return lines;
+}
+
+TextList DumpLines(const DumpWords& dump) {
+  TextList lines;
+  const std::string bank = " (bank " + std::to_string(dump.block.bank) + ")";
+  if (dump.firstGap) lines.push_back("Identify: the dump's first gap is at " + IntToHex(*dump.firstGap, 4) + bank);
+  const std::size_t compared = dump.block.words.size();
+  if (dump.fileWords > compared) {
+    lines.push_back("Identify: compares the " + std::to_string(compared) + " words " + IntToHex(dump.block.first, 4) +
+                    "-" + IntToHex(dump.block.first + static_cast<std::uint32_t>(compared) - 1, 4) + bank + " of the " +
+                    std::to_string(dump.fileWords) + " words the dump holds");
+  }
   return lines;
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue/definition_record.h"
 #include "catalogue/known_chips.h"
 #include "platform/text_list.h"
+#include "readout/word_import.h"
 
 namespace vantrel {
 
@@ -40,6 +41,10 @@ std::size_t DifferingWords(const std::vector<std::uint16_t>& words, const TextLi
 TextList IdentifyLines(std::size_t wordCount, std::vector<ComparedFile> files, const TextList& unreadable,
                        const std::vector<const KnownChip*>& publicImages = {},
                        std::string_view subject = kLastReadSubject);
+
+// What Identify says of a dump before its verdict: where the dump's first
+// gap is, and that it compares fewer words than the dump holds.
+TextList DumpLines(const DumpWords& dump);
 
 // Compares `words` with every comparison data file (".hfl") in `sFilePath`,
 // named by the definitions of `romDataList` that own them, and with the

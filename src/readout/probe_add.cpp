@@ -37,7 +37,7 @@ std::size_t AddProbedChips(const std::vector<ProbedChip>& chips, Catalogue& cata
                            Effects& out) {
   DefinitionList definitions;
   for (const ProbedChip& chip : chips) definitions.push_back(KnownChipDefinition(chip.row));
-  const std::size_t added = catalogue.AddKnownChips(definitions, out);
+  const std::size_t added = catalogue.AddKnownChips(definitions, out).added;
   for (const ProbedChip& chip : chips) {
     // Only where the definition now is there: an add that failed keeps no data.
     if (!Holds(catalogue.romDataList(), chip.row)) continue;

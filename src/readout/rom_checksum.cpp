@@ -99,7 +99,7 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
     if (partners) partner = partners(static_cast<std::uint32_t>(address & 0xFFFF), secondBank ? 1 : 0);
     if (partner && !partner->words) {
       lines.push_back(range + " is bank-switched: its check needs the words of the other bank; read " + partner->source +
-                      " or import its comparison data");
+                      " or import its comparison data" + (partner->trouble.empty() ? "" : " (" + partner->trouble + ")"));
       continue;
     }
     std::string line = "ROM checksum of " + read.chip.sDisplayName + ", words " + range;
@@ -107,6 +107,7 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
     if (partner) {
       sum = BlockChecksum(block, std::span<const std::uint16_t>(*partner->words));
       line += ", through the bank toggles with " + partner->source + " (" + partner->whence + ")";
+      for (const std::string& other : partner->others) line += "; " + other + " has words for it too";
     } else {
       sum = BlockChecksum(block);
     }

@@ -52,6 +52,10 @@ struct OtherBankWords {
   std::string source;  // names where they come from, or which chip to read for them: "1820-2162 34C"
   std::optional<std::vector<std::uint16_t>> words;  // the block's words in the other bank
   std::string whence;  // "last read" or the comparison file's name, when there are words
+  // Without words: why the partner's comparison file, which exists, gave none.
+  std::string trouble;
+  // With words: the other partners that have words for the block too, by name.
+  std::vector<std::string> others;
 };
 // The other bank of the block at `address` (within bank `bank`); no value for
 // a block that exists in one bank only.

@@ -14,6 +14,7 @@ constexpr std::uint16_t kHighestWord = 0x3FF;
 constexpr unsigned kBanks = 2;
 constexpr unsigned kEveryBank = 0b11;
 constexpr std::uint32_t kOctalDigitsCap = 0xFFFFFF;  // more than any address or word: stops growing there
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";  // the byte order mark of UTF-8
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -61,6 +62,23 @@ std::string OctalText(std::uint32_t value) {
   return digits;
 }
 
+// What a file that holds no words of any format is, as a refusal says it;
+// nothing for a file that may hold words.
+std::optional<std::string> WhatTheFileIs(std::string_view bytes) {
+  if (bytes.find_first_not_of("\r\n \t\v\f") == std::string_view::npos) return "the file holds no words";
+  if (bytes.find_first_not_of('\xFF') == std::string_view::npos) return "every byte FF: an erased or empty image";
+  return std::nullopt;
+}
+
+// A text that NUL bytes follow counts as a binary image; when it is none,
+// the refusal names the first NUL (byte `skipped` + 1 is the first of
+// `bytes`) rather than what a binary image would be refused for.
+std::optional<std::string> NulAfterText(std::string_view bytes, std::size_t skipped) {
+  const std::size_t textEnd = bytes.find_last_not_of('\0') + 1;
+  if (textEnd == 0 || textEnd == bytes.size() || HoldsBinaryBytes(bytes.substr(0, textEnd))) return std::nullopt;
+  return "a NUL byte after the text, at byte " + std::to_string(skipped + textEnd + 1) + ": no text holds one";
+}
+
 ImportFormat FormatOf(std::string_view bytes) {
   if (HoldsBinaryBytes(bytes)) return ImportFormat::Bin;
   std::size_t position = 0;
@@ -106,11 +124,19 @@ class Image {
   }
 
   // The words from `first` up to `end` of `bank`; refused at the first
-  // address the file does not give.
-  std::optional<std::vector<std::uint16_t>> Take(unsigned bank, std::uint32_t first, std::uint32_t end) {
-    std::vector<std::uint16_t> words;
+  // address the file does not give. A file that gives no word of the block
+  // before the ROM start `romAddress` holds the chip's own words (the Export
+  // of a chip that starts inside its block): those lines are kFillWord, and
+  // `filled` counts them.
+  std::optional<std::vector<std::uint16_t>> Take(unsigned bank, std::uint32_t first, std::uint32_t romAddress,
+                                                 std::uint32_t end, std::uint32_t& filled) {
+    const std::vector<std::int16_t>& given = banks_[bank];
+    const bool noneBefore = std::all_of(given.begin() + first, given.begin() + romAddress,
+                                        [](std::int16_t word) { return word == kNoWord; });
+    filled = noneBefore ? romAddress - first : 0;
+    std::vector<std::uint16_t> words(filled, kFillWord);
     words.reserve(end - first);
-    for (std::uint32_t address = first; address < end; ++address) {
+    for (std::uint32_t address = first + filled; address < end; ++address) {
       if (address >= kAddressSpaceWords || banks_[bank][address] == kNoWord) {
         Refuse(0, "no word for address " + IntToHex(address, 4) + " (bank " + std::to_string(bank) + ")");
         return std::nullopt;
@@ -121,6 +147,30 @@ class Image {
   }
 
   const std::array<std::vector<std::int16_t>, kBanks>& Banks() const { return banks_; }
+  // How many addresses the file gives, in either bank.
+  std::size_t Given() const {
+    std::size_t given = 0;
+    for (std::uint32_t address = 0; address < kAddressSpaceWords; ++address) {
+      if (banks_[0][address] != kNoWord || banks_[1][address] != kNoWord) ++given;
+    }
+    return given;
+  }
+  // The run of words of `bank` from the first the file gives: its first
+  // address, and the first address after it that the file does not give
+  // (kAddressSpaceWords when the run reaches the end); no value for a bank
+  // without words.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> FirstRun(unsigned bank) const {
+    const std::vector<std::int16_t>& given = banks_[bank];
+    const auto first = std::find_if(given.begin(), given.end(), [](std::int16_t word) { return word != kNoWord; });
+    if (first == given.end()) return std::nullopt;
+    const auto gap = std::find(first, given.end(), kNoWord);
+    return std::pair(static_cast<std::uint32_t>(first - given.begin()), static_cast<std::uint32_t>(gap - given.begin()));
+  }
+  // Whether the file gives a word of `bank` at `address` or after it.
+  bool GivesFrom(unsigned bank, std::uint32_t address) const {
+    return std::any_of(banks_[bank].begin() + std::min(address, kAddressSpaceWords), banks_[bank].end(),
+                       [](std::int16_t word) { return word != kNoWord; });
+  }
 
  private:
   static constexpr std::int16_t kNoWord = -1;
@@ -227,6 +277,25 @@ bool ReadHex(std::string_view bytes, unsigned bank, std::uint32_t romAddress, Im
   return true;
 }
 
+// The words of `bytes` (which begin at byte `skipped` of the file) in
+// `image`, read in `format` for `target`; false when the file is refused.
+bool ReadImage(std::string_view bytes, std::size_t skipped, const ImportTarget& target, ImportFormat format,
+               Image& image) {
+  const unsigned bank = target.romStart >= kSecondBankStart ? 1 : 0;
+  const auto start = static_cast<std::uint32_t>(target.romStart - (bank == 1 ? kSecondBankStart : 0));
+  bool read = false;
+  switch (format) {
+    case ImportFormat::Obj: read = ReadObj(bytes, image); break;
+    case ImportFormat::Bin: read = ReadBin(bytes, target, bank, start, image); break;
+    case ImportFormat::Hex: read = ReadHex(bytes, bank, start, image); break;
+    case ImportFormat::Text: read = ReadText(bytes, target, bank, start, image); break;
+  }
+  if (!read) {
+    if (const std::optional<std::string> nul = NulAfterText(bytes, skipped)) image.Refuse(0, *nul);
+  }
+  return read;
+}
+
 }  // namespace
 
 const char* ImportFormatName(ImportFormat format) {
@@ -240,6 +309,9 @@ const char* ImportFormatName(ImportFormat format) {
 }
 
 std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTarget& target, ImportRefusal& refusal) {
+  // An editor's mark of UTF-8 says nothing of the words.
+  const std::size_t skipped = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  bytes.remove_prefix(skipped);
   const unsigned bank = target.romStart >= kSecondBankStart ? 1 : 0;
   const std::int64_t romAddress = std::int64_t{target.romStart} - (bank == 1 ? kSecondBankStart : 0);
   const std::int64_t end = romAddress + std::max<std::int32_t>(target.romSize, 1);
@@ -248,8 +320,9 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
                       IntToHex(static_cast<std::uint32_t>(end - 1), 4) + " do not lie within the 12-bit space"};
     return std::nullopt;
   }
-  if (bytes.find_first_not_of("\r\n \t\v\f") == std::string_view::npos) {
-    refusal = {0, "the file holds no words"};
+  const std::optional<std::string> whatItIs = WhatTheFileIs(bytes);
+  if (whatItIs) {
+    refusal = {0, *whatItIs};
     return std::nullopt;
   }
   const auto start = static_cast<std::uint32_t>(romAddress);
@@ -258,15 +331,9 @@ std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTar
   imported.bank = bank;
   imported.first = start - start % kBlockWords;
   Image image(refusal);
-  bool read = false;
-  switch (imported.format) {
-    case ImportFormat::Obj: read = ReadObj(bytes, image); break;
-    case ImportFormat::Bin: read = ReadBin(bytes, target, bank, start, image); break;
-    case ImportFormat::Hex: read = ReadHex(bytes, bank, start, image); break;
-    case ImportFormat::Text: read = ReadText(bytes, target, bank, start, image); break;
-  }
-  if (!read) return std::nullopt;
-  std::optional<std::vector<std::uint16_t>> words = image.Take(bank, imported.first, static_cast<std::uint32_t>(end));
+  if (!ReadImage(bytes, skipped, target, imported.format, image)) return std::nullopt;
+  std::optional<std::vector<std::uint16_t>> words =
+      image.Take(bank, imported.first, start, static_cast<std::uint32_t>(end), imported.filled);
   if (!words) return std::nullopt;
   imported.words = std::move(*words);
   return imported;
@@ -276,6 +343,46 @@ std::optional<ObjBanks> ReadObjBanks(std::string_view bytes, ImportRefusal& refu
   Image image(refusal);
   if (!ReadObj(bytes, image)) return std::nullopt;
   return image.Banks();
+}
+
+std::optional<DumpWords> ImportDump(std::string_view bytes, ImportRefusal& refusal) {
+  for (const unsigned bank : {0u, 1u}) {
+    for (std::uint32_t block = 0; block < kAddressSpaceWords; block += kBlockWords) {
+      const ImportTarget target{static_cast<std::int32_t>(bank * kSecondBankStart + block),
+                                static_cast<std::int32_t>(kBlockWords)};
+      std::optional<ImportedWords> words = ImportWords(bytes, target, refusal);
+      if (!words) {
+        if (refusal.reason.starts_with("no word for address ")) continue;  // another block may be whole
+        return std::nullopt;                                               // the file itself is refused
+      }
+      // Once more, to see the whole file around the block.
+      ImportRefusal unused;
+      Image image(unused);
+      const std::size_t skipped = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+      ReadImage(bytes.substr(skipped), skipped, target, words->format, image);
+      DumpWords dump{std::move(*words), image.Given(), std::nullopt};
+      const auto run = image.FirstRun(bank);
+      if (run && image.GivesFrom(bank, run->second)) dump.firstGap = run->second;
+      return dump;
+    }
+  }
+  // No block is whole: where the words of the first bank with any end.
+  Image image(refusal);
+  const std::size_t skipped = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const ImportTarget target{0, static_cast<std::int32_t>(kBlockWords)};
+  if (!ReadImage(bytes.substr(skipped), skipped, target, FormatOf(bytes.substr(skipped)), image)) return std::nullopt;
+  for (const unsigned bank : {0u, 1u}) {
+    const auto run = image.FirstRun(bank);
+    if (!run) continue;
+    const std::string words = IntToHex(run->first, 4) + "-" + IntToHex(run->second - 1, 4) + " (bank " +
+                              std::to_string(bank) + ")";
+    refusal = {0, image.GivesFrom(bank, run->second)
+                      ? "no 1024-word block is whole: the words " + words + " end at the first gap, " +
+                            IntToHex(run->second, 4)
+                      : "no 1024-word block is whole: the file gives only the words " + words};
+    break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vantrel

@@ -13,7 +13,10 @@
 // definition's ROM start (a comparison file's first line is that address)
 // to the definition's last word, in the definition's bank: for a definition
 // of one whole block, that block. Every one of those addresses must be in
-// the file.
+// the file, but for the words before the ROM start when the file gives none
+// of them (a file of the chip's own words, such as the Export of a chip
+// that starts inside its block): those lines are kFillWord, which a read of
+// the chip never compares.
 
 #include <array>
 #include <cstdint>
@@ -45,11 +48,15 @@ struct ImportTarget {
   std::int32_t romSize = 0;   // the definition's word count
 };
 
+// The line of a word before the ROM start that the file does not give.
+inline constexpr std::uint16_t kFillWord = 0;
+
 struct ImportedWords {
   ImportFormat format = ImportFormat::Text;
   unsigned bank = 0;
   std::uint32_t first = 0;           // the address of the first word, within its bank
   std::vector<std::uint16_t> words;  // from `first` on: the comparison file's lines
+  std::uint32_t filled = 0;          // the first words, kFillWord, that the file does not give
 };
 
 // Why a file was refused: the line (counted from 1; 0 for the file as a
@@ -60,6 +67,20 @@ using ImportRefusal = HexRefusal;
 // The words of `target` in `bytes`; no value when the file is refused, and
 // then `refusal` says why.
 std::optional<ImportedWords> ImportWords(std::string_view bytes, const ImportTarget& target, ImportRefusal& refusal);
+
+// A dump of one chip for Identify, wherever it was read: the first 1024-word
+// block of bank 0, then of bank 1, that the file gives whole, as ImportWords
+// gives a definition of that block; how many words the file gives in all
+// (at distinct addresses of either bank); and the dump's first gap: the
+// first address of the block's bank, after the first word there, that the
+// file does not give while it gives words after it. Refused as ImportWords
+// refuses the file, or, when no block is whole, with where its words end.
+struct DumpWords {
+  ImportedWords block;
+  std::size_t fileWords = 0;
+  std::optional<std::uint32_t> firstGap;
+};
+std::optional<DumpWords> ImportDump(std::string_view bytes, ImportRefusal& refusal);
 
 // "obj", "bin", "hex", "text".
 const char* ImportFormatName(ImportFormat format);

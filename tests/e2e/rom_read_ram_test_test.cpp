@@ -20,6 +20,7 @@
 
 #include "app/confirm_dialog.h"
 #include "e2e_support.h"
+#include "run_until.h"
 #include "platform/number_text.h"
 #include "store/binary_list_file.h"
 
@@ -34,7 +35,9 @@ using gui_test::WhenModalOpens;
 using gui_test::StartForm2;
 using namespace e2e_test;
 
-constexpr int kPatienceMs = 20000;
+// A wait fails when the log has not grown for this long: a read on a loaded
+// machine takes its time, a program that has stopped fails.
+constexpr int kStallMs = 20000;
 constexpr int kWords = 1024;
 // ROM name 1820-9999, model 67, 1024 words at 400, RAM bank 1 (16 registers).
 constexpr const char* kChip = "1820-9999~67~400~400~10~10~0~0~0~-1~e2e~0~0~0~";
@@ -66,11 +69,16 @@ void SetUp(const ProgramFolder& folder) {
   folder.AddDefinition(kChip);
 }
 
+// Runs the event loop until `done`, while the log grows.
+template <typename Done>
+bool Until(TForm2& form, Done done) {
+  return RunWhileProgressing(done, [&form] { return form.Log().LineCount(); }, kStallMs);
+}
+
 // The main window up, PC Connect answered, the chip selected.
 std::unique_ptr<TForm2> StartWithChip(const ProgramFolder& folder, bool askVoltage = false) {
   auto form = StartForm2(folder);
-  if (!QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
-                       kPatienceMs)) {
+  if (!Until(*form, [&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); })) {
     return nullptr;
   }
   ChooseChip(*form, 0);
@@ -135,7 +143,7 @@ class RomReadRamTestTest : public QObject {
     MessageScript::Expect(BoxKind::YesNo, true);  // no comparison data: go on
     MessageScript::Expect(BoxKind::YesNo, true);  // keep this read as comparison data
     PressReadRom(*form);
-    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Updating comparion file... >OK"); }, kPatienceMs));
+    QVERIFY(Until(*form, [&] { return HasLine(*form, "Updating comparion file... >OK"); }));
     QCOMPARE(filePanel->text(), QStringLiteral("File=Y"));  // at once, not at the next selection
     QCOMPARE(question, QStringLiteral("The Phi voltage link should be in the -12V position\n\nContinue?"));
     QVERIFY(form->IgnoresVoltageQuestion());
@@ -144,8 +152,7 @@ class RomReadRamTestTest : public QObject {
     QVERIFY(QFile::exists(folder.FilePath(QString::fromLatin1(kChipIdent) + ".hfl")));
 
     PressReadRom(*form);  // the question is ignored now; the comparison data is there
-    QVERIFY(QTest::qWaitFor([&] { return CountLines(form->Log().Lines(), "Success!") == 2 && form->Cycle().IsIdle(); },
-                            kPatienceMs));
+    QVERIFY(Until(*form, [&] { return CountLines(form->Log().Lines(), "Success!") == 2 && form->Cycle().IsIdle(); }));
     const std::vector<std::string> lines = WordLines(*form);
     QCOMPARE(lines.size(), std::size_t{kWords});
     for (const std::string& line : lines) QVERIFY2(EndsWith(line, "OK"), line.c_str());
@@ -161,14 +168,12 @@ class RomReadRamTestTest : public QObject {
     auto board = StartBoard(folder, 1, DemoBoardOptions());
     ScriptedBoxes boxes;
     auto form = StartForm2(folder);
-    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
-                            kPatienceMs));
+    QVERIFY(Until(*form, [&] { return HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); }));
     auto read = [&](const std::string& chip, Qt::KeyboardModifiers modifiers = {}) {
       const int before = CountLines(form->Log().Lines(), "Success!");
       if (!SelectChip(*form, chip)) return false;
       PressReadRom(*form, modifiers);
-      return QTest::qWaitFor(
-          [&] { return CountLines(form->Log().Lines(), "Success!") > before && form->Cycle().IsIdle(); }, kPatienceMs);
+      return Until(*form, [&] { return CountLines(form->Log().Lines(), "Success!") > before && form->Cycle().IsIdle(); });
     };
     auto marked = [](const std::vector<std::string>& lines, const std::string& tail) {
       return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -238,9 +243,9 @@ class RomReadRamTestTest : public QObject {
       QVERIFY(SelectChip(*form, chip));
       const int before = CountLines(form->Log().Lines(), "Cmd: Check Data... >OK");
       QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
-      QVERIFY(QTest::qWaitFor(
-          [&] { return form->Cycle().IsIdle() && CountLines(form->Log().Lines(), "Cmd: Check Data... >OK") > before; },
-          kPatienceMs));
+      QVERIFY(Until(*form, [&] {
+        return form->Cycle().IsIdle() && CountLines(form->Log().Lines(), "Cmd: Check Data... >OK") > before;
+      }));
       const std::vector<std::string> lines = form->Log().Lines();
       QCOMPARE(lines[lines.size() - 2], std::string(passes ? "Completed - RAM Test Passed" : "Completed - RAM Test Failed"));
       QVERIFY(!question.isEmpty());
@@ -271,7 +276,7 @@ class RomReadRamTestTest : public QObject {
     QVERIFY(form);
 
     PressReadRom(*form);
-    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Success!") && form->Cycle().IsIdle(); }, kPatienceMs));
+    QVERIFY(Until(*form, [&] { return HasLine(*form, "Success!") && form->Cycle().IsIdle(); }));
     const std::vector<std::string> lines = WordLines(*form);
     QCOMPARE(lines.size(), std::size_t{kWords});
     const std::vector<int> reference = ChipWords();
@@ -297,8 +302,7 @@ class RomReadRamTestTest : public QObject {
       auto form = StartWithChip(folder);
       QVERIFY(form);
       QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
-      QVERIFY(QTest::qWaitFor([&] { return form->Cycle().IsIdle() && HasLine(*form, "Cmd: Check Data... >OK"); },
-                              kPatienceMs));
+      QVERIFY(Until(*form, [&] { return form->Cycle().IsIdle() && HasLine(*form, "Cmd: Check Data... >OK"); }));
       const bool fails = std::string(failing) == "0x13";  // bank 1 holds registers 10 to 1F
       QVERIFY(HasLine(*form, "RAM Memory Bank: 1,   Size = $10"));
       QVERIFY(HasLine(*form, fails ? "Completed - RAM Test Failed" : "Completed - RAM Test Passed"));
@@ -320,20 +324,20 @@ class RomReadRamTestTest : public QObject {
       QVERIFY(form);
 
       PressReadRom(*form);
-      QVERIFY(QTest::qWaitFor([&] { return WordLines(*form).size() >= 50; }, kPatienceMs));
+      QVERIFY(Until(*form, [&] { return WordLines(*form).size() >= 50; }));
       if (closing) {
         form->close();
         QVERIFY(form->isVisible());  // refused until the board confirms
       } else {
         QTest::mouseClick(Control<QPushButton>(*form, "stopButt"), Qt::LeftButton);
       }
-      QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Cmd: Stop all... >OK"); }, kPatienceMs));
-      if (closing) QVERIFY(QTest::qWaitFor([&] { return !form->isVisible(); }, kPatienceMs));
+      QVERIFY(Until(*form, [&] { return HasLine(*form, "Cmd: Stop all... >OK"); }));
+      if (closing) QVERIFY(Until(*form, [&] { return !form->isVisible(); }));
       QVERIFY(form->Cycle().IsIdle());
       QVERIFY(!HasLine(*form, "Success!"));
       QVERIFY(WordLines(*form).size() < std::size_t{kWords});
       // A word still on the line may confirm the Stop before the board has it.
-      QVERIFY(QTest::qWaitFor([&] { return ReceivedBytes(folder).back() == QStringLiteral("04"); }, kPatienceMs));
+      QVERIFY(Until(*form, [&] { return ReceivedBytes(folder).back() == QStringLiteral("04"); }));
       QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
       QCOMPARE(board->Stop(), 0);
     }
@@ -355,14 +359,13 @@ class RomReadRamTestTest : public QObject {
         MessageScript::Expect(BoxKind::YesNo, true);   // no comparison data: go on
         MessageScript::Expect(BoxKind::YesNo, false);  // do not keep this read
         PressReadRom(*form);
-        QVERIFY2(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0 && form->Cycle().IsIdle(); }, kPatienceMs),
+        QVERIFY2(Until(*form, [&] { return MessageScript::Unanswered() == 0 && form->Cycle().IsIdle(); }),
                  latency);
         QCOMPARE(CountLines(form->Log().Lines(), "Success!"), read);
         QCOMPARE(WordLines(*form).size(), std::size_t{kWords});
         if (read == 2) break;
         QTest::mouseClick(Control<QPushButton>(*form, "WDbutt"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return form->Cycle().IsIdle() && HasLine(*form, "Completed - RAM Test Passed"); },
-                                kPatienceMs));
+        QVERIFY(Until(*form, [&] { return form->Cycle().IsIdle() && HasLine(*form, "Completed - RAM Test Passed"); }));
       }
       for (const std::string& line : form->Log().Lines()) QVERIFY2(!line.starts_with("ERROR"), line.c_str());
       QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
@@ -384,10 +387,10 @@ class RomReadRamTestTest : public QObject {
     QVERIFY(form);
 
     PressReadRom(*form);
-    QVERIFY(QTest::qWaitFor([&] { return HasLine(*form, "Success!"); }, kPatienceMs));
+    QVERIFY(Until(*form, [&] { return HasLine(*form, "Success!"); }));
     QElapsedTimer sinceStop;
     sinceStop.start();
-    QVERIFY(QTest::qWaitFor([&] { return form->Cycle().IsIdle(); }, kPatienceMs));
+    QVERIFY(Until(*form, [&] { return form->Cycle().IsIdle(); }));
     // Two stops' worth of the line, two seconds each, and the timer's ticks.
     QVERIFY2(sinceStop.elapsed() < 8000, qPrintable(QString::number(sinceStop.elapsed())));
     QVERIFY(HasLine(*form, "ERROR: Received invalid data at index: 1106"));
@@ -414,7 +417,7 @@ class RomReadRamTestTest : public QObject {
 
     MessageScript::Expect(BoxKind::Message);  // the board is not responding
     PressReadRom(*form);
-    QVERIFY(QTest::qWaitFor([&] { return MessageScript::Unanswered() == 0 && form->Cycle().IsIdle(); }, kPatienceMs));
+    QVERIFY(Until(*form, [&] { return MessageScript::Unanswered() == 0 && form->Cycle().IsIdle(); }));
     QCOMPARE(WordLines(*form).size(), std::size_t{100});
     QCOMPARE(CountLines(form->Log().Lines(), kPortNotActive), 1);
     QVERIFY(HasLine(*form, "ERROR: Communications reception timed out at index: 1105"));

@@ -1,7 +1,8 @@
 // Any bytes as the known chips table: every row read is one the program can
 // use (a model of the chip dialog, a part the dialog takes, a block inside
-// its bank, a hash of 64 lower-case digits), every line left out is logged,
-// and a read is checked against the rows without leaving its words.
+// its bank, a hash of 64 lower-case digits), the lines left out are told in
+// a few short log lines, and a read is checked against the rows without
+// leaving its words.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -22,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vantrel;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const KnownChipTable table = ReadKnownChips(text);
-  for (const std::string& line : table.log) Require(line.starts_with("Known chips, line "));
+  // A few short lines, however damaged the input.
+  Require(table.log.size() <= kKnownChipsLinesShown + 1);
+  for (const std::string& line : table.log) {
+    Require(line.starts_with("Known chips, line ") || line.starts_with("Known chips: "));
+    Require(line.size() < 400);
+  }
   for (const KnownChip& chip : table.rows) {
     Require(chip.words > 0 && chip.romStart >= 0 && chip.romStart + chip.words <= kSecondBankOffset);
     Require(chip.sha256.empty() || chip.sha256.size() == 64);

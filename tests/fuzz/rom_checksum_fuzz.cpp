@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::optional<vantrel::OtherBankWords>(
         {"itself", std::vector<std::uint16_t>(read.words.begin() + static_cast<std::ptrdiff_t>(first),
                                               read.words.begin() + static_cast<std::ptrdiff_t>(first + count)),
-         "fuzz"});
+         "fuzz", {}, {}});
   };
   const vantrel::TextList lines = vantrel::ChecksumLines(read, sameOtherBank ? sameWords : vantrel::BankPartnerLookup());
   Require(!lines.empty() && lines.back().empty());

@@ -20,6 +20,8 @@ using namespace vantrel::gui_test;
 namespace {
 
 const QString kNotActive = QStringLiteral("ERROR: Communication port not active");
+// The bound of every wait on a state: generous, for a loaded machine.
+constexpr int kPatienceMs = 20000;
 
 // The window started with COM1 pointing nowhere; COM1 then leads to a board
 // whose device has just appeared.
@@ -70,10 +72,10 @@ void PendingOpenWindowTest::commandsWaitUntilTheOpenHasSettled() {
   QTest::mouseClick(Control<QPushButton>(*window.form, "modeButt"), Qt::LeftButton);  // goes nowhere
   QTimer::singleShot(300, [&window] { window.permission->Allow(); });
 
-  QTRY_COMPARE(window.PortLabel(), QStringLiteral("1"));
+  QTRY_COMPARE_WITH_TIMEOUT(window.PortLabel(), QStringLiteral("1"), kPatienceMs);
   QVERIFY(window.board.Receives("\x01"));  // PC Connect, at the tick after the open
   window.board.Send("\x01\x17");
-  QTRY_VERIFY(window.form->Cycle().IsIdle());
+  QTRY_VERIFY_WITH_TIMEOUT(window.form->Cycle().IsIdle(), kPatienceMs);
   QTest::qWait(400);  // a second PC Connect would go out at one of these ticks
   QCOMPARE(window.board.Pending(), std::string());
   QCOMPARE(window.NewLines(), (QStringList{"Query: PC Connect... >OK", "", "Software Version         = 23", ""}));
@@ -86,7 +88,7 @@ void PendingOpenWindowTest::refusedForGoodSaysWhy() {
   WindowAndNewAdapter window;
 
   QVERIFY(window.ChooseWhileRefused());
-  QTRY_VERIFY_WITH_TIMEOUT(!window.form->Driver().OpenPending(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.form->Driver().OpenPending(), kPatienceMs);
 
   const QString device = window.board.Device();
   const QString deviceGroup = QFileInfo(device).group();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -10,6 +12,8 @@
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/catalogue_order.h"
 #include "catalogue_fakes.h"
+#include "../../support/as_nobody.h"
+#include "../../support/small_disk.h"
 
 namespace vantrel {
 namespace {
@@ -63,7 +67,7 @@ TEST(AddDefinition, FailedWriteLeavesTheCatalogueAsItWas) {
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
   EXPECT_EQ(rig.catalogue.ItemIndex(), 0);
-  EXPECT_TRUE(rig.log.lines.empty());
+  EXPECT_EQ(rig.log.lines, TextList{"BBB-67.rdf could not be written: not a plain file"});
   EXPECT_FALSE(fs::exists(rig.folder.File("vnklodr.dat")));
 }
 
@@ -79,7 +83,7 @@ TEST(AddKnownChips, AddsEachNewPartOnceAndLeavesOneThatIsThere) {
   const DefinitionList known = Defs({Record("1818-0153", "25", "0", "known chip"),
                                      Record("1818-0154", "25", "400", "known chip"),
                                      Record("1818-0168", "25", "0", "known chip")});
-  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(known, rig.effects.out)), 2u);
+  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(known, rig.effects.out)).added, 2u);
 
   EXPECT_EQ(rig.ReadList("1818-0154-25.rdf"), TextList{mine});
   EXPECT_EQ(rig.ReadList("1818-0153-25.rdf"), TextList{Record("1818-0153", "25", "0", "known chip")});
@@ -97,7 +101,9 @@ TEST(AddKnownChips, AddsEachNewPartOnceAndLeavesOneThatIsThere) {
 
   // All of them there: nothing is written, selected or listed again.
   rig.log.lines.clear();
-  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(known, rig.effects.out)), 0u);
+  const Catalogue::AddedKnownChips again = rig.effects.Applied(rig.catalogue.AddKnownChips(known, rig.effects.out));
+  EXPECT_EQ(again.added, 0u);
+  EXPECT_FALSE(again.failed) << "nothing was to be saved";
   EXPECT_EQ(rig.log.lines.size(), 3u);
   EXPECT_EQ(rig.view.buttonUpdates, buttonUpdates + 1);
 }
@@ -109,10 +115,117 @@ TEST(AddKnownChips, AFailedWriteShowsOnceAndEndsTheAdding) {
   fs::create_directory(rig.folder.File("BBB-67.rdf"));  // a folder where the file should go
 
   rig.messages.Expect(Box::Message);
-  EXPECT_EQ(rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({Record("CCC", "67"), Record("BBB", "67"), Record("DDD", "67")}), rig.effects.out)), 1u);
+  const Catalogue::AddedKnownChips result = rig.effects.Applied(
+      rig.catalogue.AddKnownChips(Defs({Record("CCC", "67"), Record("BBB", "67"), Record("DDD", "67")}), rig.effects.out));
+  EXPECT_EQ(result.added, 1u);
+  EXPECT_TRUE(result.failed);
   EXPECT_EQ(rig.messages.shown, std::vector<std::string>{"ERROR: Failed to save ROM data file"});
   EXPECT_EQ(rig.view.items, (TextList{"AAA 67", "CCC 67"}));
   EXPECT_FALSE(fs::exists(rig.folder.File("DDD-67.rdf")));
+}
+
+// What lies in a definition's place that no definition was loaded from: a
+// file the start could not read, or one put there since. Neither is replaced
+// by an add, and the log says which file and why.
+TEST(AddKnownChips, NeverReplacesAFileNoDefinitionWasLoadedFrom) {
+  const std::string record = Record("BBB", "67");
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      {"random bytes", std::string(300, '\x9C'), "BBB-67.rdf could not be read as a definition, and is not replaced"},
+      {"a record over the limit", EncodeBinaryList({std::string(5000, 'B') + "~67~0~400~0~10~0~0~230~-1~~0~0~0~"}),
+       "BBB-67.rdf could not be read as a definition, and is not replaced"},
+      {"an empty list file", EncodeBinaryList({}), "BBB-67.rdf could not be read as a definition, and is not replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.WriteDefinition(Record("AAA", "67"));
+    fixtures::WriteBytes(rig.folder.File("BBB-67.rdf"), c.bytes);
+    rig.Start();
+    EXPECT_EQ(rig.log.lines, (TextList{kRomFilesHaveErrors, "BBB-67.rdf"}));
+    rig.log.Clear();
+    rig.messages.Expect(Box::Message);
+
+    const Catalogue::AddedKnownChips result =
+        rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({record}), rig.effects.out));
+    EXPECT_EQ(result.added, 0u);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(rig.log.lines, TextList{c.line});
+    EXPECT_EQ(rig.messages.shown.back(), "ERROR: Failed to save ROM data file");
+    EXPECT_EQ(fixtures::ReadBytes(rig.folder.File("BBB-67.rdf")), c.bytes);
+    EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+  }
+
+  // A definition file put there after the start.
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  rig.WriteDefinition(Record("BBB", "67", "0", "put there since"));
+  rig.messages.Expect(Box::Message);
+  EXPECT_TRUE(rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({record}), rig.effects.out)).failed);
+  EXPECT_EQ(rig.log.lines,
+            TextList{"BBB-67.rdf holds a definition that the catalogue has not loaded, and is not replaced"});
+  EXPECT_EQ(rig.ReadList("BBB-67.rdf"), TextList{Record("BBB", "67", "0", "put there since")});
+}
+
+// A save that fails names the file and the system's reason.
+TEST(AddKnownChips, AFailedSaveNamesTheFileAndWhy) {
+  const std::string record = Record("BBB", "67");
+  const struct {
+    const char* what;
+    void (*place)(const std::string& path);
+    const char* line;
+  } cases[] = {
+      {"a folder", [](const std::string& path) { fs::create_directory(path); },
+       "BBB-67.rdf could not be written: not a plain file"},
+      {"a link to /dev/null", [](const std::string& path) { fs::create_symlink("/dev/null", path); },
+       "BBB-67.rdf could not be written: not a plain file"},
+      {"a link into a missing folder", [](const std::string& path) { fs::create_symlink("gone/BBB-67.rdf", path); },
+       "BBB-67.rdf could not be written: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.WriteDefinition(Record("AAA", "67"));
+    rig.Start();
+    c.place(rig.folder.File("BBB-67.rdf"));
+    rig.messages.Expect(Box::Message);
+    EXPECT_TRUE(rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({record}), rig.effects.out)).failed);
+    EXPECT_EQ(rig.log.lines, TextList{c.line});
+    EXPECT_EQ(DefinitionFiles(rig), (std::vector<std::string>{"AAA-67.rdf", "BBB-67.rdf"}));
+  }
+}
+
+TEST(AddKnownChips, OnAFullDiskNothingIsAdded) {
+  Rig rig;
+  fixtures::SmallDisk disk(rig.folder.Path().string(), 64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  disk.Fill();
+  rig.messages.Expect(Box::Message);
+  EXPECT_TRUE(rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({Record("BBB", "67")}), rig.effects.out)).failed);
+  EXPECT_EQ(rig.log.lines, TextList{"BBB-67.rdf could not be written: No space left on device"});
+  EXPECT_EQ(rig.folder.Names(), (std::vector<std::string>{"AAA-67.rdf", "filler"}));
+  EXPECT_EQ(rig.view.items, TextList{"AAA 67"});
+}
+
+TEST(AddKnownChips, InAFolderTheUserMayNotWriteNothingIsAdded) {
+  Rig rig;
+  rig.WriteDefinition(Record("AAA", "67"));
+  rig.Start();
+  ASSERT_EQ(::chmod(rig.folder.Path().c_str(), 0555), 0);
+  rig.messages.Expect(Box::Message);
+  {
+    fixtures::AsNobody nobody;
+    if (!nobody.Active()) GTEST_SKIP() << "needs root to become nobody";
+    EXPECT_TRUE(rig.effects.Applied(rig.catalogue.AddKnownChips(Defs({Record("BBB", "67")}), rig.effects.out)).failed);
+  }
+  EXPECT_EQ(rig.log.lines, TextList{"BBB-67.rdf could not be written: Permission denied"});
+  EXPECT_EQ(rig.folder.Names(), std::vector<std::string>{"AAA-67.rdf"});
 }
 
 TEST(ModifySelected, NoteOnlyRewritesTheSameFile) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "catalogue/chip_check.h"
 #include "platform/atomic_file.h"
 #include "platform/sha256.h"
+#include "../../support/temp_folder.h"
 
 namespace vantrel {
 namespace {
@@ -87,6 +90,69 @@ TEST(KnownChipsReader, TakesOnePartUnderSeveralModelsAndBlocksWithoutPart) {
   EXPECT_EQ(table.rows.size(), 4u);
   EXPECT_EQ(KnownChipsOfModel(table.rows, "34C").size(), 2u);
   EXPECT_TRUE(KnownChipsOfModel(table.rows, "97").empty());
+}
+
+// However damaged and long the table, its log stays a few short lines.
+TEST(KnownChipsReader, ADamagedTableIsToldInAFewShortLines) {
+  const std::string good = "25 1818-0154 ROM 400 400 - - - - source";
+  std::string text = good + "\n";
+  for (int i = 0; i < 25; ++i) text += "junk line " + std::to_string(i) + "\n";
+  const KnownChipTable table = ReadKnownChips(text);
+  ASSERT_EQ(table.log.size(), kKnownChipsLinesShown + 1);
+  EXPECT_EQ(table.log.front(), "Known chips, line 2 left out: it has 3 fields, not 10");
+  EXPECT_EQ(table.log[kKnownChipsLinesShown - 1], "Known chips, line 11 left out: it has 3 fields, not 10");
+  EXPECT_EQ(table.log.back(), "Known chips: 15 more lines left out");
+  EXPECT_EQ(table.rows.size(), 1u);
+
+  const std::string huge(20000, 'x');
+  const std::string cut = "\"" + std::string(kShownFieldLength, 'x') + "...\"";
+  const struct {
+    std::string line;
+    std::string log;
+  } cases[] = {
+      {"25 1818-0154 " + std::string(4000, 'x') + " 400 400 - - - - source", "no chip kind " + cut},
+      {"25 " + std::string(3000, 'x') + " ROM 400 400 - - - - source",
+       "the chip dialog refuses its definition: ERROR: Invalid ROM Name"},
+      {"25 1818-0154 ROM 400 400 - - - - source " + huge, "it is longer than 4096 characters"},
+      {"# " + huge, ""},
+  };
+  for (const auto& c : cases) {
+    const KnownChipTable one = ReadKnownChips(c.line + "\n" + good);
+    EXPECT_EQ(one.log, c.log.empty() ? TextList{} : TextList{"Known chips, line 1 left out: " + c.log}) << c.log;
+    EXPECT_EQ(one.rows.size(), 1u) << c.log;
+  }
+}
+
+// The file is read piece by piece: it gives what its text gives, with lines
+// across the pieces; a file over the bound is not read, and its log says so.
+TEST(KnownChipsLoader, ReadsTheFileAsItsTextAndSaysWhenItIsTooLarge) {
+  fixtures::TempFolder folder;
+  const std::string path = folder.File(kKnownChipsFile);
+  std::string text = "# the table\n";
+  for (int i = 0; text.size() < 200000; ++i) {
+    text += (i % 3 == 0 ? "97 1818-" + std::to_string(1000 + i) + " ROM 400 400 - - - - dump\n" : "junk " + std::string(i % 5000, '-') + "\n");
+  }
+  text += "25 1818-0154 ROM 400 400 - - - - source";  // no line feed at the end
+  fixtures::WriteBytes(path, text);
+  KnownChipTable loaded;
+  ASSERT_TRUE(LoadKnownChips(folder.WithSeparator(), loaded));
+  const KnownChipTable read = ReadKnownChips(text);
+  EXPECT_EQ(loaded.rows, read.rows);
+  EXPECT_EQ(loaded.log, read.log);
+  EXPECT_EQ(loaded.rows.back().part, "1818-0154");
+
+  {
+    std::ofstream large(path, std::ios::binary | std::ios::trunc);
+    large.seekp(static_cast<std::streamoff>(kMaxDataFileBytes));
+    large.put('\n');
+  }
+  EXPECT_FALSE(LoadKnownChips(folder.WithSeparator(), loaded));
+  EXPECT_TRUE(loaded.rows.empty());
+  EXPECT_EQ(loaded.log, TextList{"Known chips: known_chips.txt is larger than 64 MB and is not read"});
+
+  std::filesystem::remove(path);
+  EXPECT_FALSE(LoadKnownChips(folder.WithSeparator(), loaded));
+  EXPECT_TRUE(loaded.log.empty());
 }
 
 TEST(KnownChipsReader, EmptyTextIsAnEmptyTable) {

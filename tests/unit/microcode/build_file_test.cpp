@@ -1,9 +1,15 @@
 // Building the opcode table from the codes file and loading the comparison
 // data, on real files; writing the comparison file of a read.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "microcode_fixture.h"
+#include "../../support/as_nobody.h"
+#include "../../support/small_disk.h"
 
 namespace vantrel {
 namespace {
@@ -200,7 +206,81 @@ TEST_F(MicrocodeTest, CreateComparisonFileThatFailsSaysSo) {
   Microcode elsewhere(folder.File("no-such-folder") + "/");
   messages.Expect(Kind::Message);
   CreateComparisonFile(elsewhere, kIdent, {0x0A3});
-  EXPECT_EQ(log.lines.end()[-3], "Updating comparion file... >FAIL");
+  EXPECT_EQ(log.lines.end()[-3], "Updating comparion file (1818-0229-67.hfl: No such file or directory)... >FAIL");
+}
+
+// A save that fails leaves the comparison file and the copy of the one before
+// it as they were: the copy is made only once the new file is written.
+class FailedComparisonSaveTest : public MicrocodeTest {
+ protected:
+  // The comparison file and its older copy in `place` (a folder with its
+  // separator), as nobody's files with `mode`.
+  void Prepare(const std::string& place, mode_t mode) {
+    file = place + std::string(kIdent) + ".hfl";
+    ASSERT_TRUE(SaveBinaryFile(file, {"001", "002"}));
+    fixtures::WriteBytes(file + ".bak", "the copy of the file before");
+    for (const std::string& path : {file, file + ".bak"}) {
+      ASSERT_EQ(::chown(path.c_str(), fixtures::kNobodyUser, fixtures::kNobodyGroup), 0);
+      ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    }
+    before = fixtures::ReadBytes(file);
+  }
+  void SaveFailsAndKeepsBoth(const std::string& place, const std::string& reason) {
+    Microcode there(place);
+    messages.Expect(Kind::Message);
+    EXPECT_FALSE(CreateComparisonFile(there, kIdent, {0x3FF, 0x3FE, 0x3FD}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Updating comparion file (1818-0229-67.hfl: " + reason +
+                                                       ")... >FAIL", "", ""}));
+    EXPECT_EQ(messages.shown.back(), "ERROR: Failed to save comparison file");
+    EXPECT_EQ(fixtures::ReadBytes(file), before);
+    EXPECT_EQ(fixtures::ReadBytes(file + ".bak"), "the copy of the file before");
+  }
+  std::vector<std::string> NamesIn(const std::string& place) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(place)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string file;
+  std::string before;
+};
+
+TEST_F(FailedComparisonSaveTest, OnAFullDisk) {
+  const std::string disk = folder.File("disk");
+  std::filesystem::create_directory(disk);
+  fixtures::SmallDisk small(disk, 64 * 1024);
+  if (!small.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  Prepare(disk + "/", 0644);
+  small.Fill();
+  SaveFailsAndKeepsBoth(disk + "/", "No space left on device");
+  EXPECT_EQ(NamesIn(disk), (std::vector<std::string>{"1818-0229-67.hfl", "1818-0229-67.hfl.bak", "filler"}));
+}
+
+TEST_F(FailedComparisonSaveTest, ForAUserWhoMayNotWriteTheFileOrTheFolder) {
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  const struct {
+    const char* what;
+    mode_t fileMode;
+    mode_t folderMode;
+  } cases[] = {
+      {"a read-only file", 0444, 0777},
+      {"a read-only folder", 0666, 0555},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string place = folder.File(c.what);
+    std::filesystem::create_directory(place);
+    Prepare(place + "/", c.fileMode);
+    ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
+    log.Clear();
+    {
+      fixtures::AsNobody nobody;
+      if (!nobody.Active()) GTEST_SKIP() << "needs root to become nobody";
+      SaveFailsAndKeepsBoth(place + "/", "Permission denied");
+    }
+    EXPECT_EQ(NamesIn(place), (std::vector<std::string>{"1818-0229-67.hfl", "1818-0229-67.hfl.bak"}));
+  }
 }
 
 }  // namespace

@@ -72,21 +72,29 @@ TEST(WriteFileAtomicallyTest, FailsOverAFolderAndLeavesItAndNoTemporaryFile) {
 }
 
 #if !defined(_WIN32)
+// Runs `save` with the process's files limited to `bytes`: a write beyond
+// fails part way, as on a full disk.
+template <typename Save>
+auto WithFileSizeLimit(rlim_t bytes, Save save) {
+  rlimit saved{};
+  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) std::abort();
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = bytes;
+  if (setrlimit(RLIMIT_FSIZE, &small) != 0) std::abort();
+  const auto result = save();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  return result;
+}
+
 // A file-size limit makes the write fail part way, as a full disk would.
 TEST(WriteFileAtomicallyTest, AWriteThatFailsPartWayKeepsTheEarlierFile) {
   TempFolder folder;
   const std::string path = folder.File("list.dat");
   WriteBytes(path, "earlier");
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteFileAtomically(path, std::string(4096, 'x'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool written = WithFileSizeLimit(1024, [&] { return WriteFileAtomically(path, std::string(4096, 'x')); });
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes(path), "earlier");
@@ -300,32 +308,81 @@ TEST(RemoveStaleTemporaryFilesTest, TouchesNothingElse) {
   RemoveStaleTemporaryFiles(folder.File("missing") + "/");  // no folder: nothing happens
 }
 
-TEST(KeepCopyTest, CopiesOverAnOlderCopyAndNeverOverAFolder) {
+TEST(WriteFileKeepingCopyTest, KeepsTheFileItReplacesOverAnOlderCopyAndNeverOverAFolder) {
   namespace fs = std::filesystem;
   TempFolder folder;
   const std::string path = folder.File("A-67.hfl");
   const std::string copy = path + ".bak";
-  EXPECT_FALSE(KeepCopy(path, copy)) << "nothing to copy";
-  WriteBytes(path, AllByteValues());
-  ASSERT_TRUE(KeepCopy(path, copy));
+  SaveKeepingCopy save = WriteFileKeepingCopy(path, copy, AllByteValues());
+  EXPECT_TRUE(save.saved);
+  EXPECT_FALSE(save.copied) << "nothing to copy";
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"A-67.hfl"});
+  save = WriteFileKeepingCopy(path, copy, "newer");
+  EXPECT_TRUE(save.saved && save.copied);
   EXPECT_EQ(ReadBytes(copy), AllByteValues());
-  WriteBytes(path, "newer");
-  ASSERT_TRUE(KeepCopy(path, copy));
+  EXPECT_EQ(ReadBytes(path), "newer");
+  ASSERT_TRUE(WriteFileKeepingCopy(path, copy, "newest").saved);
   EXPECT_EQ(ReadBytes(copy), "newer");
 
   // A link in the copy's place is replaced, and what it led to stays.
   WriteBytes(folder.File("elsewhere"), "elsewhere");
   fs::remove(copy);
   fs::create_symlink(folder.File("elsewhere"), copy);
-  ASSERT_TRUE(KeepCopy(path, copy));
+  ASSERT_TRUE(WriteFileKeepingCopy(path, copy, "after the link").copied);
   EXPECT_FALSE(fs::is_symlink(copy));
+  EXPECT_EQ(ReadBytes(copy), "newest");
   EXPECT_EQ(ReadBytes(folder.File("elsewhere")), "elsewhere");
 
+  // A folder in the copy's place: neither file changes.
   fs::remove(copy);
   fs::create_directory(copy);
-  EXPECT_FALSE(KeepCopy(path, copy));
+  save = WriteFileKeepingCopy(path, copy, "not written");
+  EXPECT_FALSE(save.saved);
+  EXPECT_TRUE(save.copyFailed);
+  EXPECT_EQ(save.reason, kNotAPlainFile);
   EXPECT_TRUE(fs::is_directory(copy));
+  EXPECT_EQ(ReadBytes(path), "after the link");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"A-67.hfl", "A-67.hfl.bak", "elsewhere"}));
+}
+
+// A save that fails part way (a file-size limit, as a full disk) leaves the
+// file and its older copy as they were.
+TEST(WriteFileKeepingCopyTest, ASaveThatFailsKeepsTheFileAndTheOlderCopy) {
+  TempFolder folder;
+  const std::string path = folder.File("A-67.hfl");
+  WriteBytes(path, "earlier");
+  WriteBytes(path + ".bak", "older");
+
+  const SaveKeepingCopy save =
+      WithFileSizeLimit(1024, [&] { return WriteFileKeepingCopy(path, path + ".bak", std::string(4096, 'x')); });
+
+  EXPECT_FALSE(save.saved);
+  EXPECT_FALSE(save.copied);
+  EXPECT_EQ(save.reason, "File too large");
+  EXPECT_EQ(ReadBytes(path), "earlier");
+  EXPECT_EQ(ReadBytes(path + ".bak"), "older");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"A-67.hfl", "A-67.hfl.bak"}));
+}
+
+TEST(WriteFileAtomicallyTest, AFailureSaysWhy) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.Path() / "taken");
+  std::filesystem::create_symlink("loop", folder.Path() / "loop");
+  std::filesystem::create_symlink("/dev/null", folder.Path() / "null");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing/list.dat", "No such file or directory"},
+      {"taken", kNotAPlainFile},
+      {"null", kNotAPlainFile},
+      {"loop", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(WriteFileAtomically(folder.File(c.name), "x", reason)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+  }
 }
 #endif
 

@@ -144,11 +144,39 @@ TEST_F(BankPartnerTest, TheOtherBankFromItsComparisonFile) {
   EXPECT_EQ(Checked(), (TextList{"ROM checksum of 1820-AAAA 34C, words 0400-07FF, through the bank toggles with "
                                  "1820-BBBB 34C (1820-BBBB-34C.hfl): 078 OK",
                                  ""}));
-  // A comparison file that is short of the block's words gives none.
+  // A comparison file that is short of the block's words, or damaged, gives
+  // none, and the line says why.
   lines.pop_back();
   ASSERT_TRUE(SaveBinaryFile(folder.File("1820-BBBB-34C.hfl"), lines));
   EXPECT_EQ(Checked().front(), "0400-07FF is bank-switched: its check needs the words of the other bank; read "
-                               "1820-BBBB 34C or import its comparison data");
+                               "1820-BBBB 34C or import its comparison data (1820-BBBB-34C.hfl holds no word for "
+                               "07FF, its line 1024)");
+  fixtures::WriteBytes(folder.File("1820-BBBB-34C.hfl"), std::string(300, '\x9C'));
+  EXPECT_EQ(Checked().front(), "0400-07FF is bank-switched: its check needs the words of the other bank; read "
+                               "1820-BBBB 34C or import its comparison data (1820-BBBB-34C.hfl could not be read: "
+                               "it is damaged or no comparison file)");
+}
+
+// Two definitions hold the block in the other bank: the one with words is
+// taken, a last read before a comparison file, and another with words is
+// named beside it.
+TEST_F(BankPartnerTest, OfTwoPartnersTheOneWithWordsIsTakenAndTheOtherNamed) {
+  romDataList.insert(romDataList.begin() + 2, DefinitionOfLine("1820-ZZZZ~34C~10000~800~0~0~0~0~230~-1~~0~0~0~"));
+  commands.Record(ReadOf("1820-BBBB", 0x10400, block.bank1));
+  commands.Record(ReadOf("1820-AAAA", 0x400, block.bank0));
+  EXPECT_EQ(Checked().front(), "ROM checksum of 1820-AAAA 34C, words 0400-07FF, through the bank toggles with "
+                               "1820-BBBB 34C (last read): 078 OK");
+
+  TextList lines(0x400, "000");
+  for (const std::uint16_t word : block.bank1) lines.push_back(WordText(word));
+  ASSERT_TRUE(SaveBinaryFile(folder.File("1820-ZZZZ-34C.hfl"), lines));
+  EXPECT_EQ(Checked().front(), "ROM checksum of 1820-AAAA 34C, words 0400-07FF, through the bank toggles with "
+                               "1820-BBBB 34C (last read); 1820-ZZZZ 34C has words for it too: 078 OK");
+
+  commands = AfterRead(folder.WithSeparator());
+  commands.Record(ReadOf("1820-AAAA", 0x400, block.bank0));
+  EXPECT_EQ(Checked().front(), "ROM checksum of 1820-AAAA 34C, words 0400-07FF, through the bank toggles with "
+                               "1820-ZZZZ 34C (1820-ZZZZ-34C.hfl): 078 OK");
 }
 
 TEST_F(BankPartnerTest, WithoutTheOtherBanksWordsItSaysWhichAreNeeded) {

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
+#include "readout/identify_chip.h"
 #include "readout/word_export.h"
 #include "readout/word_text.h"
 #include "readout_fixtures.h"
@@ -63,6 +65,8 @@ TEST(WordImportTest, EachFormatGivesTheBlockOfTheRomStart) {
     std::vector<std::uint16_t> words;
     unsigned bank;
   };
+  std::vector<std::uint16_t> endsInZeros = block;
+  std::fill(endsInZeros.end() - 4, endsInZeros.end(), 0);
   std::string commented = "# made up\n\n" + ObjFile(0x400, block, "[01]");
   commented.insert(commented.find('\n', 20), "   # the first word");
   const std::vector<Case> cases = {
@@ -85,6 +89,12 @@ TEST(WordImportTest, EachFormatGivesTheBlockOfTheRomStart) {
       {"a definition in mid-block takes its block from the start", ObjFile(0, image), {0x500, 0x300}, ImportFormat::Obj,
        block, 0},
       {"two blocks", TextFile(Slice(image, 0, 0x800)), {0, 0x800}, ImportFormat::Text, Slice(image, 0, 0x800), 0},
+      {"obj after a UTF-8 mark", "\xEF\xBB\xBF" + ObjFile(0x400, block), kBlock400, ImportFormat::Obj, block, 0},
+      {"hex after a UTF-8 mark", "\xEF\xBB\xBF" + IntelHexText(MadeUpRead(block, "67", 0x400)), kBlock400,
+       ImportFormat::Hex, block, 0},
+      {"text after a UTF-8 mark", "\xEF\xBB\xBF" + TextFile(block), kBlock400, ImportFormat::Text, block, 0},
+      {"bin whose last words are 000", BinFile(endsInZeros), kBlock400, ImportFormat::Bin, endsInZeros, 0},
+      {"bin of one word in a text's bytes", std::string("@\0", 2), {0x400, 1}, ImportFormat::Bin, {0x040}, 0},
   };
   for (const Case& c : cases) {
     ImportRefusal refusal;
@@ -140,6 +150,16 @@ TEST(WordImportTest, RefusalsNameTheLineAndTheReason) {
        "f line 385: address 1000 lies beyond the 12-bit space"},
       {"hex without end", ":0400000032020103C4\n", kBlock400, "f: no end record"},
       {"empty", "", kBlock400, "f: the file holds no words"},
+      {"a UTF-8 mark alone", "\xEF\xBB\xBF", kBlock400, "f: the file holds no words"},
+      {"erased", std::string(2048, '\xFF'), kBlock400, "f: every byte FF: an erased or empty image"},
+      {"obj and a NUL", good + std::string(1, '\0'), kBlock400,
+       "f: a NUL byte after the text, at byte " + std::to_string(good.size() + 1) + ": no text holds one"},
+      {"hex and NULs after a UTF-8 mark", "\xEF\xBB\xBF" + IntelHexText(MadeUpRead(block)) + std::string(3, '\0'),
+       kBlock400,
+       "f: a NUL byte after the text, at byte " + std::to_string(3 + IntelHexText(MadeUpRead(block)).size() + 1) +
+           ": no text holds one"},
+      {"a word of text that a NUL follows", "3FF\n" + std::string(1, '\0'), kBlock400,
+       "f: a NUL byte after the text, at byte 5: no text holds one"},
       {"blank lines only", "\r\n \n\t\n", kBlock400, "f: the file holds no words"},
       {"definition beyond the space", good, {0x1C00, 0x400}, "f: the definition's words 1C00-1FFF do not lie within the 12-bit space"},
       {"definition running over the end", good, {0xE00, 0x400}, "f: the definition's words 0E00-11FF do not lie within the 12-bit space"},
@@ -151,22 +171,92 @@ TEST(WordImportTest, RefusalsNameTheLineAndTheReason) {
   }
 }
 
-// Every file the Export writes, of either bank and any length the board
-// reads, gives the read's words back.
+// Every file the Export writes, of either bank, any ROM start and any length
+// the board reads, gives the read's words back; a chip that starts inside its
+// block gets the block's lines before it filled.
 TEST(WordImportTest, ExportThenImportGivesTheWordsBack) {
-  for (const std::int32_t romStart : {0x0, 0x400, 0xC00, 0x10000, 0x10400}) {
-    for (const std::int32_t count : {0x200, 0x400, 0x800}) {
+  for (const std::int32_t romStart : {0x0, 0x200, 0x400, 0x600, 0xA00, 0xC00, 0xE00, 0x10000, 0x10400, 0x10600, 0x10E00}) {
+    for (const std::int32_t count : {0x200, 0x400, 0x800, 0x3FF}) {
       if (romStart % 0x10000 + count > 0x1000) continue;
       const FinishedRead read = MadeUpRead(MadeUpWords(static_cast<std::size_t>(count), 30u + static_cast<unsigned>(count)),
                                            "34C", romStart);
+      const auto inBlock = static_cast<std::uint32_t>(romStart % 0x400);
       for (const ExportFormat format : {ExportFormat::Obj, ExportFormat::Bin, ExportFormat::Hex}) {
+        SCOPED_TRACE(std::to_string(romStart) + " " + std::to_string(count) + " " + std::to_string(static_cast<int>(format)));
         ImportRefusal refusal;
         const std::optional<ImportedWords> imported = ImportWords(ExportBytes(read, format), {romStart, count}, refusal);
-        ASSERT_TRUE(imported) << romStart << " " << count << " " << static_cast<int>(format) << ": " << refusal.reason;
-        EXPECT_EQ(imported->words, read.words) << romStart << " " << count << " " << static_cast<int>(format);
+        ASSERT_TRUE(imported) << refusal.reason;
         EXPECT_EQ(imported->bank, romStart >= 0x10000 ? 1u : 0u);
+        EXPECT_EQ(imported->first, static_cast<std::uint32_t>(romStart % 0x10000) - inBlock);
+        EXPECT_EQ(imported->filled, inBlock);
+        ASSERT_EQ(imported->words.size(), inBlock + read.words.size());
+        EXPECT_EQ(std::vector<std::uint16_t>(imported->words.begin() + inBlock, imported->words.end()), read.words);
+        EXPECT_TRUE(std::all_of(imported->words.begin(), imported->words.begin() + inBlock,
+                                [](std::uint16_t word) { return word == kFillWord; }));
       }
     }
+  }
+}
+
+// A file that gives some of the block's words before the ROM start, but not
+// all, is an image with a gap, not a chip's own words.
+TEST(WordImportTest, AFileWithSomeWordsBeforeTheRomStartMustGiveThemAll) {
+  const std::vector<std::uint16_t> words = MadeUpWords(0x500, 9);
+  std::string obj = ObjFile(0x100, words);
+  ImportRefusal refusal;
+  EXPECT_FALSE(ImportWords(obj, {0x200, 0x400}, refusal));
+  EXPECT_EQ(DescribeHexRefusal("f", refusal), "f: no word for address 0000 (bank 0)");
+}
+
+// A dump for Identify: the first whole block, the words of the whole file,
+// its first gap; refused with where its words end when no block is whole.
+TEST(WordImportTest, ADumpGivesItsFirstWholeBlockAndSaysWhatItLeavesOut) {
+  const std::vector<std::uint16_t> image = MadeUpWords(0x1000, 12);
+  std::string gapped = ObjFile(0, Slice(image, 0, 0x123)) + ObjFile(0x124, Slice(image, 0x124, 0x2DC));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint32_t first;
+    unsigned bank;
+    std::size_t fileWords;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"one block at 400", ObjFile(0x400, Slice(image, 0x400, 0x400)), 0x400, 0, 0x400, {}},
+      {"one block of bank 1", ObjFile(0x400, Slice(image, 0x400, 0x400), "[1]"), 0x400, 1, 0x400, {}},
+      {"two blocks", BinFile(Slice(image, 0, 0x800)), 0, 0, 0x800,
+       {"Identify: compares the 1024 words 0000-03FF (bank 0) of the 2048 words the dump holds"}},
+      {"a block and words after a gap", ObjFile(0, Slice(image, 0, 0x400)) + ObjFile(0x500, Slice(image, 0x500, 0x100)),
+       0, 0, 0x500,
+       {"Identify: the dump's first gap is at 0400 (bank 0)",
+        "Identify: compares the 1024 words 0000-03FF (bank 0) of the 1280 words the dump holds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportRefusal refusal;
+    const std::optional<DumpWords> dump = ImportDump(c.bytes, refusal);
+    ASSERT_TRUE(dump) << refusal.reason;
+    EXPECT_EQ(dump->block.first, c.first);
+    EXPECT_EQ(dump->block.bank, c.bank);
+    EXPECT_EQ(dump->block.words, Slice(image, c.first, 0x400));
+    EXPECT_EQ(dump->fileWords, c.fileWords);
+    EXPECT_EQ(DumpLines(*dump), TextList(c.lines.begin(), c.lines.end()));
+  }
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string described;
+  } refused[] = {
+      {"a gap in the block", gapped, "f: no 1024-word block is whole: the words 0000-0122 (bank 0) end at the first gap, 0123"},
+      {"fewer words than a block", BinFile(Slice(image, 0, 0x200)),
+       "f: no 1024-word block is whole: the file gives only the words 0000-01FF (bank 0)"},
+      {"a line of another form", "0400:0008\n", "f line 1: not of the form AAAA:WWWW in octal"},
+  };
+  for (const auto& c : refused) {
+    ImportRefusal refusal;
+    EXPECT_FALSE(ImportDump(c.bytes, refusal)) << c.what;
+    EXPECT_EQ(DescribeHexRefusal("f", refusal), c.described) << c.what;
   }
 }
 
