@@ -261,6 +261,11 @@ std::vector<KnownChip> KnownChipsOfModel(const std::vector<KnownChip>& rows, std
   return ofModel;
 }
 
+bool ModelHasBanks(const std::vector<KnownChip>& rows, std::string_view model) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [model](const KnownChip& chip) { return chip.model == model && chip.bank != ChipBank::None; });
+}
+
 TextList ModelsWithParts(const std::vector<KnownChip>& rows) {
   TextList models;
   for (const std::string_view model : aCalcModels) {

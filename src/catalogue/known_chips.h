@@ -87,6 +87,9 @@ std::string KnownChipName(const KnownChip& chip);
 // The rows of one model, in table order.
 std::vector<KnownChip> KnownChipsOfModel(const std::vector<KnownChip>& rows, std::string_view model);
 
+// The model has chips in two banks.
+bool ModelHasBanks(const std::vector<KnownChip>& rows, std::string_view model);
+
 // The models that have a row, in the chip dialog's order.
 TextList ModelsWithParts(const std::vector<KnownChip>& rows);
 

@@ -56,7 +56,8 @@ bool AfterRead::ExportLastRead(const std::string& path, std::string_view shownPa
     out.Message(Box::kError, kExportTypeMessage);
     return false;
   }
-  if (!WriteFileAtomically(path, ExportBytes(*reads_.Last(), *format))) {
+  const FinishedRead& read = *reads_.Last();
+  if (!WriteFileAtomically(path, ExportBytes(read, *format, ModelHasBanks(knownChips_, read.chip.sCalcModel)))) {
     out.Message(Box::kError, "ERROR: Failed to export the read to " + std::string(shownPath));
     return false;
   }

@@ -60,7 +60,7 @@ std::optional<ExportFormat> ExportFormatOf(std::string_view fileName) {
   return std::nullopt;
 }
 
-std::string ObjText(const FinishedRead& read) {
+std::string ObjText(const FinishedRead& read, bool namesFirstBank) {
   std::string text = "# " + read.chip.sDisplayName + ", model " + read.chip.sCalcModel + ", read " + Iso8601(read.readAt) + ", " +
                      std::to_string(read.words.size()) + " words, SHA-256 " + WordsSha256(read.words) + "\n";
   text.reserve(text.size() + read.words.size() * 15);
@@ -69,7 +69,11 @@ std::string ObjText(const FinishedRead& read) {
   const bool secondBank = read.chip.iRomStart >= kSecondBankStart;
   const std::uint32_t first = static_cast<std::uint32_t>(read.chip.iRomStart) - (secondBank ? kSecondBankStart : 0);
   for (std::size_t i = 0; i < read.words.size(); ++i) {
-    if (secondBank) text += "[1]";
+    if (secondBank) {
+      text += "[1]";
+    } else if (namesFirstBank) {
+      text += "[0]";
+    }
     AppendOctal(text, first + i, 4);
     text.push_back(':');
     AppendOctal(text, read.words[i], 4);
@@ -107,9 +111,9 @@ std::string IntelHexText(const FinishedRead& read) {
   return text;
 }
 
-std::string ExportBytes(const FinishedRead& read, ExportFormat format) {
+std::string ExportBytes(const FinishedRead& read, ExportFormat format, bool namesFirstBank) {
   switch (format) {
-    case ExportFormat::Obj: return ObjText(read);
+    case ExportFormat::Obj: return ObjText(read, namesFirstBank);
     case ExportFormat::Bin: return BinBytes(read);
     case ExportFormat::Hex: return IntelHexText(read);
   }

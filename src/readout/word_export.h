@@ -19,10 +19,13 @@ enum class ExportFormat {
 // case); no value for any other name.
 std::optional<ExportFormat> ExportFormatOf(std::string_view fileName);
 
-std::string ObjText(const FinishedRead& read);
+// Lines of the second bank carry "[1]"; those of the first carry "[0]" when
+// `namesFirstBank` (a chip of a model with two banks: without it simulators
+// load the lines into both banks).
+std::string ObjText(const FinishedRead& read, bool namesFirstBank = false);
 std::string BinBytes(const FinishedRead& read);
 std::string IntelHexText(const FinishedRead& read);
 
-std::string ExportBytes(const FinishedRead& read, ExportFormat format);
+std::string ExportBytes(const FinishedRead& read, ExportFormat format, bool namesFirstBank = false);
 
 }  // namespace vantrel

@@ -14,6 +14,7 @@
 #include "../../support/unexpected_box_failure.h"
 #include "../../support/temp_folder.h"
 #include "readout/word_export.h"
+#include "readout/word_import.h"
 #include "readout_fixtures.h"
 
 namespace vantrel {
@@ -112,6 +113,27 @@ TEST_F(AfterReadTest, CompareChecksumAndIdentifyAppendTheirLines) {
   commands.IdentifyChip({}, effects.out);
   effects.Apply();
   EXPECT_EQ(log.lines.at(1), "Identify: there is no comparison data (.hfl file) in the program folder");
+}
+
+// A chip of bank 0 of a model with two banks names its bank in an .obj, and
+// the file imports back into the same words.
+TEST_F(AfterReadTest, TheObjOfAFirstBankChipOfABankedModelNamesItsBank) {
+  commands.UseKnownChips({{"97", "1818-0550", ChipKind::RomRam, 0x400, 0x400, ChipBank::Zero, 0, 0, "", WordsFrom::Dump}});
+  const std::vector<std::uint16_t> words = fixtures::MadeUpWords(0x400, 5);
+  commands.Record(fixtures::MadeUpRead(words, "97", 0x400));
+  commands.ExportLastRead(folder.File("bank0.obj"), "bank0.obj", effects.out);
+  effects.Apply();
+  const std::string text = fixtures::ReadBytes(folder.File("bank0.obj"));
+  EXPECT_NE(text.find("\n[0]2000:"), std::string::npos);
+  ImportRefusal refusal;
+  const std::optional<ImportedWords> back = ImportWords(text, {0x400, 0x400}, refusal);
+  ASSERT_TRUE(back) << refusal.reason;
+  EXPECT_EQ(back->words, words);
+  // A model of no banks writes no prefix.
+  commands.Record(fixtures::MadeUpRead(words, "25", 0x400));
+  commands.ExportLastRead(folder.File("plain.obj"), "plain.obj", effects.out);
+  effects.Apply();
+  EXPECT_EQ(fixtures::ReadBytes(folder.File("plain.obj")).find('['), std::string::npos);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ TEST(ExportTest, ObjHasItsHeaderThenOneOctalLinePerWordInAddressOrder) {
   }
   EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "67", 7)))[1], "0007:1777");
   EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "67", 0x10000)))[2], "[1]0001:0001");
+  // A chip of the first bank of a model with two banks names its bank: a
+  // simulator would load lines without it into both.
+  EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "97", 0x400), true))[1], "[0]2000:1777");
+  EXPECT_EQ(SplitLines(ObjText(MadeUpRead({0x3FF, 1}, "97", 0x10400), true))[1], "[1]2000:1777");
 }
 
 TEST(ExportTest, WordsSha256IsTakenOverLittleEndianWords) {
