@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "microcode/reference_words.h"
+#include "readout/word_import.h"
 
 namespace vantrel {
 
@@ -16,8 +17,13 @@ ReadPreparation MicrocodeOfRead::PrepareRead(Effects& out, const SelectedChip& p
   return microcode_.buildFile(out, parameters.sCalcModel, true, parameters.sFileIdent, linesNeeded);
 }
 
+// The file holds the chip's block from its first line, as the read looks its
+// words up: the lines before a start inside the block hold kFillWord, as an
+// import of such a chip writes them.
 void MicrocodeOfRead::CreateComparisonFile(Effects& out, const std::vector<std::uint16_t>& words) {
-  microcode_.CreateComparisonFile(out, parameters_.sFileIdent, words);
+  std::vector<std::uint16_t> lines(ReferenceLine(parameters_.iRomStart, 0), kFillWord);
+  lines.insert(lines.end(), words.begin(), words.end());
+  microcode_.CreateComparisonFile(out, parameters_.sFileIdent, lines);
   if (written_) written_();
 }
 

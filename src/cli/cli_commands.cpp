@@ -13,6 +13,7 @@
 #include "cli/file_probe.h"
 #include "cli/terminal_text.h"
 #include "microcode/microcode.h"
+#include "microcode/reference_words.h"
 #include "platform/number_text.h"
 #include "platform/qt/program_folder.h"
 #include "platform/sha256.h"
@@ -68,7 +69,8 @@ void CliSession::StartCommand() {
   }
   if (request_.command == CliCommand::Import) return Finish(Import());
   if (request_.command == CliCommand::Verify && !LoadDump()) return Finish(kStatusUsage);
-  if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify) {
+  if (request_.command == CliCommand::Read || request_.command == CliCommand::Verify ||
+      request_.command == CliCommand::Checksum) {
     // Known before the board is asked to read, not after the whole read.
     if (request_.output) {
       if (const std::optional<std::string> why = WhyNotWritable(*request_.output)) {
@@ -107,7 +109,8 @@ void CliSession::AfterConnect() {
   if (!cycle_.FirmwareVersion()) return FailCommand(kStatusBoard, Trouble("the board did not answer PC Connect"));
   switch (request_.command) {
     case CliCommand::Read:
-    case CliCommand::Verify: return ReadNext();
+    case CliCommand::Verify:
+    case CliCommand::Checksum: return ReadNext();
     case CliCommand::RamTest: return RamTestStart();
     case CliCommand::Flash: return FlashStart();
     case CliCommand::Probe: return ProbeStart();
@@ -164,7 +167,8 @@ void CliSession::ReportChipsLeft(int status, const std::string& why) {
 }
 
 void CliSession::ReportInterruption() {
-  const bool reads = request_.command == CliCommand::Read || request_.command == CliCommand::Verify;
+  const bool reads = request_.command == CliCommand::Read || request_.command == CliCommand::Verify ||
+                     request_.command == CliCommand::Checksum;
   if (reads && nextChip_ > 0) return ReportChipsLeft(kStatusInterrupted, "interrupted");
   if (request_.json) WriteOut(ErrorJson("interrupted", kStatusInterrupted));
 }
@@ -172,7 +176,10 @@ void CliSession::ReportInterruption() {
 // Each chip in turn; one that cannot be read is reported with the reason and
 // the next goes on, unless the port has gone.
 void CliSession::ReadNext() {
-  if (nextChip_ == request_.chips.size() || StopPending()) return Finish(status_);
+  if (StopPending()) return Finish(status_);
+  if (nextChip_ == request_.chips.size()) {
+    return Finish(request_.command == CliCommand::Checksum ? std::max(status_, CheckChecksum()) : status_);
+  }
   if (nextChip_ > 0 && !port_.IsOpen()) {
     ReportChipsLeft(kStatusBoard, "the port was lost");
     return Finish(status_);
@@ -264,9 +271,11 @@ void CliSession::ReadEnded() {
 bool CliSession::KeptAsComparison(const DefinitionRecord& record) const {
   const std::optional<std::string> file = microcode_.ComparisonFileName(CalcIdModel(record, bHyphen));
   TextList lines;
-  if (!file || !LoadBinaryFile(*file, lines) || lines.size() != lastRead_->words.size()) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != IntToHex(lastRead_->words[i], 3)) return false;
+  // The words sit from the line of the chip's start within its block.
+  const std::size_t first = ReferenceLine(lastRead_->chip.iRomStart, 0);
+  if (!file || !LoadBinaryFile(*file, lines) || lines.size() != first + lastRead_->words.size()) return false;
+  for (std::size_t i = 0; i < lastRead_->words.size(); ++i) {
+    if (lines[first + i] != IntToHex(lastRead_->words[i], 3)) return false;
   }
   return true;
 }
@@ -437,6 +446,19 @@ int CliSession::Import() {
     WriteMessage("vantrel-cli: " + file + " was not written: " + *why);
   }
   return kStatusUsage;
+}
+
+// Check ROM Checksum on the chip read last, its partner read before it or
+// taken from its comparison data, as the window's partner rule has it.
+int CliSession::CheckChecksum() {
+  if (lastRead_ == std::nullopt) return kStatusBoard;
+  Effects lines;
+  const std::optional<ChecksumReport> report = afterRead_.CheckChecksum(catalogue_.romDataList(), lines);
+  Apply(lines);
+  log_.Flush();
+  if (!report) return kStatusBoard;
+  if (report->failed > 0) return kStatusMismatch;
+  return report->unchecked > 0 ? kStatusUsage : kStatusDone;
 }
 
 // The table as minipro lists its parts: a row a chip.

@@ -43,7 +43,7 @@ constexpr CommandName kCommands[] = {
     {"verify", CliCommand::Verify},
     {"ramtest", CliCommand::RamTest}, {"identify", CliCommand::Identify}, {"import", CliCommand::Import},
     {"add-known", CliCommand::AddKnown}, {"flash", CliCommand::Flash}, {"probe", CliCommand::Probe},
-    {"known", CliCommand::Known},
+    {"known", CliCommand::Known}, {"checksum", CliCommand::Checksum},
 };
 
 }  // namespace
@@ -90,6 +90,10 @@ std::string CliUsage() {
          "                          known chips' public images; --add adds the chips\n"
          "                          found that the catalogue lacks, with the words\n"
          "                          read as their comparison data\n"
+         "  checksum CHIP [PARTNER] reads the chip and prints Check ROM Checksum's\n"
+         "                          lines; a bank-switched block takes its partner's\n"
+         "                          words from PARTNER, read first, or from its\n"
+         "                          comparison data\n"
          "  known [MODEL]           the known chips table: model, part, kind, start,\n"
          "                          bank, RAM, public image\n"
          "  flash FILE.hex [--yes]  re-flashes the board's firmware as the window's\n"
@@ -116,9 +120,10 @@ std::string CliUsage() {
          "       every word one value (an empty socket), unstable words of three\n"
          "       reads; a RAM test that failed, a dump that differs, a dump that no\n"
          "       comparison file or public image holds; words refused as comparison\n"
-         "       data; a probe where nothing answered\n"
+         "       data; a probe where nothing answered; a checksum that fails\n"
          "  2    the board or the port: time-out, invalid reply, port not open\n"
-         "  3    bad arguments or files, or a refused voltage link\n"
+         "  3    bad arguments or files, or a refused voltage link; a checksum that\n"
+         "       needs its partner's words\n"
          "  130  interrupted\n";
 }
 
@@ -209,6 +214,11 @@ CliArguments ParseArguments(const std::vector<std::string>& arguments) {
     case CliCommand::List:
     case CliCommand::Probe:
       if (!rest.empty()) return Mistake(name + " takes no arguments");
+      break;
+    case CliCommand::Checksum:
+      if (rest.empty() || rest.size() > 2) return Mistake("checksum needs a chip, and may name its bank partner");
+      // The partner is read first: the chip is the last read, which the check takes.
+      request.chips = rest.size() == 2 ? std::vector<std::string>{rest[1], rest[0]} : rest;
       break;
     case CliCommand::Known:
       if (rest.size() > 1) return Mistake("known takes at most one model, such as 34C");

@@ -19,7 +19,7 @@ enum CliStatus : int {
   kStatusInterrupted = 130, // Ctrl+C
 };
 
-enum class CliCommand { Connect, List, Read, Verify, RamTest, Identify, Import, AddKnown, Flash, Probe, Known };
+enum class CliCommand { Connect, List, Read, Verify, RamTest, Identify, Import, AddKnown, Flash, Probe, Known, Checksum };
 
 // Where the board is: COM port n as the window opens it, or a device.
 struct CliPort {

@@ -133,6 +133,7 @@ class CliSession {
   int Import();
   int AddKnown();
   int Known();
+  int CheckChecksum();
   // The dump for `verify` against the chip's read; false (said why) when refused.
   bool LoadDump();
   // The lines of the read against the dump; true when every word is the same.

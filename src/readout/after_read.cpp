@@ -69,12 +69,14 @@ void AfterRead::CompareReads(Effects& out) const {
   if (ReadFor("Compare Reads", out)) Append(CompareLines(reads_.Previous(), *reads_.Last()), out);
 }
 
-void AfterRead::CheckChecksum(const DefinitionList& romDataList, Effects& out) const {
-  if (!ReadFor("Check ROM Checksum", out)) return;
+std::optional<ChecksumReport> AfterRead::CheckChecksum(const DefinitionList& romDataList, Effects& out) const {
+  if (!ReadFor("Check ROM Checksum", out)) return std::nullopt;
   const FinishedRead& read = *reads_.Last();
-  Append(ChecksumLines(read, [&](std::uint32_t address, unsigned bank) {
+  ChecksumReport report = Checksums(read, [&](std::uint32_t address, unsigned bank) {
     return FindBankPartner(read.chip.sCalcModel, address, bank, romDataList, reads_, sFilePath_, knownChips_);
-  }), out);
+  });
+  Append(report.lines, out);
+  return report;
 }
 
 void AfterRead::IdentifyChip(const DefinitionList& romDataList, Effects& out) const {

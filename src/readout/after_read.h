@@ -18,6 +18,7 @@
 #include "readout/finished_read.h"
 #include "readout/read_compare.h"
 #include "readout/read_history.h"
+#include "readout/rom_checksum.h"
 
 namespace vantrel {
 
@@ -57,7 +58,8 @@ class AfterRead {
   void CompareReads(Effects& out) const;
   // A bank-switched block takes the other bank from the definitions of
   // `romDataList`, or learns of it from the known chips.
-  void CheckChecksum(const DefinitionList& romDataList, Effects& out) const;
+  // How the blocks came out; nothing without a read.
+  std::optional<ChecksumReport> CheckChecksum(const DefinitionList& romDataList, Effects& out) const;
   // Against every comparison file of the program folder, named by the
   // definitions of `romDataList` that own them, and the public images of
   // the known chips.

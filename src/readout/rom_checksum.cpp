@@ -75,7 +75,12 @@ std::uint16_t BlockChecksum(std::span<const std::uint16_t> ownBank, std::optiona
 }
 
 TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partners) {
-  TextList lines;
+  return Checksums(read, partners).lines;
+}
+
+ChecksumReport Checksums(const FinishedRead& read, const BankPartnerLookup& partners) {
+  ChecksumReport report;
+  TextList& lines = report.lines;
   if (!IsSpiceModel(read.chip.sCalcModel)) {
     lines.push_back("ROM checksums exist only on the Spice models (31E, 32E, 33E, 33C, 34C, 37E, 38E, 38C)");
   } else if (read.words.empty()) {
@@ -83,7 +88,8 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
   }
   if (!lines.empty()) {
     lines.emplace_back();
-    return lines;
+    report.unchecked = 1;
+    return report;
   }
   const bool secondBank = read.chip.iRomStart >= kSecondBankStart;
   const std::span<const std::uint16_t> words(read.words);
@@ -100,6 +106,7 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
     if (partner && !partner->words) {
       lines.push_back(range + " is bank-switched: its check needs the words of the other bank; read " + partner->source +
                       " or import its comparison data" + (partner->trouble.empty() ? "" : " (" + partner->trouble + ")"));
+      ++report.unchecked;
       continue;
     }
     std::string line = "ROM checksum of " + read.chip.sDisplayName + ", words " + range;
@@ -113,10 +120,11 @@ TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partne
     }
     line += ": " + IntToHex(sum & 0x3FFu, 3);
     line += sum == kSoundBlockChecksum ? " OK" : " FAIL (a sound Spice ROM gives 078)";
+    ++(sum == kSoundBlockChecksum ? report.sound : report.failed);
     lines.push_back(std::move(line));
   }
   lines.emplace_back();
-  return lines;
+  return report;
 }
 
 }  // namespace vantrel

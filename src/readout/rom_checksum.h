@@ -69,4 +69,13 @@ using BankPartnerLookup = std::function<std::optional<OtherBankWords>(std::uint3
 // which words it needs.
 TextList ChecksumLines(const FinishedRead& read, const BankPartnerLookup& partners = {});
 
+// The same lines, and how the blocks came out.
+struct ChecksumReport {
+  TextList lines;
+  int sound = 0;      // blocks that leave 078
+  int failed = 0;     // blocks that do not
+  int unchecked = 0;  // blocks whose other bank is not at hand, or a read that has no checksum
+};
+ChecksumReport Checksums(const FinishedRead& read, const BankPartnerLookup& partners = {});
+
 }  // namespace vantrel

@@ -13,6 +13,7 @@
 #include "cli_support.h"
 #include "e2e_support.h"
 #include "platform/sha256.h"
+#include "readout/rom_checksum.h"
 #include "readout/word_export.h"
 
 namespace vantrel {
@@ -65,6 +66,46 @@ class CliVerdictTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A chip that starts inside its block, kept as comparison data, is marked
+  // against it word for word when read again.
+  void aKeptChipInsideItsBlockMatchesItsNextRead() {
+    gui_test::ProgramFolder folder;
+    QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
+    WriteFile(folder, QStringLiteral("half.txt"), WordLines(OwnWords(21, 0x200)));
+    folder.AddDefinition("VT-0200~21~200~200~0~0~-1~0~230~0~~0~0~0~");
+    auto board = e2e_test::StartBoard(folder, 1, {"--rom", "200=" + folder.FilePath(QStringLiteral("half.txt")).toStdString()});
+    const Run kept = RunTool(folder, {QStringLiteral("read"), QStringLiteral("VT-0200"), QStringLiteral("--keep"),
+                                      QStringLiteral("--quiet"), QStringLiteral("--link-ok")});
+    QVERIFY2(kept.status == 0, qPrintable(Report(kept)));
+    const Run again = RunTool(folder, {QStringLiteral("read"), QStringLiteral("VT-0200"), QStringLiteral("--quiet"),
+                                       QStringLiteral("--link-ok")});
+    QVERIFY2(again.status == 0 && again.out.startsWith(QStringLiteral("VT-0200 21: OK, 512 words")), qPrintable(Report(again)));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  // A Spice block that leaves 078 passes; one word off fails.
+  void checksumReadsTheChipAndChecksIt() {
+    gui_test::ProgramFolder folder;
+    QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
+    std::vector<std::uint16_t> sound = OwnWords(34, 0x3FF);
+    sound.push_back(*SolveLastWord(sound));
+    std::vector<std::uint16_t> broken = sound;
+    broken[0x155] ^= 0x001;
+    WriteFile(folder, QStringLiteral("sound.txt"), WordLines(sound));
+    WriteFile(folder, QStringLiteral("broken.txt"), WordLines(broken));
+    folder.AddDefinition("VT-0400~34C~400~400~0~0~-1~0~230~0~~0~0~0~");
+    folder.AddDefinition("VT-0800~34C~800~400~0~0~-1~0~230~0~~0~0~0~");
+    const std::string path = folder.Path().toStdString() + "/";
+    auto board = e2e_test::StartBoard(folder, 1, {"--rom", "400=" + path + "sound.txt", "--rom", "800=" + path + "broken.txt"});
+    const Run good = RunTool(folder, {QStringLiteral("checksum"), QStringLiteral("VT-0400"), QStringLiteral("--link-ok")});
+    QVERIFY2(good.status == 0, qPrintable(Report(good)));
+    QVERIFY2(good.out.contains(QStringLiteral("ROM checksum of VT-0400 34C, words 0400-07FF: 078 OK")), qPrintable(Report(good)));
+    const Run bad = RunTool(folder, {QStringLiteral("checksum"), QStringLiteral("VT-0800"), QStringLiteral("--link-ok")});
+    QVERIFY2(bad.status == 1, qPrintable(Report(bad)));
+    QVERIFY2(bad.out.contains(QStringLiteral("FAIL (a sound Spice ROM gives 078)")), qPrintable(Report(bad)));
+    QCOMPARE(board->Stop(), 0);
+  }
+
   // A bit that flips on every second read: the majority is the image, but
   // the chip is not good.
   void unstableWordsOfThreeReadsFail() {
