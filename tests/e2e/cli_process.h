@@ -30,13 +30,17 @@ extern char** environ;
 
 namespace vantrel::e2e_test {
 
-// The tool copied into `folder` with the demo catalogue: the folder is then
-// its program folder.
-inline QString InstallCli(const gui_test::ProgramFolder& folder) {
+// The tool copied into `folder`, which is then its program folder.
+inline QString InstallTool(const gui_test::ProgramFolder& folder) {
   const QString program = folder.FilePath(QStringLiteral("vantrel-cli"));
   if (!QFileInfo::exists(program)) QFile::copy(QStringLiteral(VANTREL_CLI), program);
-  AddDemoCatalogue(folder);
   return program;
+}
+
+// The same with the demo catalogue.
+inline QString InstallCli(const gui_test::ProgramFolder& folder) {
+  AddDemoCatalogue(folder);
+  return InstallTool(folder);
 }
 
 struct Run {
@@ -67,6 +71,11 @@ inline Run RunIn(const gui_test::ProgramFolder& folder, const QString& program, 
 
 inline Run RunCli(const gui_test::ProgramFolder& folder, const QStringList& arguments) {
   return RunIn(folder, InstallCli(folder), arguments);
+}
+
+// In a folder of the test's own making, without the demo catalogue.
+inline Run RunTool(const gui_test::ProgramFolder& folder, const QStringList& arguments) {
+  return RunIn(folder, InstallTool(folder), arguments);
 }
 
 inline QString Report(const Run& run) {

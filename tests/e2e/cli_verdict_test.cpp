@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "../support/own_words.h"
-#include "cli_support.h"
+#include "cli_process.h"
 #include "e2e_support.h"
 #include "platform/sha256.h"
 #include "readout/rom_checksum.h"
@@ -19,9 +19,9 @@
 namespace vantrel {
 namespace {
 
-using cli_test::Report;
-using cli_test::Run;
-using cli_test::RunTool;
+using e2e_test::Report;
+using e2e_test::Run;
+using e2e_test::RunTool;
 
 std::vector<std::uint16_t> ChipWords() { return OwnWords(25, 0x400); }
 

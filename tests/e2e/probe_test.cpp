@@ -8,10 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTest>
 
 #include "../support/own_words.h"
-#include "cli_support.h"
+#include "cli_process.h"
 #include "e2e_support.h"
 #include "platform/sha256.h"
 #include "readout/word_export.h"
@@ -20,9 +21,9 @@
 namespace vantrel {
 namespace {
 
-using cli_test::Report;
-using cli_test::Run;
-using cli_test::RunTool;
+using e2e_test::Report;
+using e2e_test::Run;
+using e2e_test::RunTool;
 using gui_test::ProgramFolder;
 
 constexpr int kPatienceMs = 30000;
@@ -38,7 +39,7 @@ void WriteFile(const ProgramFolder& folder, const QString& name, const std::stri
 
 // The table knows a ROM of no banks at 0400 and a 34C block without a part
 // number at 0800 of bank 1; the simulator holds both, from a .bin and a .hex.
-e2e_test::CheckedBoard PrepareFolder(const ProgramFolder& folder) {
+e2e_test::CheckedBoard PrepareFolder(const ProgramFolder& folder, bool paced = false) {
   QFile::copy(QStringLiteral(VANTREL_CODES_FILE), folder.FilePath(QStringLiteral("OCM.dat")));
   WriteFile(folder, QStringLiteral("known_chips.txt"),
             "25  1818-0154 ROM     400 400 - - - " + WordsSha256(RomWords()) + " dump+source\n"
@@ -53,8 +54,10 @@ e2e_test::CheckedBoard PrepareFolder(const ProgramFolder& folder) {
   WriteFile(folder, QStringLiteral("block.hex"), ExportBytes(block, ExportFormat::Hex));
   const std::string path = folder.Path().toStdString() + "/";
   // A chip of no banks answers alike in both.
-  return e2e_test::StartBoard(folder, 1, {"--rom", "400=" + path + "rom.bin", "--rom", "10400=" + path + "rom.bin",
-                                          "--rom", "10800=" + path + "block.hex"});
+  std::vector<std::string> options = {"--rom", "400=" + path + "rom.bin", "--rom", "10400=" + path + "rom.bin",
+                                      "--rom", "10800=" + path + "block.hex"};
+  if (paced) options.push_back("--pace");
+  return e2e_test::StartBoard(folder, 1, options);
 }
 
 std::vector<std::string> HflWords(const ProgramFolder& folder, const char* name) {
@@ -140,6 +143,46 @@ class ProbeTest : public QObject {
     QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("1818-0154-25.rdf"))));
     // The probe is the last read: Export takes bank 0.
     QCOMPARE(form->Readout().Reads().Last()->words.size(), std::size_t{0x1000});
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  // Ctrl+C while bank 1 streams: the board is stopped, status 130, no report.
+  void theToolStopsWhenToldInBankOne() {
+    ProgramFolder folder;
+    auto board = PrepareFolder(folder, true);
+    e2e_test::CliProcess tool(e2e_test::InstallTool(folder), {QStringLiteral("probe"), QStringLiteral("--link-ok")},
+                              folder.Path());
+    // Bank 1's read has begun once a command byte follows the first stop.
+    QVERIFY(QTest::qWaitFor([&] {
+      const QStringList bytes = e2e_test::ReceivedBytes(folder);
+      const qsizetype stop = bytes.indexOf(QStringLiteral("04"));
+      return stop >= 0 && bytes.indexOf(QStringLiteral("02"), stop) > stop;
+    }, kPatienceMs));
+    tool.Type("\x03");
+    QVERIFY2(tool.WaitForExit() == 130, qPrintable(tool.Report()));
+    QVERIFY2(!tool.Report().contains(QStringLiteral("The socket holds")), qPrintable(tool.Report()));
+    QCOMPARE(board->Stop(), 0);
+  }
+
+  // Stop while bank 1 streams, at the line's own pace: the probe ends with a
+  // line saying so, no report and no question.
+  void stopInBankOneEndsTheProbeCleanly() {
+    ProgramFolder folder;
+    auto board = PrepareFolder(folder, true);
+    gui_test::ScriptedBoxes boxes;
+    auto form = gui_test::StartForm2(folder);
+    QVERIFY(QTest::qWaitFor([&] { return e2e_test::HasLine(*form, "Query: PC Connect... >OK") && form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    form->IgnoreVoltageQuestion(true);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitFor([&] { return e2e_test::HasLine(*form, "Probe Socket: bank 1, 0000-0FFF"); }, kPatienceMs));
+    QTest::mouseClick(gui_test::Control<QPushButton>(*form, "stopButt"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return e2e_test::HasLine(*form, "Probe Socket: the read of bank 1 did not succeed, "
+                                                                 "no report") &&
+                                         form->Cycle().IsIdle(); },
+                            kPatienceMs));
+    QVERIFY(!e2e_test::HasLine(*form, "Probe: banks 0 and 1, 0400-07FF: 1818-0154 (25), its public image"));
+    QVERIFY2(boxes.AllAsExpected(), qPrintable(boxes.Report()));
     QCOMPARE(board->Stop(), 0);
   }
 };
