@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "cli_process.h"
+#include "../support/late_permission.h"
 #include "e2e_support.h"
 #include "store/binary_list_file.h"
 
@@ -381,6 +382,10 @@ class CliTest : public QObject {
   // says why and ends with 2, and the board gets nothing.
   void aNewAdapterIsWaitedForWhileItRefusesTheUser() {
     if (::geteuid() != 0) QSKIP("playing another user needs root");
+    // A stale lock file another program left for the same terminal number
+    // would refuse the port for the lock: the tool gets a lock folder of the
+    // test's own.
+    fixtures::OwnSerialLockFolder();
     gui_test::ProgramFolder folder;
     auto board = StartBoard(folder, 1, {"--version", "42"});
     const QString device = QFileInfo(folder.FilePath(QStringLiteral("COM1"))).canonicalFilePath();
