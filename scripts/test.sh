@@ -71,6 +71,10 @@ echo "== main tests"
 timed "main tests" main_tests
 
 echo "== sanitizer build"
+# The timed tests are over: from here the sanitizer build need not leave the
+# processor to other work (at idle priority, other load on the machine would
+# hold it back for as long as that load runs).
+for pid in $(pgrep -g "$sanitizer_pid" 2>/dev/null); do chrt --other -p 0 "$pid" >/dev/null 2>&1 || true; done
 if ! wait "$sanitizer_pid"; then
   sanitizer_pid=""
   cat "$sanitizer_log"
