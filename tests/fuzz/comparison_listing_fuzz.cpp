@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (effect.kind == vantrel::Effect::Kind::kBeginLogUpdate) ++updateDepth;
     if (effect.kind == vantrel::Effect::Kind::kEndLogUpdate) --updateDepth;
   }
-  const std::size_t listed = std::min(words.size(), table.size());
+  // Every word of the comparison data is listed, and a list shorter than the
+  // table says where it ends.
+  const std::size_t listed = words.size();
   if (lines != 5 + listed + (listed < table.size() ? 1 : 0)) std::abort();
   if (updateDepth != 0) std::abort();
   words.clear();
